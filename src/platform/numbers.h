@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace Platform {
+
+// The number at the start of a text, as far as it forms one: "12abc" -> 12, "abc" -> 0,
+// " -2.5x" -> -2.5, "1e3" -> 1000. Leading blanks are skipped.
+double leadingNumber(QStringView text);
+
+// The default decimal text of a number: integral doubles without a fraction ("3"),
+// others with up to 15 significant digits ("2.5"), very large or small ones in exponent form.
+QString doubleToText(double value);
+QString int64ToText(qint64 value);
+
+} // namespace Platform

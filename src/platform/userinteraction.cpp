@@ -1,0 +1,118 @@
+#include "userinteraction.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolTip>
+
+UserInteraction::~UserInteraction() = default;
+
+int UserInteraction::message(const QString &message, const QString &explanation, const QStringList &buttons,
+                             QWidget *parent, MessageBoxRequest::Icon icon, bool sheet)
+{
+    MessageBoxRequest request;
+    request.message = message;
+    request.explanation = explanation;
+    request.buttons = buttons;
+    request.parent = parent;
+    request.icon = icon;
+    request.sheet = sheet;
+    return showMessage(request);
+}
+
+namespace {
+QtUserInteraction &qtInteraction()
+{
+    static QtUserInteraction instance;
+    return instance;
+}
+UserInteraction *g_current = nullptr;
+} // namespace
+
+UserInteraction &userInteraction()
+{
+    return g_current ? *g_current : qtInteraction();
+}
+
+void setUserInteraction(UserInteraction *interaction)
+{
+    g_current = interaction;
+}
+
+int QtUserInteraction::showMessage(const MessageBoxRequest &request)
+{
+    QMessageBox box(request.parent);
+    switch (request.icon) {
+    case MessageBoxRequest::Icon::Note: box.setIcon(QMessageBox::Information); break;
+    case MessageBoxRequest::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
+    case MessageBoxRequest::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    }
+    box.setText(request.message);
+    box.setInformativeText(request.explanation);
+    if (request.sheet && request.parent)
+        box.setWindowModality(Qt::WindowModal);
+    const QStringList captions = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;
+    QList<QAbstractButton *> made;
+    for (int i = 0; i < captions.size() && i < 3; ++i) {
+        const QMessageBox::ButtonRole role = i == 0 ? QMessageBox::AcceptRole
+                                             : i == 1 ? QMessageBox::RejectRole
+                                                      : QMessageBox::DestructiveRole;
+        QPushButton *b = box.addButton(captions.at(i), role);
+        if (i == 0)
+            box.setDefaultButton(b);
+        if (i == 1)
+            box.setEscapeButton(b);
+        made.append(b);
+    }
+    box.exec();
+    const int index = int(made.indexOf(box.clickedButton()));
+    return index < 0 ? (captions.size() > 1 ? 1 : 0) : index;
+}
+
+void QtUserInteraction::beep()
+{
+    QApplication::beep();
+}
+
+QString QtUserInteraction::openFile(const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileName(request.parent, request.caption, request.startFolder, request.filter);
+}
+
+QStringList QtUserInteraction::openFiles(const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileNames(request.parent, request.caption, request.startFolder, request.filter);
+}
+
+QString QtUserInteraction::saveFile(const FileDialogRequest &request)
+{
+    QString start = request.startFolder;
+    if (!request.suggestedName.isEmpty())
+        start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
+    return QFileDialog::getSaveFileName(request.parent, request.caption, start, request.filter);
+}
+
+QString QtUserInteraction::selectFolder(const FileDialogRequest &request)
+{
+    return QFileDialog::getExistingDirectory(request.parent, request.caption, request.startFolder);
+}
+
+std::optional<QColor> QtUserInteraction::pickColor(const QColor &initial, const QString &title, QWidget *parent)
+{
+    const QColor picked = QColorDialog::getColor(initial, parent, title);
+    if (!picked.isValid())
+        return std::nullopt;
+    return picked;
+}
+
+void QtUserInteraction::showToolTip(const QPoint &globalPos, const QString &text, QWidget *widget)
+{
+    QToolTip::showText(globalPos, text, widget);
+}
+
+void QtUserInteraction::hideToolTip()
+{
+    QToolTip::hideText();
+}
