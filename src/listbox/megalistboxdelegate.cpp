@@ -1,0 +1,99 @@
+#include "megalistboxdelegate.h"
+
+#include "megalistbox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+MegaListboxDelegate::MegaListboxDelegate(MegaListbox *list) : QStyledItemDelegate(list), m_list(list) {}
+
+void MegaListboxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    m_list->paintCell(painter, option, index);
+}
+
+void MegaListboxDelegate::basePaint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+QSize MegaListboxDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (m_list->DefaultRowHeight() > 0)
+        size.setHeight(m_list->DefaultRowHeight());
+    return size;
+}
+
+QWidget *MegaListboxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    activeEditor = editor;
+    activeIndex = index;
+    return editor;
+}
+
+void MegaListboxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QStyledItemDelegate::setModelData(editor, model, index);
+    // Announced once the editor has closed, so that the owner may open the cell again.
+    committedEditor = editor;
+    committedIndex = index;
+}
+
+bool MegaListboxDelegate::isCheckboxCell(const QModelIndex &index) const
+{
+    const QTreeWidgetItem *item = m_list->itemFromIndex(index);
+    if (!item)
+        return false;
+    int type = item->data(index.column(), MegaListbox::CellTypeRole).toInt();
+    if (type == MegaListbox::TypeDefault)
+        type = m_list->ColumnType(index.column());
+    return type == MegaListbox::TypeCheckbox;
+}
+
+void MegaListboxDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A check state kept on a cell that is not a check-box cell stays invisible.
+    if (!isCheckboxCell(index))
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
+}
+
+bool MegaListboxDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index)
+{
+    if (!isCheckboxCell(index))
+        return false;
+    const QVariant before = index.data(Qt::CheckStateRole);
+    const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (handled && index.isValid() && index.data(Qt::CheckStateRole) != before)
+        m_list->cellActionHandler(m_list->rowOfIndex(index), index.column());
+    return handled;
+}
+
+bool MegaListboxDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && object == activeEditor.data() && activeIndex.isValid()) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const QString key = MegaListbox::keyText(keyEvent);
+        m_list->m_keyModifiers = keyEvent->modifiers();
+        m_list->m_keyIsBacktab = keyEvent->key() == Qt::Key_Backtab;
+        if (!key.isEmpty()) {
+            QPointer<QWidget> editor = activeEditor;
+            if (m_list->cellKeyDownHandler(m_list->rowOfIndex(activeIndex), activeIndex.column(), key))
+                return true;
+            if (key == QString(QChar(MegaListbox::KeyTab))) {
+                // Tab that nobody took ends the edit here; Qt would move on to the next item.
+                if (editor && editor == activeEditor.data()) {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

@@ -1,0 +1,263 @@
+#include "megalistpainter.h"
+
+#include "megalistbox.h"
+#include "model/stringfunctions.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+namespace {
+const QColor kDraggedColumn(0xB0, 0xB0, 0xB0);
+const QString kNoButton = QStringLiteral("*nobutton*");
+const int kButtonHeight = 16;
+
+QFont buttonFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+    font.setBold(true);
+    return font;
+}
+} // namespace
+
+bool MegaListPainter::isDarkMode(const MegaListbox &list)
+{
+    // Qt 6.4 has no colour-scheme query: judge from the window colour.
+    return list.palette().color(QPalette::Window).lightness() < 128;
+}
+
+QString MegaListPainter::captionFor(const cListButton &button, int row) const
+{
+    if (!button.Caption.isEmpty())
+        return button.Caption;
+    return m_list.GetButtonCaption(row);
+}
+
+int MegaListPainter::buttonWidth(const QString &caption)
+{
+    return int(StringFunctions::GetStringWidth(caption, QStringLiteral("smallSystem"), 0, 0, true, false) + 16);
+}
+
+QList<std::pair<cListButtonRef, QRect>> MegaListPainter::buttonRects(int row, int cellWidth, int cellHeight) const
+{
+    QList<std::pair<cListButtonRef, QRect>> out;
+    int used = 0;
+    const int h = cellHeight;
+    for (const cListButtonRef &b : m_list.Buts) {
+        if (!b)
+            continue;
+        const QString caption = captionFor(*b, row);
+        if (caption.compare(kNoButton, Qt::CaseInsensitive) == 0)
+            continue;
+        const int w = buttonWidth(caption);
+        used += w + 5;
+        out.append({b, QRect(cellWidth - used, (h - kButtonHeight) / 2, w, kButtonHeight)});
+    }
+    return out;
+}
+
+void MegaListPainter::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const int row = m_list.rowOfIndex(index);
+    const int column = index.column();
+    const QRect rect = option.rect;
+    const int gW = rect.width();
+    const int gH = rect.height();
+
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->setClipRect(QRect(0, 0, gW, gH));
+    painter->setRenderHint(QPainter::Antialiasing, false);
+
+    // The platform's highlight goes under the owner's painting so that an owner drawing white
+    // text on selected rows stays readable.
+    const bool selected = row >= 0 && row < m_list.ListCount() && m_list.Selected(row);
+
+    painter->save();
+    backgroundPass(*painter, row, column, gW, gH);
+    painter->restore();
+
+    const int textX = 4;
+    const QFontMetrics fm(option.font);
+    const int textY = (gH + fm.ascent() - fm.descent()) / 2;
+    painter->save();
+    QColor textColour = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
+                                 : option.palette.color(QPalette::Active, QPalette::Text);
+    if (m_list.UseGradient)
+        textColour = selected ? QColor(Qt::white) : QColor(Qt::black);
+    painter->setPen(textColour);
+    const bool dragged = m_list.DraggingColumn() >= 0 && m_list.DraggingColumn() == column;
+    bool ownerDrewText = true;
+    if (!dragged) {
+        if (column == m_list.ButtonColumn)
+            drawButtons(*painter, row, gW, gH);
+        if (!m_list.NoAutoDrawOptionsMenu && m_list.ColumnOptions(column))
+            m_list.DrawPopup(*painter, 0, gW);
+        ownerDrewText = textPass(*painter, row, column, textX, textY, gW, gH);
+    }
+    painter->restore();
+    if (!dragged) {
+        painter->save();
+        drawDefaultContents(*painter, option, index, row, column, textColour, !ownerDrewText);
+        painter->restore();
+    }
+    painter->restore();
+}
+
+bool MegaListPainter::backgroundPass(QPainter &g, int row, int column, int gW, int gH)
+{
+    const int scrollX = m_list.ScrollPositionX();
+    if (scrollX != m_list.lastScrollX) {
+        const int delta = scrollX - m_list.lastScrollX;
+        m_list.lastScrollX = scrollX;
+        emit m_list.scrolledX(delta);
+    }
+    if (m_list.DraggingColumn() >= 0 && m_list.DraggingColumn() == column) {
+        g.fillRect(QRect(0, 0, gW, gH), kDraggedColumn);
+        return true;
+    }
+    emit m_list.PreBackGroundPaint(&g, row, column);
+
+    if (m_list.UseAlternateRows) {
+        g.fillRect(QRect(0, 0, gW, gH), (row % 2) ? m_list.OddColor : m_list.EvenColor);
+        if (m_list.drawRowBorders) {
+            g.setPen(QColor(0xED, 0xED, 0xED));
+            g.drawLine(0, 0, gW, 0);
+            g.setPen(QColor(0xF7, 0xF9, 0xFC));
+            g.drawLine(0, 1, gW, 1);
+            g.setPen(QColor(0xE8, 0xEA, 0xED));
+            g.drawLine(0, gH - 1, gW, gH - 1); // the last line inside the cell
+        }
+    }
+    const bool inList = row >= 0 && row < m_list.ListCount();
+    const bool selected = inList && m_list.Selected(row);
+    if (inList) {
+        if (selected && !m_list.UseGradient) {
+            const QPalette::ColorGroup group = m_list.HasFocus && m_list.isActiveWindow() ? QPalette::Active
+                                                                                          : QPalette::Inactive;
+            g.fillRect(QRect(0, 0, gW, gH), m_list.palette().brush(group, QPalette::Highlight));
+        }
+        if (selected && m_list.UseGradient) {
+            const bool active = m_list.isActiveWindow() && m_list.isEnabled() && m_list.HasFocus;
+            if (active)
+                drawGradient(g, gW, m_list.SelectionGradientTop, m_list.SelectionGradientStart,
+                             m_list.SelectionGradientEnd);
+            else
+                drawGradient(g, gW, m_list.selectionGradientTopDisabled, m_list.selectionGradientStartDisabled,
+                             m_list.selectionGradientEndDisabled);
+        }
+        if (!m_list.NoAutoDrawOptionsMenu && m_list.ColumnOptions(column))
+            m_list.DrawPopup(g, 0, gW);
+    }
+    g.save();
+    const bool taken = m_list.CellBackgroundPaint(g, row, column);
+    g.restore();
+    if (taken)
+        return true;
+    if (inList && column == 0 && row == m_list.dragOverRow) {
+        const int h = m_list.GetRowHeight();
+        g.setRenderHint(QPainter::Antialiasing, true);
+        g.setPen(QPen(selected ? QColor(Qt::white) : QColor(0x3E, 0x54, 0xDE), 2));
+        g.setBrush(Qt::NoBrush);
+        g.drawRoundedRect(QRectF(1, 1, gW - 3, h - 2), h * 0.25, h * 0.25);
+    }
+    return m_list.UseGradient;
+}
+
+void MegaListPainter::drawGradient(QPainter &g, int gW, const QColor &top, const QColor &start, const QColor &end)
+{
+    const int h = m_list.GetRowHeight();
+    if (h > 0) {
+        for (int i = 0; i <= h; ++i) {
+            auto mix = [&](int a, int b) { return int(double(a) * (h - i) / h + double(b) * i / h); };
+            g.setPen(QColor(mix(start.red(), end.red()), mix(start.green(), end.green()), mix(start.blue(), end.blue())));
+            g.drawLine(-1, i, gW, i);
+        }
+    } else if (h == 0) {
+        g.setPen(start);
+        g.drawLine(-1, 0, gW, 0);
+    }
+    g.setPen(top);
+    g.drawLine(0, 0, gW, 0);
+}
+
+bool MegaListPainter::textPass(QPainter &g, int row, int column, int x, int y, int, int)
+{
+    if (m_list.DraggingColumn() >= 0 && m_list.DraggingColumn() == column)
+        return true;
+    return m_list.CellTextPaint(g, row, column, x, y);
+}
+
+void MegaListPainter::drawButtons(QPainter &g, int row, int gW, int gH)
+{
+    if (row < 0 || row >= m_list.ListCount())
+        return;
+    const bool selected = m_list.Selected(row);
+    for (const auto &[button, rect] : buttonRects(row, gW, gH))
+        drawButton(g, *button, captionFor(*button, row), rect, selected);
+}
+
+void MegaListPainter::drawButton(QPainter &g, const cListButton &button, const QString &caption, const QRect &rect,
+                                 bool selected)
+{
+    const qreal ratio = m_list.isRetina ? 2.0 : 1.0;
+    QImage picture(QSize(rect.width(), rect.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent); // the corners outside the pill stay see-through
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(0, 0, rect.width(), rect.height()), 8, 8);
+        if (button.Beveled) {
+            p.fillPath(pill, Qt::white);
+            p.setPen(QColor(0xA0, 0xA0, 0xA0));
+            p.drawPath(pill);
+        } else {
+            p.fillPath(pill, selected ? QColor(Qt::white) : QColor(0x88, 0x99, 0xBC));
+        }
+        const QColor captionColour = button.Beveled ? QColor(0x22, 0x22, 0x22)
+                                     : selected     ? QColor(0x88, 0xA0, 0xC6)
+                                                    : QColor(Qt::white);
+        p.setPen(captionColour);
+        p.setFont(buttonFont());
+        const QFontMetrics fm(p.font());
+        const int left = (rect.width() - fm.horizontalAdvance(caption)) / 2 + 1;
+        const int baseline = fm.ascent() + (rect.height() - fm.height()) / 2;
+        p.drawText(left, baseline, caption);
+    }
+    g.drawImage(rect.topLeft(), picture);
+}
+
+void MegaListPainter::drawDefaultContents(QPainter &g, const QStyleOptionViewItem &option, const QModelIndex &index,
+                                          int row, int column, const QColor &textColour, bool withText)
+{
+    QStyleOptionViewItem opt(option);
+    opt.rect = QRect(0, 0, option.rect.width(), option.rect.height());
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    opt.backgroundBrush = Qt::NoBrush;
+    opt.features = QStyleOptionViewItem::None;
+    opt.text = withText ? index.data(Qt::DisplayRole).toString() : QString();
+    if (!opt.text.isEmpty())
+        opt.features |= QStyleOptionViewItem::HasDisplay;
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    opt.displayAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
+    if (row >= 0 && row < m_list.ListCount() && m_list.effectiveCellType(row, column) == MegaListbox::TypeCheckbox) {
+        opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+        opt.checkState = m_list.CellState(row, column);
+    }
+    const QVariant font = index.data(Qt::FontRole);
+    if (font.isValid())
+        opt.font = font.value<QFont>();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        opt.palette.setColor(group, QPalette::Text, textColour);
+        opt.palette.setColor(group, QPalette::HighlightedText, textColour);
+    }
+    opt.widget = &m_list;
+    m_list.style()->drawControl(QStyle::CE_ItemViewItem, &opt, &g, &m_list);
+}

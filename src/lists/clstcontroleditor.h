@@ -1,0 +1,89 @@
+#pragma once
+
+#include "listbox/megalistbox.h"
+#include "model/ccontrolproperty.h"
+#include "model/cwidgetcontrol.h"
+#include "model/mcallback.h"
+
+#include <QDomElement>
+#include <QList>
+#include <memory>
+#include <optional>
+
+// The hierarchical list of a widget's inspector controls: one collapsed folder row per control
+// (row tag: the list's own cWidgetControl) and, while it is expanded, one child row per property
+// (row tag: that control's own cControlProperty object).
+class cLSTControlEditor : public MegaListbox, public mCallBack
+{
+    Q_OBJECT
+public:
+    explicit cLSTControlEditor(QWidget *parent = nullptr);
+    ~cLSTControlEditor() override;
+
+    // The allowed characters of an option name, matched without regard to letter case.
+    static const QString kOptionNameCharacters;
+
+    // Row queries; none changes the list. A row outside the list is neither kind.
+    bool isControl(int row) const;
+    bool isControlProperty(int row) const;
+    std::shared_ptr<cWidgetControl> controlAt(int row) const;  // nullptr unless a control row
+    std::shared_ptr<cControlProperty> propertyAt(int row) const; // nullptr unless a property row
+    QList<std::shared_ptr<cWidgetControl>> GetAllControls() const;
+    int GetControlNumberOfType(const std::shared_ptr<cWidgetControl> &control) const;
+    // The row holding this very control (same type, name in any case, same "optionName" object).
+    int GetRowByControl(const std::shared_ptr<cWidgetControl> &control) const;
+    // Looks at no row: always -1 (nothing found).
+    int GetRowByInternalName(const QString &name) const;
+    QString GetRowDescription(int row) const;
+    bool HasOptionName(const QString &name) const;
+
+    // Control XML: the controls of all control rows joined by LF; reading appends control rows.
+    QString AsCode() const;
+    void FromCode(const QString &text);
+
+    // Adds a copy of the control, numbered and uniquely named, at the index (-1: the end).
+    void AddControl(const std::shared_ptr<cWidgetControl> &control, int index);
+    bool DuplicateControl();
+
+    // Menu handlers, registered on the list under "Editcopy", "EditPaste", "EditDuplicate" and
+    // "EditSelectAll"; true when handled.
+    bool _Editcopy_Action();
+    bool _EditDuplicate_Action();
+    bool _EditPaste_Action();
+
+    // mCallBack: "ValueSet" and "doSave" from the value editors opened here. Always false.
+    bool SendMessage(const QString &message, const QVariant &payload) override;
+
+    // Forces the painting's dark-mode judgement; unset, it is read from the palette.
+    std::optional<bool> forcedDarkMode;
+    bool isDarkMode() const;
+
+signals:
+    // A "windowOption" element met by FromCode, at its place among the controls.
+    void ParseWindowOption(const QDomElement &node);
+    // A value editor opened from this list asked to save the document.
+    void SaveContent();
+
+protected:
+    bool DeleteKey() override;
+    bool DragReorderRows(int newPosition, int parentRow) override;
+    bool CellBackgroundPaint(QPainter &g, int row, int column) override;
+    bool CellTextPaint(QPainter &g, int row, int column, int x, int y) override;
+    QString GetButtonCaption(int row) override;
+
+private:
+    enum class ReadMode { Load, Paste };
+    // Reads control XML; returns the number of rows appended plus window options met.
+    int readCode(const QString &text, ReadMode mode);
+    void appendControlRow(const std::shared_ptr<cWidgetControl> &control);
+    // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
+    // "" when all are taken.
+    QString uniqueOptionName(const QString &base) const;
+    void markChanged();
+    void reopenCell(int row, int column);
+
+    void onOpen();
+    void onExpandRow(int row);
+    void onCellAction(int row, int column);
+    void onListButtonAction(const cListButtonRef &button, int row);
+};

@@ -1,0 +1,83 @@
+#include "ccontrolproperty.h"
+
+#include "model/epropertytype.h"
+#include "model/optionxml.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+QString controlListBody(const QString &value)
+{
+    static const QString options = QStringLiteral("<options>");
+    const QString lf = QStringLiteral("\n");
+    // A value that already is a whole options block is not wrapped a second time.
+    if (value.trimmed().startsWith(options, Qt::CaseInsensitive))
+        return lf + QStringLiteral("\t") + value + lf;
+    return lf + options + lf + QStringLiteral("\t") + value + lf + QStringLiteral("</options>");
+}
+
+} // namespace
+
+cControlProperty::~cControlProperty() = default;
+
+QString cControlProperty::AsCode() const
+{
+    if (value.isEmpty())
+        return QString();
+    // A name that is no element name would make the whole file unreadable.
+    if (!OptionXML::isValidElementName(internalName))
+        return QString();
+
+    QString body;
+    switch (Type) {
+    case ePropertyType::Integer:
+        body = OptionXML::integerBody(value);
+        break;
+    case ePropertyType::ControlList:
+        body = controlListBody(value);
+        break;
+    default:
+        // Booleans too: markup in a boolean value must not break the file either.
+        body = OptionXML::textBody(value);
+        break;
+    }
+    return QStringLiteral("\t<") + internalName + QLatin1Char('>') + body
+        + QLatin1String("</") + internalName + QLatin1Char('>');
+}
+
+std::shared_ptr<cControlProperty> cControlProperty::Copy() const
+{
+    auto copy = std::make_shared<cControlProperty>();
+    copy->description = description;
+    // The copy stores the effective label, so it no longer follows its own internal name.
+    copy->setDisplayName(displayName());
+    copy->internalName = internalName;
+    copy->defaultValue = defaultValue;
+    copy->value = value;
+    copy->Type = Type;
+    copy->Required = Required;
+    return copy;
+}
+
+std::shared_ptr<cControlProperty> cControlProperty::GetProperty(qint64 index) const
+{
+    if (index < 0 || index >= properties.size())
+        throw OutOfBoundsException(QStringLiteral("Property index %1 out of bounds").arg(index));
+    return properties.at(index);
+}
+
+std::shared_ptr<cControlProperty> cControlProperty::GetPropertyByInternalName(const QString &name) const
+{
+    for (const auto &property : properties) {
+        if (!property)
+            throw NilObjectException(QStringLiteral("Missing sub-property"));
+        if (property->internalName.compare(name, Qt::CaseInsensitive) == 0)
+            return property;
+    }
+    return nullptr;
+}
+
+qint64 cControlProperty::GetPropertyCount() const
+{
+    return qint64(properties.size()) - 1;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "model/cwidgetobjinfo.h"
+#include "model/ifcontrolcommon.h"
+
+#include <QList>
+#include <QMetaType>
+#include <memory>
+
+// One property of an inspector control; also what the value editor edits.
+class cControlProperty : public cWidgetObjInfo, public ifControlCommon
+{
+public:
+    cControlProperty() = default;
+    ~cControlProperty() override;
+
+    // Sub-properties; nothing in the program adds to them, but lookups honour them.
+    QList<std::shared_ptr<cControlProperty>> properties;
+
+    // The property's element of the control XML: TAB, <name>body</name>; "" when the value is
+    // empty or the name cannot stand as an XML element name.
+    virtual QString AsCode() const;
+    // A new property with this one's description, effective display name, internal name, default
+    // value, value, type and required flag; MinVersion and sub-properties are not carried.
+    virtual std::shared_ptr<cControlProperty> Copy() const;
+
+    std::shared_ptr<cControlProperty> GetProperty(qint64 index) const override;
+    // First direct sub-property whose internal name matches without regard to case, or nullptr.
+    virtual std::shared_ptr<cControlProperty> GetPropertyByInternalName(const QString &name) const;
+    qint64 GetPropertyCount() const override;
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<cControlProperty>)

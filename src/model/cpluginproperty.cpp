@@ -1,0 +1,3 @@
+#include "cpluginproperty.h"
+
+cPluginProperty::~cPluginProperty() = default;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/ccontrolproperty.h"
+#include "model/ifcontrolcommon.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <memory>
+
+// One inspector control of a widget, and also a control-type prototype of the catalogue.
+// Every name comparison ignores letter case; every lookup takes the first match in list order.
+class cWidgetControl : public ifControlCommon
+{
+public:
+    cWidgetControl() = default;
+    ~cWidgetControl() override;
+
+    QString description;
+    QString displayName;
+    qint64 internalID = 0; // an eControlType id
+    QString minQuorvelVersion;
+    // Held by reference: a prototype shares the preset objects, a document's control owns copies.
+    QList<std::shared_ptr<cControlProperty>> properties;
+
+    // Appends the 16 common preset definitions themselves (not copies) from
+    // mWidgetControlHelper::pPresetProperties. Throws NilObjectException when the table is not
+    // loaded and KeyNotFoundException for a missing key, keeping what was appended before.
+    virtual void AddDefaultProperties();
+    // Appends the object itself; no copy, no duplicate check.
+    virtual void addProperty(const std::shared_ptr<cControlProperty> &property);
+    // The control's option element, lines joined by LF; "" when no property writes anything.
+    virtual QString AsCode() const;
+    // Deep copy: description, internalID, displayName and a Copy() of every property.
+    virtual std::shared_ptr<cWidgetControl> Copy() const;
+    // displayName, else the value of the "displayName" property, else "".
+    virtual QString GetDisplayName() const;
+    std::shared_ptr<cControlProperty> GetProperty(qint64 index) const override;
+    // First property of that internal name, trying each property before its direct sub-properties.
+    virtual std::shared_ptr<cControlProperty> GetPropertyByInternalName(const QString &name) const;
+    qint64 GetPropertyCount() const override;
+    // Whether a property value at or after the start index (-1 means 0) contains the text.
+    // On a match `found` receives that property; otherwise it is left alone.
+    // A start below -1 throws OutOfBoundsException.
+    virtual bool HasInValue(qint64 startIndex, const QString &text, bool caseSensitive,
+                            std::shared_ptr<cControlProperty> &found) const;
+    // Whether some property's effective display name equals the text.
+    virtual bool HasPropertyByDisplayName(const QString &name) const;
+    // Sets internalID when the id names a control type (1 to 19); other numbers are ignored.
+    virtual void SetInternalID(qint64 id);
+    // Takes id and description of the prototype of that name and the name as given; a name that
+    // no prototype has changes nothing.
+    virtual void SetInternalIDByDisplayName(const QString &name);
+    // Gives the first property of the same internal name the given value, or appends a copy of
+    // the given property (logging the miss unless its display name is "Value").
+    // "displayName" also sets the field; "controlType" also sets internalID when it names a type.
+    // Throws NilObjectException for nullptr.
+    virtual void SetPropertyValue(const std::shared_ptr<cControlProperty> &property);
+    // As above, but a missing name appends a new text property of that name and value, unlogged.
+    virtual void SetPropertyValue(const QString &name, const QString &value);
+
+    // Over mWidgetControlHelper::pControlTypes: id of the first prototype whose displayName equals
+    // the text, 0 when none; the prototype object itself (not a copy), nullptr when none.
+    static qint64 GetControlInernalIDByDisplayName(const QString &name);
+    static std::shared_ptr<cWidgetControl> GetControlObjectbyDisplayName(const QString &name);
+
+private:
+    void applySpecialName(const QString &name, const QString &value);
+};
+
+Q_DECLARE_METATYPE(std::shared_ptr<cWidgetControl>)

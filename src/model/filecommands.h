@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QString>
+
+// File helpers shared by several windows. A QFileInfo with an empty path stands for nil.
+namespace FileCommands {
+
+// Not nil and on disk.
+bool FileIsOK(const QFileInfo &file);
+// The application bundle folder: on macOS three levels above the executable, elsewhere the
+// executable's own folder. NilObjectException when there is no executable to start from.
+QFileInfo GetApplicationFile();
+// The message the user reads for a file-system error code.
+QString GetFileSystemError(qint64 code);
+
+// The error codes of GetFileSystemError.
+enum : qint64 {
+    kCodeDestDoesNotExist = 100,
+    kCodeFileNotFound = 101,
+    kCodeAccessDenied = 102,
+    kCodeNotEnoughMemory = 103,
+    kCodeFileInUse = 104,
+    kCodeInvalidName = 105,
+    kCodeInsufficientPrivileges = -5000,
+    kCodeOtherVolume = -10,
+};
+
+// The code for a POSIX errno value; an errno without a code of its own comes back as itself
+// (moved out of the range 100-105 so that it cannot pass for one of them).
+qint64 errorCodeFromErrno(int error);
+// The code for a failed QFile operation: from the errno saved right after it when there is
+// one, else from Qt's error kind and the state of the file on disk.
+qint64 errorCodeFromFileError(QFileDevice::FileError error, int savedErrno, const QFileInfo &file);
+
+QString kFileError_AccessDenied(const QString &language);
+QString kFileError_DestDoesNotExist(const QString &language);
+QString kFileError_FileInUse(const QString &language);
+QString kFileError_FileNotFound(const QString &language);
+QString kFileError_InsufficientPrivilages(const QString &language);
+QString kFileError_InvalidName(const QString &language);
+QString kFileError_NotEnoughMemory(const QString &language);
+QString kMakeSureTheFolderYouAreCopyingTheFilesToIsOnTheSameVolumeAsTheSourceFolder(const QString &language);
+QString kUnknownError(const QString &language);
+
+} // namespace FileCommands

@@ -1,0 +1,169 @@
+#include "preferences.h"
+
+#include "transportableboolean.h"
+#include "transportmanager.h"
+
+#include "model/filecommands.h"
+#include "model/runtimeexceptionplus.h"
+#include "platform/appidentity.h"
+#include "platform/exceptions.h"
+#include "platform/userinteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cerrno>
+
+namespace Preferences {
+
+std::shared_ptr<TransportableDictionary> MyDict;
+qint64 pLastError = 0;
+
+namespace {
+
+void logFailure(const QString &what, const RuntimeException &exception)
+{
+    RuntimeExceptionPlus::DebugLog(QStringLiteral("%1: %2 %3%4")
+                                       .arg(what, exception.typeName(), exception.Message,
+                                            RuntimeExceptionPlus::stackTrace(exception)));
+}
+
+QString folderOf(QStandardPaths::StandardLocation location, const char *what)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    if (folder.isEmpty())
+        throw IOException(QStringLiteral("The user's %1 folder cannot be found").arg(QLatin1String(what)));
+    return folder;
+}
+
+} // namespace
+
+QString FileName()
+{
+    return App().ApplicationIdentifier + QStringLiteral(".xml");
+}
+
+QFileInfo GetPreferencesFile()
+{
+    const QFileInfo inPreferences(
+        QDir(folderOf(QStandardPaths::GenericConfigLocation, "preferences")).filePath(FileName()));
+    if (FileCommands::FileIsOK(inPreferences))
+        return inPreferences;
+    const QString folder = QDir(folderOf(QStandardPaths::GenericDataLocation, "application data"))
+                               .filePath(App().AppName);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        throw IOException(QStringLiteral("Could not create the folder %1").arg(folder));
+    return QFileInfo(QDir(folder).filePath(FileName()));
+}
+
+void Load()
+{
+    // Whatever the file holds, the program starts: a bad file leaves the defaults in force.
+    try {
+        try {
+            const QFileInfo file = GetPreferencesFile();
+            if (!FileCommands::FileIsOK(file)) {
+                pLastError = -1;
+                return;
+            }
+            QFile input(file.absoluteFilePath());
+            errno = 0;
+            if (!input.open(QIODevice::ReadOnly)) {
+                const int savedErrno = errno;
+                pLastError = -1;
+                const QString reason = FileCommands::GetFileSystemError(
+                    FileCommands::errorCodeFromFileError(input.error(), savedErrno, file));
+                RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Load: could not read %1: %2")
+                                                   .arg(file.absoluteFilePath(), reason));
+                userInteraction().message(QStringLiteral("Error: Could not read preferences file."), reason);
+                return;
+            }
+            const QByteArray bytes = input.readAll();
+            if (input.error() != QFileDevice::NoError)
+                throw IOException(input.errorString());
+            input.close();
+
+            QDomDocument document;
+            QString why;
+            if (!TransportManager::parseDocument(QString::fromUtf8(bytes), document, &why)) {
+                RuntimeExceptionPlus::DebugLog(
+                    QStringLiteral("Preferences.Load: %1 is not well-formed XML: %2").arg(file.absoluteFilePath(), why));
+                return;
+            }
+            const TransportableItemPtr item = TransportManager::DecodeTransportableItem(document);
+            if (item && item->Type() != eTransportableType::Dictionary)
+                throw TypeMismatchException(QStringLiteral("The preferences file holds no dictionary"));
+            MyDict = std::static_pointer_cast<TransportableDictionary>(item);
+        } catch (RuntimeException &exception) {
+            RuntimeExceptionPlus::Cascade(&exception, QStringLiteral("Preferences.Load"));
+        }
+    } catch (const RuntimeException &exception) {
+        logFailure(QStringLiteral("Preferences.Load"), exception);
+    } catch (const std::exception &exception) {
+        RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Load: %1\nPreferences.Load")
+                                           .arg(QString::fromLocal8Bit(exception.what())));
+    }
+}
+
+void Save()
+{
+    if (!MyDict) {
+        pLastError = -1;
+        return;
+    }
+    // Runs at quit: a failure is logged, never raised, and the old file stays whole.
+    try {
+        const QFileInfo file = GetPreferencesFile();
+        if (file.filePath().isEmpty()) {
+            pLastError = -1;
+            return;
+        }
+        const QByteArray text = TransportManager::Save(*MyDict).toUtf8();
+        QSaveFile output(file.absoluteFilePath());
+        if (!output.open(QIODevice::WriteOnly)) {
+            pLastError = -1;
+            RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: could not create %1: %2")
+                                               .arg(file.absoluteFilePath(), output.errorString()));
+            return;
+        }
+        if (output.write(text) != text.size() || !output.commit()) {
+            pLastError = -1;
+            RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: could not write %1: %2")
+                                               .arg(file.absoluteFilePath(), output.errorString()));
+            return;
+        }
+        pLastError = 0;
+    } catch (const RuntimeException &exception) {
+        pLastError = -1;
+        logFailure(QStringLiteral("Preferences.Save"), exception);
+    } catch (const std::exception &exception) {
+        pLastError = -1;
+        RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: %1").arg(QString::fromLocal8Bit(exception.what())));
+    }
+}
+
+void TestSetup()
+{
+    if (!MyDict)
+        MyDict = std::make_shared<TransportableDictionary>();
+}
+
+bool BooleanValue(const QString &key, bool defaultValue)
+{
+    TestSetup();
+    if (!MyDict->HasKey(key))
+        return defaultValue;
+    const TransportableItemPtr item = MyDict->Value(key);
+    if (!item || item->Type() != eTransportableType::Boolean)
+        return defaultValue;
+    return static_cast<const TransportableBoolean &>(*item).Value;
+}
+
+void setBooleanValue(const QString &key, bool value)
+{
+    TestSetup();
+    MyDict->Value(key, std::make_shared<TransportableBoolean>(value));
+}
+
+} // namespace Preferences

@@ -1,0 +1,230 @@
+#include "transportmanager.h"
+
+#include "transportablearray.h"
+#include "transportablebinary.h"
+#include "transportableboolean.h"
+#include "transportablecolor.h"
+#include "transportabledictionary.h"
+#include "transportabledouble.h"
+#include "transportablefolderitem.h"
+#include "transportableinteger.h"
+#include "transportablestring.h"
+
+#include "model/stringfunctions.h"
+#include "platform/exceptions.h"
+
+#include <QDomDocumentFragment>
+#include <QTextStream>
+#include <QXmlStreamReader>
+
+TransportableItem::~TransportableItem() = default;
+
+namespace TransportManager {
+
+namespace {
+
+// A document that already exists, so that nodes copied from it refer to it (a default
+// QDomDocument is null until something is created in it).
+QDomDocument newDocument()
+{
+    QDomDocument document;
+    document.createDocumentFragment(); // creating any node brings the document into being
+    return document;
+}
+
+// The factory of every node the typed values write; it never holds content itself.
+QDomDocument &myXMLDoc()
+{
+    static QDomDocument document = newDocument();
+    return document;
+}
+
+bool isWhitespaceOnly(const QString &text)
+{
+    for (const QChar c : text)
+        if (!(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'))
+            return false;
+    return true;
+}
+
+// Whitespace-only text beside child elements is layout, not a value.
+void dropLayoutWhitespace(QDomNode node)
+{
+    bool hasElementChild = false;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isElement()) {
+            hasElementChild = true;
+            break;
+        }
+    QDomNode child = node.firstChild();
+    while (!child.isNull()) {
+        QDomNode next = child.nextSibling();
+        if (child.isElement())
+            dropLayoutWhitespace(child);
+        else if (hasElementChild && child.nodeType() == QDomNode::TextNode
+                 && isWhitespaceOnly(child.nodeValue()))
+            node.removeChild(child);
+        child = next;
+    }
+}
+
+} // namespace
+
+QDomElement NewXMLElement(const QString &name)
+{
+    return myXMLDoc().createElement(name);
+}
+
+QDomNode NewXMLText(const QString &text)
+{
+    // Markup characters and the line ends (CR LF is covered by its two characters).
+    static const QString markup = QStringLiteral("<>&'\"\n\r");
+    QDomDocument &doc = myXMLDoc();
+    if (!StringFunctions::HasCharacters(text, markup))
+        return doc.createTextNode(text);
+    const QString marker = QStringLiteral("]]>");
+    if (!text.contains(marker))
+        return doc.createCDATASection(text);
+    // A CDATA section cannot hold its own end marker: end the section inside the marker and go
+    // on in the next one, so the sections joined give the text back.
+    QDomDocumentFragment fragment = doc.createDocumentFragment();
+    qsizetype start = 0;
+    qsizetype at = text.indexOf(marker);
+    while (at >= 0) {
+        fragment.appendChild(doc.createCDATASection(text.mid(start, at + 2 - start)));
+        start = at + 2;
+        at = text.indexOf(marker, start);
+    }
+    fragment.appendChild(doc.createCDATASection(text.mid(start)));
+    return fragment;
+}
+
+QString AsString(const TransportableItem &item)
+{
+    const QDomElement element = item.AsXMLElement();
+    if (element.isNull())
+        throw NilObjectException(QStringLiteral("The value writes no XML element"));
+    QString text;
+    QTextStream stream(&text);
+    element.save(stream, -1);
+    stream.flush();
+    return text;
+}
+
+QString Save(const TransportableItem &item)
+{
+    const QDomElement element = item.AsXMLElement();
+    if (element.isNull())
+        throw NilObjectException(QStringLiteral("The value writes no XML element"));
+    QDomDocument document = newDocument();
+    QDomElement root = document.createElement(QStringLiteral("TransportableItem"));
+    root.appendChild(document.importNode(element, true));
+    document.appendChild(root);
+    return document.toString(-1);
+}
+
+TransportableItemPtr DecodeTransportableItem(const QDomNode &node)
+{
+    if (node.isNull())
+        return nullptr;
+    QDomNode current = node;
+    if (current.isDocument()) {
+        // A comment or declaration before the root is not the value.
+        const QDomElement root = current.toDocument().documentElement();
+        current = root.isNull() ? current.firstChild() : QDomNode(root);
+        if (current.isNull())
+            throw NilObjectException(QStringLiteral("The XML document is empty"));
+    }
+    if (current.nodeName() == QLatin1String("TransportableItem")) {
+        current = current.firstChild();
+        if (current.isNull())
+            throw NilObjectException(QStringLiteral("TransportableItem holds no value"));
+    }
+    if (!current.isElement())
+        return nullptr;
+    const QString name = current.nodeName();
+    const auto is = [&name](const char *kind) {
+        return name.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0;
+    };
+    if (is("string") || is("value"))
+        return std::make_shared<TransportableString>(current);
+    if (is("binary"))
+        return std::make_shared<TransportableBinary>(current);
+    if (is("integer"))
+        return std::make_shared<TransportableInteger>(current);
+    if (is("double"))
+        return std::make_shared<TransportableDouble>(current);
+    if (is("boolean"))
+        return std::make_shared<TransportableBoolean>(current);
+    if (is("color"))
+        return std::make_shared<TransportableColor>(current);
+    if (is("array"))
+        return std::make_shared<TransportableArray>(current);
+    if (is("dictionary"))
+        return std::make_shared<TransportableDictionary>(current);
+    if (is("file"))
+        return std::make_shared<TransportableFolderItem>(current);
+    return nullptr;
+}
+
+QString contentText(const QDomNode &node)
+{
+    QString text;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isText()) // CDATA sections are text nodes too
+            text += child.nodeValue();
+    return text;
+}
+
+bool parseDocument(const QString &text, QDomDocument &document, QString *errorMessage)
+{
+    document = newDocument();
+    QXmlStreamReader reader(text);
+    QDomNode current = document;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            QDomElement element = document.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            current.appendChild(element);
+            current = element;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            current = current.parentNode();
+            break;
+        case QXmlStreamReader::Characters:
+            if (current.isDocument())
+                break;
+            if (reader.isCDATA())
+                current.appendChild(document.createCDATASection(reader.text().toString()));
+            else
+                current.appendChild(document.createTextNode(reader.text().toString()));
+            break;
+        case QXmlStreamReader::Comment:
+            current.appendChild(document.createComment(reader.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            current.appendChild(document.createProcessingInstruction(
+                reader.processingInstructionTarget().toString(),
+                reader.processingInstructionData().toString()));
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("%1 (line %2, column %3)")
+                                .arg(reader.errorString())
+                                .arg(reader.lineNumber())
+                                .arg(reader.columnNumber());
+        document = QDomDocument();
+        return false;
+    }
+    dropLayoutWhitespace(document);
+    return true;
+}
+
+} // namespace TransportManager
