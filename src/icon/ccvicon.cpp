@@ -23,6 +23,7 @@
 //   reaches exactly the same band, so both backgrounds share one outline.
 // - The gradient background's mask is the rounded outline itself; with the pen inside the
 //   outline, the outline, flood fill and outline sequence leaves exactly that area opaque.
+// - A border size of 0 or less draws no border and leaves the solid shape the icon's size.
 // - Shapes are antialiased; pictures are drawn at their natural size without resampling.
 
 namespace {
@@ -280,11 +281,16 @@ bool carriesPicture(const QMimeData *data)
     return data->hasImage() && !qvariant_cast<QImage>(data->imageData()).isNull();
 }
 
+bool offersSomethingToTake(const QMimeData *data)
+{
+    return !acceptedFiles(data).isEmpty() || data->hasImage();
+}
+
 } // namespace
 
 void cCVIcon::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!acceptedFiles(event->mimeData()).isEmpty() || event->mimeData()->hasImage())
+    if (offersSomethingToTake(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -292,7 +298,7 @@ void cCVIcon::dragEnterEvent(QDragEnterEvent *event)
 
 void cCVIcon::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!acceptedFiles(event->mimeData()).isEmpty() || event->mimeData()->hasImage())
+    if (offersSomethingToTake(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -33,7 +33,8 @@ public:
     virtual QImage GenerateBackground(ColorValue firstColour, ColorValue secondColour, bool gradient,
                                       ColorValue borderColour, int borderWidth);
     // The icon at exactly width x height pixels (ARGB32 premultiplied); null only without a
-    // background and without a picture. Throws InvalidArgumentException for a size below 1.
+    // background and without a picture. A picture that cannot be made (a size below 1 pixel,
+    // no memory) throws, as the platform's picture creation would.
     virtual QImage MakeIcon(int width, int height);
 
 signals:

@@ -298,7 +298,6 @@ protected:
     QPoint listPos(const QPointF &viewportPos) const; // viewport -> list coordinates
 
 private:
-    class RowCache;
     QTreeWidgetItem *newItem(const QString &text) const;
     void appendItem(QTreeWidgetItem *item);
     QTreeWidgetItem *checkedItem(int row) const;   // throws OutOfBoundsException
@@ -309,7 +308,6 @@ private:
     void onItemCollapsed(QTreeWidgetItem *item);
     void onQtSelectionChanged();
     void onHeaderClicked(int section);
-    void runChangeHandlerIfSelectionMoved(const QList<QTreeWidgetItem *> &before);
     bool DoTabKey(int row, int column);
     bool isCellEditable(int row, int column) const;
     void openCellEditor(int row, int column, int selStart, int selLength);
@@ -499,6 +497,7 @@ protected:
 
 private:
     void moveSelectedRowsTo(int newPosition);
+    bool isOwnRowDrag(const QDropEvent *event) const;
     void resetHideTimer();
     bool m_dragReorder = false;
     bool m_hideTimerSingle = false; // the hide timer's mode: false off, true single

@@ -123,12 +123,15 @@ void MegaListColumns::swap(int a, int b)
         m_list.setCellTag(row, a, m_list.CellTag(row, b));
         m_list.setCellType(row, a, m_list.CellType(row, b));
         m_list.setCellAlignment(row, a, m_list.CellAlignment(row, b));
-        m_list.setCellState(row, a, m_list.CellState(row, b));
         m_list.setCell(row, b, text);
         m_list.setCellTag(row, b, tag);
         m_list.setCellType(row, b, type);
         m_list.setCellAlignment(row, b, alignment);
-        m_list.setCellState(row, b, state);
+        const Qt::CheckState stateB = m_list.CellState(row, b);
+        if (state != stateB) {
+            m_list.setCellState(row, a, stateB);
+            m_list.setCellState(row, b, state);
+        }
     }
     const int sorted = m_list.SortedColumn();
     if (sorted >= 0) {

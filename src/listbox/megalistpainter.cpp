@@ -161,7 +161,6 @@ bool MegaListPainter::backgroundPass(QPainter &g, int row, int column, int gW, i
         return true;
     if (inList && column == 0 && row == m_list.dragOverRow) {
         const int h = m_list.GetRowHeight();
-        g.setRenderHint(QPainter::Antialiasing, true);
         g.setPen(QPen(selected ? QColor(Qt::white) : QColor(0x3E, 0x54, 0xDE), 2));
         g.setBrush(Qt::NoBrush);
         g.drawRoundedRect(QRectF(1, 1, gW - 3, h - 2), h * 0.25, h * 0.25);

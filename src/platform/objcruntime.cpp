@@ -39,6 +39,12 @@ PoolStack &poolStack()
     return stack;
 }
 
+QSet<QString> &withdrawnClasses()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 QSet<QByteArray> &withdrawn()
 {
     static QSet<QByteArray> selectors;
@@ -216,6 +222,8 @@ void setCurrentColors(const QColor *stroke, const QColor *fill)
 
 id classNamed(const QString &name)
 {
+    if (withdrawnClasses().contains(name))
+        return nullptr;
     return classes().value(name, nullptr);
 }
 
@@ -322,9 +330,15 @@ void withdrawSelector(const QByteArray &selector)
     withdrawn().insert(selector);
 }
 
+void withdrawClass(const QString &name)
+{
+    withdrawnClasses().insert(name);
+}
+
 void restoreSelectors()
 {
     withdrawn().clear();
+    withdrawnClasses().clear();
 }
 
 int liveObjects()

@@ -123,6 +123,8 @@ QColor currentFillColor();
 // FunctionNotFoundException as on a system that lacks it).
 void setSystemVersion(qint64 gestaltValue);
 void withdrawSelector(const QByteArray &selector);
+// ... or a class, which NSClassFromString then does not find.
+void withdrawClass(const QString &name);
 void restoreSelectors();
 
 // Number of runtime objects alive, shared ones included.

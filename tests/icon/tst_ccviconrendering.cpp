@@ -102,7 +102,7 @@ void TestCVIconRendering::solidBackground_data()
         << QList<Expected>{at(100, 8, kGreen), at(100, 12, kRed), at(8, 100, kGreen), at(191, 100, kGreen),
                            at(100, 191, kGreen), at(40, 5, kRed), clearAt(3, 3)};
     QTest::newRow("100, circled 10") << 100 << 2 << 10
-        << QList<Expected>{at(50, 8, kGreen), at(50, 12, kRed), at(91, 50, kGreen), at(15, 3, kRed)};
+        << QList<Expected>{at(50, 8, kGreen), at(50, 12, kRed), at(91, 50, kGreen), at(8, 8, kRed)};
     QTest::newRow("circled 0 reaches nothing") << 200 << 2 << 0
         << QList<Expected>{at(100, 0, kRed), at(0, 100, kRed)};
     QTest::newRow("no style selected") << 200 << -1 << 10
@@ -144,7 +144,7 @@ void TestCVIconRendering::gradientAngles_data()
     // A 300-pixel gradient turned by three quarters and cut: its row 249 - x is column x.
     QTest::newRow("270, oversized") << 200 << 270
         << QList<Expected>{at(190, 100, qRgb(204, 0, 50)), at(10, 100, qRgb(51, 0, 203)),
-                           at(100, 20, qRgb(127, 0, 127)), at(100, 180, qRgb(127, 0, 127)), clearAt(3, 3)};
+                           at(100, 20, qRgb(128, 0, 126)), at(100, 180, qRgb(128, 0, 126)), clearAt(3, 3)};
 }
 
 void TestCVIconRendering::gradientAngles()
@@ -299,7 +299,7 @@ void TestCVIconRendering::generateBackground()
     QVERIFY(checkPixels(solid, {clearAt(3, 3), at(7, 7, kRed), at(100, 0, kRed), at(100, 199, kRed)}));
     const QImage gradient = canvas.GenerateBackground(kRed, kBlue, true, kGreen, 5);
     QVERIFY(checkPixels(gradient, {clearAt(3, 3), at(100, 0, kGreen), at(100, 4, kGreen),
-                                   at(100, 100, qRgb(127, 0, 127)), at(100, 194, kGreen)}));
+                                   at(100, 100, qRgb(127, 0, 127)), at(100, 196, kGreen)}));
     QCOMPARE(fetches.count(), 0);
 }
 

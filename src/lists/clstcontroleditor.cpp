@@ -1,0 +1,784 @@
+#include "clstcontroleditor.h"
+
+#include "catalogue/controltypes.h"
+#include "lists/controlvalueform.h"
+#include "lists/ifvalueeditor.h"
+#include "model/econtroltype.h"
+#include "model/epropertytype.h"
+#include "model/runtimeexceptionplus.h"
+#include "model/stringutils.h"
+#include "model/universalextension.h"
+#include "platform/menurouter.h"
+#include "platform/numbers.h"
+#include "platform/userinteraction.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDomDocument>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QTextStream>
+#include <cmath>
+
+const QString cLSTControlEditor::kOptionNameCharacters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
+
+namespace {
+
+const QString kOptionName = QStringLiteral("optionName");
+
+bool startsWithTag(const QString &text, QLatin1String tag)
+{
+    return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+bool isNamed(const QDomNode &node, QLatin1String name)
+{
+    return node.isElement() && node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The text of an element: its text and CDATA children joined, so a value split across several
+// CDATA sections (around a "]]>") comes back whole.
+QString childText(const QDomNode &element)
+{
+    QString text;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isText() || child.isCDATASection())
+            text += child.nodeValue();
+    return text;
+}
+
+// A nested control list is kept as the XML text of its options element.
+QString nestedListText(const QDomNode &element)
+{
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement()) {
+            QString text;
+            QTextStream stream(&text);
+            child.save(stream, -1);
+            return text;
+        }
+    }
+    return childText(element);
+}
+
+qint64 truncatedNumber(const QString &text)
+{
+    const double number = Platform::leadingNumber(text);
+    if (!std::isfinite(number) || number >= 9.2e18 || number <= -9.2e18)
+        return 0;
+    return qint64(number);
+}
+
+} // namespace
+
+cLSTControlEditor::cLSTControlEditor(QWidget *parent) : MegaListbox(parent)
+{
+    setHierarchical(true);
+    connect(this, &MegaListbox::Open, this, &cLSTControlEditor::onOpen);
+    connect(this, &MegaListbox::ExpandRow, this, &cLSTControlEditor::onExpandRow);
+    connect(this, &MegaListbox::CellAction, this, &cLSTControlEditor::onCellAction);
+    connect(this, &MegaListbox::ListButtonAction, this, &cLSTControlEditor::onListButtonAction);
+
+    MenuRouter::addHandler(this, QStringLiteral("Editcopy"), [this] { return _Editcopy_Action(); });
+    MenuRouter::addHandler(this, QStringLiteral("EditDuplicate"), [this] { return _EditDuplicate_Action(); });
+    MenuRouter::addHandler(this, QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); });
+    MenuRouter::addHandler(this, QStringLiteral("EditSelectAll"), [this] { return handleEditSelectAll(); });
+
+    // The list is used (loaded, added to) before it is first shown.
+    openList();
+}
+
+cLSTControlEditor::~cLSTControlEditor() = default;
+
+void cLSTControlEditor::onOpen()
+{
+    setColumnCount(2);
+    setHasHeading(true);
+    setHeading(0, QStringLiteral("Control Name"));
+    setHeading(1, QStringLiteral("Value"));
+    setDefaultRowHeight(24);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setEnableDragReorder(true);
+    EnableTabColumns = true;
+    ButtonColumn = 1;
+    auto button = std::make_shared<cListButton>();
+    button->Caption = QStringLiteral("Edit...");
+    button->Tag = QStringLiteral("Edit Value");
+    AddButton(button);
+}
+
+void cLSTControlEditor::onExpandRow(int row)
+{
+    const std::shared_ptr<cWidgetControl> control = controlAt(row);
+    if (!control)
+        return;
+    const qint64 last = control->GetPropertyCount();
+    for (qint64 i = 0; i <= last; ++i) {
+        const std::shared_ptr<cControlProperty> property = control->GetProperty(i);
+        AddRow(property->displayName());
+        const int added = LastIndex();
+        setRowTag(added, QVariant::fromValue(property));
+        switch (property->Type) {
+        case ePropertyType::Boolean:
+            setCellType(added, 1, TypeCheckbox);
+            break;
+        case ePropertyType::ControlList:
+            setCell(added, 1, property->value);
+            break;
+        default:
+            setCellType(added, 1, TypeEditable);
+            setCell(added, 1, property->value);
+            break;
+        }
+    }
+}
+
+QString cLSTControlEditor::GetButtonCaption(int)
+{
+    return QStringLiteral("edit");
+}
+
+// ---- Row queries ----
+
+std::shared_ptr<cWidgetControl> cLSTControlEditor::controlAt(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        return nullptr;
+    const QVariant tag = RowTag(row);
+    if (tag.metaType() != QMetaType::fromType<std::shared_ptr<cWidgetControl>>())
+        return nullptr;
+    return tag.value<std::shared_ptr<cWidgetControl>>();
+}
+
+std::shared_ptr<cControlProperty> cLSTControlEditor::propertyAt(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        return nullptr;
+    const QVariant tag = RowTag(row);
+    if (tag.metaType() != QMetaType::fromType<std::shared_ptr<cControlProperty>>())
+        return nullptr;
+    return tag.value<std::shared_ptr<cControlProperty>>();
+}
+
+bool cLSTControlEditor::isControl(int row) const
+{
+    return controlAt(row) != nullptr;
+}
+
+bool cLSTControlEditor::isControlProperty(int row) const
+{
+    return propertyAt(row) != nullptr;
+}
+
+QList<std::shared_ptr<cWidgetControl>> cLSTControlEditor::GetAllControls() const
+{
+    QList<std::shared_ptr<cWidgetControl>> controls;
+    const int count = ListCount();
+    for (int row = 0; row < count; ++row)
+        if (std::shared_ptr<cWidgetControl> control = controlAt(row))
+            controls.append(control);
+    return controls;
+}
+
+int cLSTControlEditor::GetControlNumberOfType(const std::shared_ptr<cWidgetControl> &control) const
+{
+    if (!control)
+        throw NilObjectException(QStringLiteral("GetControlNumberOfType: no control"));
+    int number = 0;
+    const int count = ListCount();
+    for (int row = 0; row < count; ++row) {
+        const std::shared_ptr<cWidgetControl> listed = controlAt(row);
+        if (listed && listed->internalID == control->internalID)
+            ++number;
+    }
+    return number;
+}
+
+int cLSTControlEditor::GetRowByControl(const std::shared_ptr<cWidgetControl> &control) const
+{
+    if (!control)
+        throw NilObjectException(QStringLiteral("GetRowByControl: no control"));
+    const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
+    const int count = ListCount();
+    for (int row = 0; row < count; ++row) {
+        const std::shared_ptr<cWidgetControl> listed = controlAt(row);
+        if (!listed || listed->internalID != control->internalID)
+            continue;
+        if (listed->displayName.compare(control->displayName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (listed->GetPropertyByInternalName(kOptionName) == optionName)
+            return row;
+    }
+    return -1;
+}
+
+int cLSTControlEditor::GetRowByInternalName(const QString &) const
+{
+    return -1;
+}
+
+QString cLSTControlEditor::GetRowDescription(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        return QString();
+    if (const std::shared_ptr<cWidgetControl> control = controlAt(row))
+        return control->description;
+    if (const std::shared_ptr<cControlProperty> property = propertyAt(row))
+        return property->description;
+    return QString();
+}
+
+bool cLSTControlEditor::HasOptionName(const QString &name) const
+{
+    const int count = ListCount();
+    for (int row = 0; row < count; ++row) {
+        const std::shared_ptr<cWidgetControl> control = controlAt(row);
+        if (!control)
+            continue;
+        const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
+        if (optionName && optionName->value.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// ---- Control XML ----
+
+QString cLSTControlEditor::AsCode() const
+{
+    QStringList items;
+    const int count = ListCount();
+    for (int row = 0; row < count; ++row)
+        if (const std::shared_ptr<cWidgetControl> control = controlAt(row))
+            items.append(control->AsCode());
+    return items.join(QLatin1Char('\n'));
+}
+
+void cLSTControlEditor::FromCode(const QString &text)
+{
+    readCode(text, ReadMode::Load);
+}
+
+int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
+{
+    if (code.isEmpty())
+        return 0;
+    QString text = code;
+    if (startsWithTag(text, QLatin1String("<option>")))
+        text = QStringLiteral("<options>") + text + QStringLiteral("</options>");
+
+    QDomDocument document;
+    QString error;
+    int errorLine = 0;
+    if (!document.setContent(text, &error, &errorLine)) {
+        RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read (line %1): %2").arg(errorLine).arg(error));
+        return 0;
+    }
+    const QDomElement root = document.documentElement();
+    QDomNodeList entries;
+    if (isNamed(root, QLatin1String("options"))) {
+        entries = root.childNodes();
+    } else if (isNamed(root, QLatin1String("option"))) {
+        entries = document.childNodes();
+    } else {
+        RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: no options element"));
+        return 0;
+    }
+
+    int changes = 0;
+    const int entryCount = entries.count();
+    for (int e = 0; e < entryCount; ++e) {
+        const QDomNode entry = entries.at(e);
+        if (isNamed(entry, QLatin1String("windowOption"))) {
+            emit ParseWindowOption(entry.toElement());
+            ++changes;
+            continue;
+        }
+        if (!isNamed(entry, QLatin1String("option")))
+            continue;
+
+        std::shared_ptr<cWidgetControl> control;
+        QList<std::shared_ptr<cControlProperty>> properties;
+        for (QDomNode child = entry.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (!child.isElement())
+                continue;
+            if (isNamed(child, QLatin1String("controlType"))) {
+                control = mWidgetControlHelper::CreateControl(truncatedNumber(childText(child)));
+                continue;
+            }
+            auto property = std::make_shared<cControlProperty>();
+            property->internalName = child.nodeName();
+            property->value = isNamed(child, QLatin1String("rowtags")) ? nestedListText(child) : childText(child);
+            properties.append(property);
+        }
+        if (!control) {
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("Control XML: an option without a known control type was skipped"));
+            continue;
+        }
+        for (const std::shared_ptr<cControlProperty> &property : std::as_const(properties))
+            control->SetPropertyValue(property);
+
+        if (mode == ReadMode::Paste) {
+            // Pasted controls obey the rules of added ones: one Assets List, unique option names.
+            if (control->internalID == eControlType::AssetsList && GetControlNumberOfType(control) > 0) {
+                userInteraction().message(QStringLiteral("You can only have one Asset List per Widget"), QString(),
+                                          QStringList(), this);
+                continue;
+            }
+            const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
+            const QString current = optionName ? optionName->value : QString();
+            if (current.isEmpty() || HasOptionName(current)) {
+                const QString unique = uniqueOptionName(current.isEmpty() ? control->displayName : current);
+                if (unique.isEmpty()) {
+                    userInteraction().message(
+                        QStringLiteral("Can't make unique option name so the control can't be added."), QString(),
+                        QStringList(), this);
+                    continue;
+                }
+                control->SetPropertyValue(kOptionName, unique);
+            }
+        }
+        appendControlRow(control);
+        ++changes;
+    }
+    return changes;
+}
+
+void cLSTControlEditor::appendControlRow(const std::shared_ptr<cWidgetControl> &control)
+{
+    // The control was made here from the catalogue and is shared with no one: it is the row's own.
+    AddFolder(control->displayName);
+    setRowTag(LastIndex(), QVariant::fromValue(control));
+}
+
+// ---- Adding and duplicating ----
+
+QString cLSTControlEditor::uniqueOptionName(const QString &name) const
+{
+    QString base = StringUtils::RemoveNot(name.toLower().remove(QLatin1Char(' ')), kOptionNameCharacters);
+    for (int i = 0; i <= 99; ++i) {
+        const QString candidate = i == 0 ? base : base + QString::number(i);
+        if (candidate.isEmpty())
+            continue; // a name of no allowed character: start at base1
+        if (!HasOptionName(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+void cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &control, int index)
+{
+    if (!control)
+        throw NilObjectException(QStringLiteral("AddControl: no control"));
+    if (index < -1 || index > ListCount())
+        throw OutOfBoundsException(QStringLiteral("AddControl: row %1 out of bounds").arg(index));
+    const std::shared_ptr<cWidgetControl> copy = control->Copy();
+
+    const int sameType = GetControlNumberOfType(copy);
+    QString rowName = copy->displayName;
+    if (sameType > 0) {
+        if (copy->internalID == eControlType::AssetsList) {
+            userInteraction().message(QStringLiteral("You can only have one Asset List per Widget"), QString(),
+                                      QStringList(), this);
+            return;
+        }
+        rowName += QLatin1Char(' ') + QString::number(sameType + 1);
+    }
+
+    const std::shared_ptr<cControlProperty> optionName = copy->GetPropertyByInternalName(kOptionName);
+    const bool generate = !optionName || optionName->value.isEmpty();
+    if (generate) {
+        const QString unique = uniqueOptionName(rowName);
+        if (unique.isEmpty()) {
+            userInteraction().message(QStringLiteral("Can't make unique option name so the control can't be added."),
+                                      QString(), QStringList(), this);
+            return;
+        }
+        copy->SetPropertyValue(kOptionName, unique);
+    }
+
+    if (index == -1)
+        AddFolder(QString());
+    else
+        InsertFolder(index, QString(), 0);
+    const int row = LastIndex();
+    setRowTag(row, QVariant::fromValue(copy));
+    setCell(row, 0, rowName);
+    setCellType(row, 0, TypeEditable);
+    markChanged();
+    if (generate)
+        EditCell(row, 0);
+}
+
+bool cLSTControlEditor::DuplicateControl()
+{
+    const int selected = ListIndex();
+    const std::shared_ptr<cWidgetControl> control = controlAt(selected);
+    if (!control)
+        return false;
+    const std::shared_ptr<cWidgetControl> copy = control->Copy();
+    copy->SetPropertyValue(kOptionName, QString());
+    setExpanded(selected, false);
+    AddControl(copy, selected + 1);
+    return true;
+}
+
+bool cLSTControlEditor::_EditDuplicate_Action()
+{
+    return DuplicateControl();
+}
+
+// ---- Clipboard ----
+
+bool cLSTControlEditor::_Editcopy_Action()
+{
+    const int selected = ListIndex();
+    if (selected < 0)
+        return false;
+    QString text;
+    if (const std::shared_ptr<cControlProperty> property = propertyAt(selected))
+        text = property->value;
+    else if (const std::shared_ptr<cWidgetControl> control = controlAt(selected))
+        text = control->AsCode();
+    else
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool cLSTControlEditor::_EditPaste_Action()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText())
+        return false;
+    const QString text = data->text();
+    const QString trimmed = text.trimmed();
+    QString code;
+    if (startsWithTag(trimmed, QLatin1String("<option>")))
+        code = QStringLiteral("<options>") + text + QStringLiteral("</options>");
+    else if (startsWithTag(trimmed, QLatin1String("<options>")))
+        code = text;
+    else
+        return false;
+    if (readCode(code, ReadMode::Paste) > 0)
+        markChanged();
+    return true;
+}
+
+// ---- Helpers ----
+
+void cLSTControlEditor::markChanged()
+{
+    if (QWidget *w = window())
+        w->setWindowModified(true);
+}
+
+bool cLSTControlEditor::isDarkMode() const
+{
+    if (forcedDarkMode)
+        return *forcedDarkMode;
+    return palette().color(QPalette::Window).lightness() < 128;
+}
+
+void cLSTControlEditor::reopenCell(int row, int column)
+{
+    // The refused entry's editor may still be closing: open the cell again once it has.
+    QPointer<cLSTControlEditor> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, row, column] {
+            if (self && row < self->ListCount())
+                self->EditCell(row, column);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Cell editing, deleting and reordering ----
+
+void cLSTControlEditor::onCellAction(int row, int column)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    if (column == 0) {
+        const QString name = Cell(row, 0);
+        const std::shared_ptr<cWidgetControl> control = controlAt(row);
+        if (name.isEmpty() || !control)
+            return;
+        control->SetPropertyValue(QStringLiteral("displayName"), name);
+        markChanged();
+        return;
+    }
+    if (column != 1)
+        return;
+    const std::shared_ptr<cControlProperty> property = propertyAt(row);
+    if (!property)
+        return;
+    QString value = property->Type == ePropertyType::Boolean ? UniversalExtension::Bool2String(CellCheck(row, 1))
+                                                             : Cell(row, 1);
+    if (property->internalName.compare(kOptionName, Qt::CaseInsensitive) == 0) {
+        value = StringUtils::RemoveNot(value, kOptionNameCharacters);
+        if (!value.isEmpty() && value.compare(property->value, Qt::CaseInsensitive) != 0 && HasOptionName(value)) {
+            userInteraction().message(QStringLiteral("The Option Name must be unique among all controls."),
+                                      QStringLiteral("Please enter a new option name."), QStringList(), this);
+            setCell(row, 1, property->value);
+            reopenCell(row, 1);
+            return;
+        }
+    }
+    if (property->Required && value.isEmpty()) {
+        userInteraction().message(QStringLiteral("This property requires a value."),
+                                  QStringLiteral("Please enter a new value."), QStringList(), this);
+        setCell(row, 1, property->value);
+        reopenCell(row, 1);
+        return;
+    }
+    property->value = value;
+    if (const std::shared_ptr<cWidgetControl> control = controlAt(GetParentRow(row)))
+        control->SetPropertyValue(property);
+    markChanged();
+}
+
+bool cLSTControlEditor::DeleteKey()
+{
+    const int selected = ListIndex();
+    if (!isControl(selected))
+        return false;
+    const int answer = userInteraction().message(QStringLiteral("Are you sure you want to delete this control?"),
+                                                 QStringLiteral("This action cannot be undone"),
+                                                 {QStringLiteral("Yes"), QStringLiteral("No")}, this);
+    if (answer != 0)
+        return false;
+    setExpanded(selected, false);
+    RemoveSelectedRows();
+    markChanged();
+    return false;
+}
+
+bool cLSTControlEditor::DragReorderRows(int newPosition, int parentRow)
+{
+    // Every answer is true: false would let the list move the rows itself and break the
+    // control/property row structure. A declined drop simply moves nothing.
+    const int count = ListCount();
+    int target = newPosition;
+    if (parentRow >= 0) {
+        if (parentRow >= count || Expanded(parentRow) || !isControl(parentRow))
+            return true;
+        target = parentRow + 1;
+    }
+    const int dragged = ListIndex();
+    const std::shared_ptr<cWidgetControl> control = controlAt(dragged);
+    if (!control || target == dragged || target < 0)
+        return true;
+
+    // The place is the control row the dragged one goes before (none: the end), found again
+    // after the dragged row has been taken out.
+    QTreeWidgetItem *anchor = nullptr;
+    for (int row = qMin(target, count); row < count; ++row) {
+        if (RowDepth(row) == 0) {
+            anchor = itemAtRow(row);
+            break;
+        }
+    }
+    int afterDragged = dragged + 1;
+    while (afterDragged < count && RowDepth(afterDragged) > 0)
+        ++afterDragged;
+    if (anchor && anchor == itemAtRow(dragged))
+        return true;
+    if (anchor && afterDragged < count && anchor == itemAtRow(afterDragged))
+        return true; // dropped right below itself
+    if (!anchor && afterDragged >= count)
+        return true; // already the last control
+
+    const bool wasExpanded = Expanded(dragged);
+    if (wasExpanded)
+        setExpanded(dragged, false);
+    const QString name = Cell(dragged, 0);
+    RemoveRow(dragged);
+    const int place = anchor ? rowOfItem(anchor) : ListCount();
+    InsertFolder(place, name, 0);
+    setRowTag(place, QVariant::fromValue(control));
+    if (wasExpanded)
+        setExpanded(place, true);
+    markChanged();
+    return true;
+}
+
+// ---- Value column painting ----
+
+namespace {
+
+void drawCellText(QPainter &g, const QString &text, int x, const QSize &cell)
+{
+    const QFontMetrics metrics(g.font());
+    const int baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();
+    const int limit = cell.width() - 5 - x;
+    g.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, qMax(0, limit)));
+}
+
+} // namespace
+
+bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
+{
+    const bool inList = row >= 0 && row < ListCount();
+    const bool light = !(inList && Selected(row)) && !isDarkMode();
+    const QColor textColour = light ? QColor(0x00, 0x00, 0x00) : QColor(0xFF, 0xFF, 0xFF);
+    const QColor placeholderColour = light ? QColor(0x9A, 0x9A, 0x9A) : QColor(0xBE, 0xBE, 0xBE);
+    g.setPen(textColour);
+    if (!inList)
+        return false;
+
+    if (column == 0) {
+        // The name cell always shows the control's own name.
+        if (const std::shared_ptr<cWidgetControl> control = controlAt(row))
+            if (Cell(row, 0) != control->displayName)
+                setCell(row, 0, control->displayName);
+        return false;
+    }
+    if (column != 1)
+        return false;
+
+    ControlValueForm form;
+    if (const std::shared_ptr<cWidgetControl> control = controlAt(row)) {
+        form = ControlValueForm::forControl(*control);
+    } else if (const std::shared_ptr<cControlProperty> property = propertyAt(row)) {
+        const std::shared_ptr<cWidgetControl> owner = controlAt(GetParentRow(row));
+        if (owner)
+            form = ControlValueForm::forProperty(*owner, *property);
+    } else {
+        return false;
+    }
+
+    const QSize cell = cellRect(row, column).size();
+    QFont font = g.font();
+    switch (form.kind) {
+    case ControlValueForm::Kind::Blank:
+    case ControlValueForm::Kind::Nothing:
+        break;
+    case ControlValueForm::Kind::CheckBox:
+        if (CellCheck(row, 1) != form.checked)
+            setCellCheck(row, 1, form.checked);
+        break;
+    case ControlValueForm::Kind::Text:
+        drawCellText(g, form.text, 2, cell);
+        break;
+    case ControlValueForm::Kind::TypeName:
+        font.setPointSizeF(this->font().pointSizeF());
+        g.setFont(font);
+        drawCellText(g, form.text, 2, cell);
+        break;
+    case ControlValueForm::Kind::Placeholder:
+        g.setPen(placeholderColour);
+        font.setPointSize(10);
+        g.setFont(font);
+        drawCellText(g, form.text, 2, cell);
+        break;
+    case ControlValueForm::Kind::Swatch: {
+        const int width = QFontMetrics(g.font()).horizontalAdvance(form.text) + 15;
+        g.save();
+        g.setRenderHint(QPainter::Antialiasing, true);
+        g.setPen(Qt::NoPen);
+        g.setBrush(form.swatch);
+        g.drawRoundedRect(QRectF(0, (cell.height() - 18) / 2, width, 18), 2.5, 2.5);
+        g.restore();
+        drawCellText(g, form.text, 7, cell);
+        break;
+    }
+    }
+    return form.painted();
+}
+
+bool cLSTControlEditor::CellTextPaint(QPainter &g, int row, int column, int, int)
+{
+    if (row < 0 || row >= ListCount())
+        return false;
+    if (column == 1)
+        return isControlProperty(row);
+    if (column == 0) {
+        if (const std::shared_ptr<cControlProperty> property = propertyAt(row)) {
+            QFont font = g.font();
+            font.setBold(property->Required);
+            g.setFont(font);
+        }
+    }
+    return false;
+}
+
+// ---- Value editor hand-off ----
+
+void cLSTControlEditor::onListButtonAction(const cListButtonRef &, int row)
+{
+    const std::shared_ptr<cControlProperty> property = propertyAt(row);
+    if (!property)
+        return;
+    const std::shared_ptr<cWidgetControl> control = controlAt(GetParentRow(row));
+    if (!control) {
+        userInteraction().beep();
+        return;
+    }
+    setListIndex(row);
+    QWidget *holder = window();
+    bool found = false;
+    for (ifValueEditor *editor : ValueEditors::openEditors()) {
+        if (editor->isEditing(holder, control, property)) {
+            found = true;
+            if (QWidget *w = editor->editorWindow()) {
+                w->raise();
+                w->activateWindow();
+            }
+        }
+    }
+    if (found)
+        return;
+    ifValueEditor *editor = ValueEditors::create();
+    if (!editor) {
+        RuntimeExceptionPlus::DebugLog(QStringLiteral("No value editor to open"));
+        userInteraction().beep();
+        return;
+    }
+    editor->ShowMe(this, holder, property, control, QStringList());
+}
+
+bool cLSTControlEditor::SendMessage(const QString &message, const QVariant &payload)
+{
+    if (message.compare(QLatin1String("ValueSet"), Qt::CaseInsensitive) == 0) {
+        const CallBackDictionary entries = payload.value<CallBackDictionary>();
+        const auto property = entries.lookup(QStringLiteral("Property")).value<std::shared_ptr<cControlProperty>>();
+        const auto control = entries.lookup(QStringLiteral("Control")).value<std::shared_ptr<cWidgetControl>>();
+        const int controlRow = (property && control) ? GetRowByControl(control) : -1;
+        if (controlRow < 0) {
+            userInteraction().beep();
+            return false;
+        }
+        setExpanded(controlRow, true);
+        // Only this control's own property rows: the next control row ends the search.
+        int target = -1;
+        for (int row = controlRow + 1; row < ListCount() && RowDepth(row) > RowDepth(controlRow); ++row) {
+            const std::shared_ptr<cControlProperty> listed = propertyAt(row);
+            if (listed && listed->internalName.compare(property->internalName, Qt::CaseInsensitive) == 0) {
+                target = row;
+                break;
+            }
+        }
+        if (target < 0) {
+            userInteraction().beep();
+            return false;
+        }
+        const std::shared_ptr<cControlProperty> listed = propertyAt(target);
+        listed->value = property->value;
+        if (effectiveCellType(target, 1) == TypeCheckbox)
+            setCellCheck(target, 1, UniversalExtension::StringToBool(property->value));
+        else
+            setCell(target, 1, property->value);
+        if (listed->internalName.compare(QLatin1String("displayName"), Qt::CaseInsensitive) == 0) {
+            setCell(controlRow, 0, property->value);
+            controlAt(controlRow)->displayName = property->value;
+        }
+        markChanged();
+        return false;
+    }
+    if (message.compare(QLatin1String("doSave"), Qt::CaseInsensitive) == 0)
+        emit SaveContent();
+    return false;
+}

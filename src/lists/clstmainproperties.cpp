@@ -1,0 +1,123 @@
+#include "clstmainproperties.h"
+
+#include "catalogue/pluginproperties.h"
+#include "model/epropertytype.h"
+#include "model/universalextension.h"
+#include "typedvalues/transportablearray.h"
+#include "typedvalues/transportableboolean.h"
+#include "typedvalues/transportabledictionary.h"
+#include "typedvalues/transportableinteger.h"
+#include "typedvalues/transportablestring.h"
+#include "typedvalues/transportmanager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+cLSTMainProperties::cLSTMainProperties(QWidget *parent) : MegaListbox(parent)
+{
+    setColumnCount(2);
+    // An edit in place is a change of the widget.
+    connect(this, &MegaListbox::CellAction, this, &cLSTMainProperties::onCellAction);
+}
+
+void cLSTMainProperties::onCellAction(int, int column)
+{
+    if (column == 1)
+        if (QWidget *w = window())
+            w->setWindowModified(true);
+}
+
+void cLSTMainProperties::AddNewPropery(const std::shared_ptr<cPluginProperty> &definition)
+{
+    if (!definition)
+        return;
+    const QString name = definition->displayName();
+    const int existing = IndexOf(name, 0, 0);
+    if (existing >= 0) {
+        setListIndex(existing);
+        return;
+    }
+    AddRow(name);
+    const int row = LastIndex();
+    switch (definition->Type) {
+    case ePropertyType::Text:
+    case ePropertyType::Integer:
+        setCellType(row, 1, TypeEditable);
+        setCell(row, 1, definition->defaultValue);
+        break;
+    case ePropertyType::Boolean:
+        setCellType(row, 1, TypeCheckbox);
+        setCellCheck(row, 1, UniversalExtension::StringToBool(definition->defaultValue));
+        break;
+    default:
+        setCell(row, 1, definition->defaultValue);
+        break;
+    }
+}
+
+QString cLSTMainProperties::fileListEntry(const QString &line)
+{
+    if (line.left(7).compare(QLatin1String("file://"), Qt::CaseInsensitive) != 0)
+        return line;
+    const QUrl url(line);
+    if (!url.isValid() || !url.isLocalFile())
+        return QString();
+    const QString name = QFileInfo(QDir::cleanPath(url.toLocalFile())).fileName();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return name;
+}
+
+QString cLSTMainProperties::AsCode(bool asOldHost) const
+{
+    const int count = ListCount();
+    TransportableDictionary settings;
+    for (int row = 0; row < count; ++row) {
+        const std::shared_ptr<cPluginProperty> definition =
+            mWidgetControlHelper::GetPluginPropertyFromDisplayName(Cell(row, 0));
+        if (!definition)
+            continue;
+        const QString value = effectiveCellType(row, 1) == TypeCheckbox
+                                  ? UniversalExtension::Bool2String(CellCheck(row, 1))
+                                  : Cell(row, 1);
+        TransportableItemPtr item;
+        switch (definition->Type) {
+        case ePropertyType::Integer:
+            item = std::make_shared<TransportableInteger>(TransportableInteger::integerFromText(value));
+            break;
+        case ePropertyType::Boolean:
+            if (asOldHost
+                && definition->internalName.compare(QLatin1String("UniqueHeadCode"), Qt::CaseInsensitive) == 0)
+                item = std::make_shared<TransportableString>(value);
+            else
+                item = std::make_shared<TransportableBoolean>(UniversalExtension::StringToBool(value));
+            break;
+        case ePropertyType::FileList: {
+            auto files = std::make_shared<TransportableArray>();
+            const QStringList lines = value.split(QLatin1Char('\n'));
+            for (const QString &line : lines) {
+                const QString entry = fileListEntry(line);
+                // A file URL that names no file would make a bundle entry of nothing.
+                if (entry.isEmpty() && !line.isEmpty())
+                    continue;
+                files->Append(std::make_shared<TransportableString>(entry));
+            }
+            item = files;
+            break;
+        }
+        default:
+            item = std::make_shared<TransportableString>(value);
+            break;
+        }
+        settings.Value(definition->internalName, item);
+    }
+
+    QString text = TransportManager::AsString(settings);
+    const QLatin1String open("<dictionary>");
+    const QLatin1String close("</dictionary>");
+    if (text.startsWith(open) && text.endsWith(close) && text.size() >= open.size() + close.size())
+        text = QStringLiteral("<dict>") + text.mid(open.size(), text.size() - open.size() - close.size())
+               + QStringLiteral("</dict>");
+    return text;
+}

@@ -1,0 +1,239 @@
+#include "typedvalues/preferences.h"
+#include "typedvalues/transportableboolean.h"
+#include "typedvalues/transportablestring.h"
+
+#include "model/runtimeexceptionplus.h"
+#include "platform/appidentity.h"
+#include "platform/recordinginteraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+QString preferencesFolderFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(App().ApplicationIdentifier + QStringLiteral(".xml"));
+}
+
+QString dataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(App().AppName);
+}
+
+QString dataFolderFile()
+{
+    return QDir(dataFolder()).filePath(App().ApplicationIdentifier + QStringLiteral(".xml"));
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+const QByteArray kTrueDocument = "<TransportableItem><dictionary><item><key>softwrap_editor</key><boolean>1</boolean>"
+                                 "</item></dictionary></TransportableItem>";
+
+} // namespace
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void firstRunCreatesTheFolderAndSavesAnEmptyDictionary();
+    void savesTheExactSoftwrapDocument();
+    void fileInThePreferencesFolderIsUsedThere();
+    void readsKeysInAnyLetterCase();
+    void valuesOfOtherKindsGiveTheDefault_data();
+    void valuesOfOtherKindsGiveTheDefault();
+    void badFilesStartWithDefaults_data();
+    void badFilesStartWithDefaults();
+    void unreadableFileShowsTheMessage();
+    void malformedFileIsReplacedOnlyWhenSaved();
+    void saveThatCannotReachItsFolderIsLogged();
+
+private:
+    RecordingInteraction m_user;
+};
+
+void TestPreferences::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    setUserInteraction(&m_user);
+}
+
+void TestPreferences::init()
+{
+    QFile::remove(preferencesFolderFile());
+    QDir(dataFolder()).removeRecursively();
+    Preferences::MyDict.reset();
+    Preferences::pLastError = 0;
+    m_user = RecordingInteraction();
+}
+
+void TestPreferences::firstRunCreatesTheFolderAndSavesAnEmptyDictionary()
+{
+    Preferences::Load();
+    QVERIFY(QFileInfo(dataFolder()).isDir());
+    QCOMPARE(Preferences::pLastError, -1);
+    QVERIFY(!Preferences::MyDict);
+    QVERIFY(m_user.calls.isEmpty());
+
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), false);
+    QVERIFY(Preferences::MyDict);
+    QCOMPARE(Preferences::MyDict->Count(), 0);
+
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QCOMPARE(readFile(dataFolderFile()), QByteArray("<TransportableItem><dictionary/></TransportableItem>"));
+    QVERIFY(!QFile::exists(preferencesFolderFile()));
+}
+
+void TestPreferences::savesTheExactSoftwrapDocument()
+{
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), true);
+    Preferences::Save();
+    QCOMPARE(readFile(dataFolderFile()), kTrueDocument);
+
+    // The same key in other letter case replaces the entry.
+    Preferences::setBooleanValue(QStringLiteral("SoftWrap_Editor"), false);
+    Preferences::Save();
+    QCOMPARE(readFile(dataFolderFile()), QByteArray(kTrueDocument).replace("<boolean>1", "<boolean>0"));
+
+    Preferences::MyDict.reset();
+    Preferences::Load();
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), true), false);
+}
+
+void TestPreferences::fileInThePreferencesFolderIsUsedThere()
+{
+    writeFile(preferencesFolderFile(), kTrueDocument);
+    Preferences::Load();
+    QVERIFY(!QFileInfo::exists(dataFolder()));
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), true);
+
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QVERIFY(readFile(preferencesFolderFile()).contains("<boolean>0</boolean>"));
+    QVERIFY(!QFileInfo::exists(dataFolder()));
+}
+
+void TestPreferences::readsKeysInAnyLetterCase()
+{
+    writeFile(dataFolderFile(), QByteArray(kTrueDocument).replace("softwrap_editor", "SOFTWRAP_Editor"));
+    Preferences::Load();
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), true);
+}
+
+void TestPreferences::valuesOfOtherKindsGiveTheDefault_data()
+{
+    QTest::addColumn<QByteArray>("item");
+
+    QTest::newRow("string 1") << QByteArray("<item><key>softwrap_editor</key><string>1</string></item>");
+    QTest::newRow("no value") << QByteArray("<item><key>softwrap_editor</key></item>");
+    QTest::newRow("no such key") << QByteArray("<item><key>other</key><boolean>1</boolean></item>");
+}
+
+void TestPreferences::valuesOfOtherKindsGiveTheDefault()
+{
+    QFETCH(QByteArray, item);
+    writeFile(dataFolderFile(), "<TransportableItem><dictionary>" + item + "</dictionary></TransportableItem>");
+    Preferences::Load();
+    QVERIFY(Preferences::MyDict);
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), true), true);
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), false);
+}
+
+void TestPreferences::badFilesStartWithDefaults_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("not XML") << QByteArray("<TransportableItem><dictionary>") << QStringLiteral("well-formed");
+    QTest::newRow("empty file") << QByteArray() << QStringLiteral("well-formed");
+    QTest::newRow("string instead of dictionary")
+        << QByteArray("<TransportableItem><string>1</string></TransportableItem>")
+        << QStringLiteral("TypeMismatchException");
+    QTest::newRow("empty wrapper") << QByteArray("<TransportableItem/>") << QStringLiteral("NilObjectException");
+    QTest::newRow("broken colour")
+        << QByteArray("<dictionary><item><key>c</key><color>1,2</color></item></dictionary>")
+        << QStringLiteral("OutOfBoundsException");
+}
+
+void TestPreferences::badFilesStartWithDefaults()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, logged);
+    writeFile(dataFolderFile(), content);
+
+    Preferences::Load(); // must not throw
+    QVERIFY(!Preferences::MyDict);
+    QCOMPARE(Preferences::pLastError, 0);
+    QVERIFY(m_user.calls.isEmpty());
+    const QString entry = RuntimeExceptionPlus::mDebugLog().value(0);
+    QVERIFY2(entry.contains(logged), qPrintable(entry));
+    if (logged.endsWith(QLatin1String("Exception")))
+        QVERIFY2(entry.endsWith(QLatin1String("\nPreferences.Load")), qPrintable(entry));
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), false);
+}
+
+void TestPreferences::unreadableFileShowsTheMessage()
+{
+    // A folder in the file's place: it exists, but cannot be opened as a file.
+    QVERIFY(QDir().mkpath(dataFolderFile()));
+    Preferences::Load();
+    QCOMPARE(Preferences::pLastError, -1);
+    QVERIFY(!Preferences::MyDict);
+    QCOMPARE(m_user.messageTexts(), QStringList{QStringLiteral("Error: Could not read preferences file.")});
+    QCOMPARE(m_user.messages.at(0).explanation,
+             QStringLiteral("The name provided is invalid. The name may be in use by another file in the same "
+                            "directory or contain invalid characters. Please specify a different name."));
+}
+
+void TestPreferences::malformedFileIsReplacedOnlyWhenSaved()
+{
+    writeFile(dataFolderFile(), "<oops");
+    Preferences::Load();
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, -1);
+    QCOMPARE(readFile(dataFolderFile()), QByteArray("<oops"));
+
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), false);
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QCOMPARE(readFile(dataFolderFile()), QByteArray("<TransportableItem><dictionary/></TransportableItem>"));
+}
+
+void TestPreferences::saveThatCannotReachItsFolderIsLogged()
+{
+    writeFile(dataFolderFile(), kTrueDocument);
+    Preferences::Load();
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    // A folder in place of the file's folder: the application-data folder cannot be made.
+    QFile::remove(dataFolderFile());
+    QDir(dataFolder()).removeRecursively();
+    writeFile(dataFolder(), "a file where the folder should be");
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, -1);
+    QVERIFY(RuntimeExceptionPlus::mDebugLog().value(0).contains(QLatin1String("Preferences.Save")));
+    QFile::remove(dataFolder());
+}
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"
