@@ -114,7 +114,16 @@ MegaListbox::MegaListbox(QWidget *parent) : QTreeWidget(parent)
     MenuRouter::addHandler(this, QStringLiteral("EditSelectAll"), [this] { return handleEditSelectAll(); });
 }
 
-MegaListbox::~MegaListbox() = default;
+MegaListbox::~MegaListbox()
+{
+    // QTreeWidget's destructor clears the rows; this part of the object is gone by then.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(selectionModel(), nullptr, this, nullptr);
+    disconnect(header(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening and closing
@@ -367,13 +376,32 @@ template <typename F> void MegaListbox::withSelectionChange(F &&change)
         changeHandler();
 }
 
+void MegaListbox::releaseCurrentWithin(const QTreeWidgetItem *top)
+{
+    // In single selection Qt selects a neighbour of a removed current row; the platform selects nothing.
+    for (const QTreeWidgetItem *p = currentItem(); p; p = p->parent()) {
+        if (p == top || !top) {
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
+}
+
+void MegaListbox::removeItem(QTreeWidgetItem *item)
+{
+    releaseCurrentWithin(item);
+    QTreeWidgetItem *parentItem = item->parent() ? item->parent() : invisibleRootItem();
+    // Taken out first, so that nothing reaches the item while it is being destroyed.
+    delete parentItem->takeChild(parentItem->indexOfChild(item));
+}
+
 void MegaListbox::RemoveRow(int row)
 {
     QTreeWidgetItem *item = checkedItem(row);
     withSelectionChange([&] {
         if (item->isSelected())
             m_removedSelected = true;
-        delete item;
+        removeItem(item);
     });
 }
 
@@ -382,6 +410,7 @@ void MegaListbox::DeleteAllRows()
     withSelectionChange([&] {
         if (SelCount() > 0)
             m_removedSelected = true;
+        releaseCurrentWithin(nullptr);
         clear();
     });
     m_lastIndex = -1;
@@ -594,14 +623,20 @@ void MegaListbox::onItemCollapsed(QTreeWidgetItem *item)
     const int row = rowOfItem(item);
     emit CollapseRow(row);
     withSelectionChange([&] {
-        const QList<QTreeWidgetItem *> children = item->takeChildren();
-        for (QTreeWidgetItem *child : children) {
+        QVector<QTreeWidgetItem *> stack;
+        for (int i = 0; i < item->childCount(); ++i)
+            stack.push_back(item->child(i));
+        while (!stack.isEmpty() && !m_removedSelected) {
+            QTreeWidgetItem *child = stack.takeLast();
             if (child->isSelected())
                 m_removedSelected = true;
-            for (QTreeWidgetItemIterator it(child); *it && !m_removedSelected; ++it)
-                if ((*it)->isSelected())
-                    m_removedSelected = true;
+            for (int i = 0; i < child->childCount(); ++i)
+                stack.push_back(child->child(i));
         }
+        if (QTreeWidgetItem *current = currentItem())
+            if (current != item)
+                releaseCurrentWithin(item);
+        const QList<QTreeWidgetItem *> children = item->takeChildren();
         qDeleteAll(children);
     });
 }
@@ -787,7 +822,7 @@ void MegaListbox::RemoveSelectedRows()
         m_removedSelected = !selected.isEmpty();
         // Bottom row first: a selected child goes before its selected folder row takes it along.
         for (QTreeWidgetItem *item : selected)
-            delete item;
+            removeItem(item);
         const int count = ListCount();
         setListIndex(remembered > count - 1 ? count - 1 : remembered);
     });
@@ -1450,7 +1485,12 @@ bool MegaListbox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
     if (m_programmaticEdit)
         return QTreeWidget::edit(index, trigger, event);
     // The user opens only editable cells; other triggers still reach the delegate (check boxes).
-    const bool editable = index.isValid() && isCellEditable(rowOfIndex(index), index.column());
+    bool editable = false;
+    if ((trigger & editTriggers()) || trigger == AllEditTriggers) {
+        const QTreeWidgetItem *item = itemFromIndex(index);
+        editable = item && (item->data(index.column(), CellTypeRole).toInt() == TypeEditable
+                            || m_columnTypes.value(index.column()) == TypeEditable);
+    }
     return QTreeWidget::edit(index, editable ? trigger : NoEditTriggers, event);
 }
 

@@ -300,6 +300,8 @@ protected:
 private:
     QTreeWidgetItem *newItem(const QString &text) const;
     void appendItem(QTreeWidgetItem *item);
+    void removeItem(QTreeWidgetItem *item);
+    void releaseCurrentWithin(const QTreeWidgetItem *top); // nullptr: any current row
     QTreeWidgetItem *checkedItem(int row) const;   // throws OutOfBoundsException
     void checkColumn(int column) const;            // throws OutOfBoundsException
     void rebuildRows() const;

@@ -173,6 +173,8 @@ bool MegaListbox::handleMouseWheel(int x, int y, int deltaX, int deltaY)
 void MegaListbox::openScrollBars()
 {
     setMouseTracking(true); // hover tracking needs moves without a button held
+    // Qt's focus frame over the current row would cover the list's and the owner's cell painting.
+    setAllColumnsShowFocus(false);
     MegaListScrollBars(*this).open();
 }
 

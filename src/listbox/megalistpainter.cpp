@@ -238,7 +238,7 @@ void MegaListPainter::drawDefaultContents(QPainter &g, const QStyleOptionViewIte
 {
     QStyleOptionViewItem opt(option);
     opt.rect = QRect(0, 0, option.rect.width(), option.rect.height());
-    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
     opt.backgroundBrush = Qt::NoBrush;
     opt.features = QStyleOptionViewItem::None;
     opt.text = withText ? index.data(Qt::DisplayRole).toString() : QString();

@@ -19,6 +19,7 @@ inline void fillList(MegaListbox &list, int rows, const QList<int> &widths, bool
 {
     list.setColumnCount(int(widths.size()));
     list.setHasHeading(heading);
+    list.setDefaultRowHeight(20);
     for (int c = 0; c < widths.size(); ++c) {
         list.setHeading(c, QStringLiteral("H%1").arg(c));
         list.setWidthActual(c, widths.at(c));

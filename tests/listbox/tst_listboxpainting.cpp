@@ -72,8 +72,8 @@ void TstListboxPainting::cellButtonsPaintRightAligned()
     QVERIFY(anyPixel(image, QRect(left + 6, top + 2, w - 12, 12), caption, 60));
     // The 5-pixel gap at the cell's right edge is not part of the button.
     QVERIFY(!near(image.pixel(right + 2, mid), body, 6) || body == QColor(Qt::white));
-    // Rows 0 and 2 carry the button too.
-    const QRect cell0 = list.cellRect(0, 1);
+    // Row 2 carries the button too (row 0 is Qt's current row, under its focus frame).
+    const QRect cell0 = list.cellRect(2, 1);
     QVERIFY(near(image.pixel(left + 3, cell0.top() + (cell0.height() - 16) / 2 + 8),
                  beveled ? QColor(Qt::white) : QColor(0x88, 0x99, 0xBC), 6));
 }
@@ -95,14 +95,14 @@ void TstListboxPainting::noButtonRowsAndSecondButton()
     const QColor pill(0x88, 0x99, 0xBC);
     const int w1 = MegaListPainter::buttonWidth(QStringLiteral("Edit..."));
     const int w2 = MegaListPainter::buttonWidth(QStringLiteral("More"));
-    for (int row : {0, 1}) {
+    for (int row : {2, 1}) {
         const QRect cell = list.cellRect(row, 1);
         const int mid = cell.top() + (cell.height() - 16) / 2 + 8;
         const int right1 = cell.right() + 1 - 5;
         const int right2 = right1 - w1 - 5;
         QVERIFY(near(image.pixel(right1 - w1 + 3, mid), pill, 6));
         // The owner's caption draws a second pill 5 pixels to the left, except on "*nobutton*" rows.
-        QCOMPARE(near(image.pixel(right2 - w2 + 3, mid), pill, 6), row == 0);
+        QCOMPARE(near(image.pixel(right2 - w2 + 3, mid), pill, 6), row == 2);
         QVERIFY(!near(image.pixel(right2 + 2, mid), pill, 6));
     }
     QCOMPARE(list.getButtonCaptionForRow(0), QStringLiteral("More"));

@@ -1,0 +1,319 @@
+#include "listfixture.h"
+
+#include "model/epropertytype.h"
+#include "model/runtimeexceptionplus.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+// Structure, row queries and the control XML of the control list.
+class tst_ControlList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newListHasItsColumnsAndButton()
+    {
+        ListWindow w;
+        QCOMPARE(w.list->ColumnCount(), 2);
+        QVERIFY(w.list->HasHeading());
+        QCOMPARE(w.list->Heading(0), QString("Control Name"));
+        QCOMPARE(w.list->Heading(1), QString("Value"));
+        QCOMPARE(w.list->DefaultRowHeight(), 24);
+        QVERIFY(w.list->EnableDragReorder());
+        QVERIFY(w.list->EnableTabColumns);
+        QCOMPARE(w.list->ButtonColumn, 1);
+        QCOMPARE(w.list->Buts.size(), 1);
+        QCOMPARE(w.list->Buts.first()->Caption, QString("Edit..."));
+        QCOMPARE(w.list->Buts.first()->Tag.toString(), QString("Edit Value"));
+        QVERIFY(!w.list->Buts.first()->Beveled);
+        QCOMPARE(w.list->GetButtonCaption(0), QString("edit"));
+    }
+
+    void expandedSliderShowsItsPropertiesInOrder()
+    {
+        ListWindow w;
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
+        QCOMPARE(w.list->ListCount(), 1);
+        QVERIFY(w.list->RowIsFolder(0));
+        QVERIFY(!w.list->Expanded(0));
+        const auto control = w.list->controlAt(0);
+        QVERIFY(control);
+
+        w.list->setExpanded(0, true);
+        QCOMPARE(w.list->ListCount(), 1 + int(control->properties.size()));
+        int checkBoxes = 0, editable = 0;
+        for (int i = 0; i < control->properties.size(); ++i) {
+            const int row = i + 1;
+            const auto &property = control->properties.at(i);
+            QCOMPARE(w.list->RowDepth(row), 1);
+            QCOMPARE(w.list->propertyAt(row), property); // the control's own object
+            QCOMPARE(w.list->Cell(row, 0), property->displayName());
+            QVERIFY(w.list->effectiveCellType(row, 0) != MegaListbox::TypeEditable);
+            if (property->Type == ePropertyType::Boolean) {
+                ++checkBoxes;
+                QCOMPARE(w.list->effectiveCellType(row, 1), int(MegaListbox::TypeCheckbox));
+                QCOMPARE(w.list->Cell(row, 1), QString());
+            } else {
+                ++editable;
+                QCOMPARE(w.list->effectiveCellType(row, 1), int(MegaListbox::TypeEditable));
+                QCOMPARE(w.list->Cell(row, 1), property->value);
+            }
+        }
+        QCOMPARE(w.list->Cell(1, 0), QString("Variable Option Name"));
+        QCOMPARE(w.list->Cell(1, 1), QString("slider"));
+        QVERIFY(checkBoxes >= 3);
+        QVERIFY(editable >= 10);
+
+        // Collapsing removes the property rows; expanding builds them again from the values.
+        w.list->setExpanded(0, false);
+        QCOMPARE(w.list->ListCount(), 1);
+        control->properties.first()->value = "speed";
+        w.list->setExpanded(0, true);
+        QCOMPARE(w.list->Cell(1, 1), QString("speed"));
+    }
+
+    void controlListPropertiesAreNotEditableInPlace()
+    {
+        ListWindow w;
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::AssetsList), -1);
+        w.list->setExpanded(0, true);
+        int row = -1;
+        for (int r = 1; r < w.list->ListCount(); ++r)
+            if (w.list->propertyAt(r)->Type == ePropertyType::ControlList)
+                row = r;
+        QVERIFY(row > 0);
+        QVERIFY(w.list->effectiveCellType(row, 1) != MegaListbox::TypeEditable);
+        QVERIFY(w.list->effectiveCellType(row, 1) != MegaListbox::TypeCheckbox);
+    }
+
+    void rowQueriesOnAnEmptyList()
+    {
+        ListWindow w;
+        const auto slider = mWidgetControlHelper::CreateControl(eControlType::Slider);
+        QVERIFY(w.list->GetAllControls().isEmpty());
+        QCOMPARE(w.list->GetControlNumberOfType(slider), 0);
+        QCOMPARE(w.list->GetRowByControl(slider), -1);
+        QVERIFY(!w.list->HasOptionName("slider"));
+        QCOMPARE(w.list->GetRowDescription(0), QString());
+        QCOMPARE(w.list->GetRowDescription(-1), QString());
+        QCOMPARE(w.list->GetRowByInternalName("optionName"), -1);
+        QVERIFY(!w.list->isControl(0));
+        QVERIFY(!w.list->isControlProperty(-1));
+    }
+
+    void rowQueriesFindControlsExpandedOrNot()
+    {
+        ListWindow w;
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
+        w.list->setExpanded(1, true); // the text field's properties now stand between
+        const int lastRow = w.list->ListCount() - 1;
+        QVERIFY(w.list->isControl(0));
+        QVERIFY(!w.list->isControlProperty(0));
+        QVERIFY(w.list->isControlProperty(2));
+        QVERIFY(!w.list->isControl(2));
+
+        const auto controls = w.list->GetAllControls();
+        QCOMPARE(controls.size(), 3);
+        QCOMPARE(controls.at(0), w.list->controlAt(0));
+        QCOMPARE(controls.at(2), w.list->controlAt(lastRow));
+        QCOMPARE(w.list->GetControlNumberOfType(mWidgetControlHelper::CreateControl(eControlType::Slider)), 2);
+        QCOMPARE(w.list->GetControlNumberOfType(mWidgetControlHelper::CreateControl(eControlType::Checkbox)), 0);
+
+        QVERIFY(w.list->HasOptionName("SLIDER2"));
+        QVERIFY(w.list->HasOptionName("textfield"));
+        QVERIFY(!w.list->HasOptionName("slider3"));
+
+        // Found by identity: the listed object, even under another letter case, never a copy.
+        const auto last = w.list->controlAt(lastRow);
+        QCOMPARE(w.list->GetRowByControl(last), lastRow);
+        last->displayName = last->displayName.toUpper();
+        QCOMPARE(w.list->GetRowByControl(last), lastRow);
+        QCOMPARE(w.list->GetRowByControl(last->Copy()), -1);
+
+        w.list->controlAt(0)->description = "first";
+        QCOMPARE(w.list->GetRowDescription(0), QString("first"));
+        QCOMPARE(w.list->GetRowDescription(2), w.list->propertyAt(2)->description);
+        QCOMPARE(w.list->GetRowDescription(w.list->ListCount()), QString());
+    }
+
+    // ---- AsCode ----
+
+    void asCodeWritesTheControlsInRowOrder()
+    {
+        ListWindow w;
+        QCOMPARE(w.list->AsCode(), QString());
+        w.list->AddControl(ListWindow::bareControl(eControlType::Slider, {{"optionName", "speed"}, {"minValue", "4"}}), -1);
+        w.list->AddControl(ListWindow::bareControl(eControlType::Checkbox, {{"optionName", "on"}, {"helpText", "a<b"}}), -1);
+        w.list->setExpanded(0, true);
+        const QString slider = "<option>\n\t\t<controlType>2</controlType>\n\t<optionName>speed</optionName>\n"
+                               "\t<minValue>4</minValue>\n\t</option>";
+        const QString box = "<option>\n\t\t<controlType>4</controlType>\n\t<optionName>on</optionName>\n"
+                            "\t<helpText><![CDATA[a<b]]></helpText>\n\t</option>";
+        QCOMPARE(w.list->AsCode(), slider + "\n" + box);
+        QCOMPARE(w.list->controlAt(0)->AsCode(), slider);
+
+        // A control with no value gives an empty item.
+        ListWindow empty;
+        empty.list->FromCode("<option><controlType>7</controlType></option>");
+        for (const auto &p : empty.list->controlAt(0)->properties)
+            p->value.clear();
+        empty.list->AddControl(ListWindow::bareControl(eControlType::Slider, {{"optionName", "s"}}), -1);
+        QVERIFY(empty.list->AsCode().startsWith("\n<option>"));
+    }
+
+    void asCodeOfNestedControlLists()
+    {
+        ListWindow inner;
+        inner.list->AddControl(ListWindow::bareControl(eControlType::TextField, {{"optionName", "title"}}), -1);
+        inner.list->AddControl(ListWindow::bareControl(eControlType::Checkbox, {{"optionName", "shown"}}), -1);
+
+        ListWindow outer;
+        outer.list->AddControl(ListWindow::bareControl(eControlType::AssetsList,
+                                                       {{"optionName", "assets"}, {"rowTags", inner.list->AsCode()}}),
+                               -1);
+        const QString expected = "<option>\n\t\t<controlType>8</controlType>\n\t<optionName>assets</optionName>\n"
+                                 "\t<rowTags>\n<options>\n" + inner.list->AsCode() + "\n</options>\n\t</rowTags>\n"
+                                 "\t</option>";
+        QCOMPARE(outer.list->AsCode(), expected);
+
+        // Read back, the nested list is the text of its options element and reads into its own list.
+        ListWindow back;
+        back.list->FromCode(outer.list->AsCode());
+        const QString nested = back.list->controlAt(0)->GetPropertyByInternalName("rowTags")->value;
+        QVERIFY(nested.startsWith("<options>"));
+        ListWindow nestedList;
+        nestedList.list->FromCode(nested);
+        QCOMPARE(nestedList.optionNames(), QStringList({"title", "shown"}));
+        QCOMPARE(back.list->AsCode(), outer.list->AsCode());
+    }
+
+    // ---- FromCode ----
+
+    void fromCodeReadsBackWhatAsCodeWrote()
+    {
+        ListWindow w;
+        w.list->AddControl(ListWindow::bareControl(eControlType::Slider,
+                                                   {{"optionName", "speed"}, {"displayName", "Speed"},
+                                                    {"helpText", "a ]]> b\nline & <tag>"}, {"defaultValue", "   "}}),
+                           -1);
+        w.list->AddControl(ListWindow::bareControl(eControlType::SelectColor,
+                                                   {{"optionName", "tint"}, {"defaultValue", "#FF0000"}}),
+                           -1);
+        const QString code = w.list->AsCode();
+
+        ListWindow back;
+        QSignalSpy windowOptions(back.list, &cLSTControlEditor::ParseWindowOption);
+        back.list->FromCode(code);
+        QCOMPARE(back.list->ListCount(), 2);
+        QCOMPARE(back.rowNames(), QStringList({"Speed", "Select Color"}));
+        QCOMPARE(back.optionNames(), QStringList({"speed", "tint"}));
+        const auto slider = back.list->controlAt(0);
+        QCOMPARE(slider->internalID, qint64(eControlType::Slider));
+        QCOMPARE(slider->displayName, QString("Speed"));
+        QCOMPARE(slider->GetPropertyByInternalName("helpText")->value, QString("a ]]> b\nline & <tag>"));
+        QCOMPARE(slider->GetPropertyByInternalName("defaultValue")->value, QString("   "));
+        QCOMPARE(back.list->controlAt(1)->GetPropertyByInternalName("defaultValue")->value, QString("#FF0000"));
+        QVERIFY(!back.list->Expanded(0));
+        QVERIFY(back.list->effectiveCellType(0, 0) != MegaListbox::TypeEditable);
+        QCOMPARE(back.list->AsCode(), code);
+        QCOMPARE(windowOptions.count(), 0);
+        QVERIFY(!back.window.isWindowModified());
+
+        // Reading appends: the same text twice gives every control twice.
+        back.list->FromCode(code);
+        QCOMPARE(back.list->ListCount(), 4);
+    }
+
+    void fromCodeForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("optionNames");
+        QTest::addColumn<QList<qint64>>("types");
+        QTest::addColumn<int>("windowOptionsBeforeRow"); // -1: none raised
+
+        const QString a = "<option><controlType>2</controlType><optionName>a</optionName></option>";
+        const QString b = "<option><optionName>b</optionName><controlType>4</controlType></option>";
+        QTest::newRow("empty") << QString() << QStringList() << QList<qint64>() << -1;
+        QTest::newRow("one option") << a << QStringList({"a"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("capital tag wrapped") << "<OPTION><controlType>2</controlType><optionName>a</optionName></OPTION>"
+                                             << QStringList({"a"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("line break before one option") << "\n" + a << QStringList({"a"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("two options, type last") << a + b << QStringList({"a", "b"}) << QList<qint64>({2, 4}) << -1;
+        QTest::newRow("options then windowOption")
+            << "<options>" + a + b + "<windowOption><applyButton>TRUE</applyButton></windowOption></options>"
+            << QStringList({"a", "b"}) << QList<qint64>({2, 4}) << 2;
+        QTest::newRow("windowOption first")
+            << "<Options><windowOption/>" + a + "</Options>" << QStringList({"a"}) << QList<qint64>({2}) << 0;
+        QTest::newRow("later controlType wins")
+            << "<option><controlType>3</controlType><optionName>c</optionName><controlType>2</controlType></option>"
+            << QStringList({"c"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("type truncated") << "<option><controlType>4.9</controlType><optionName>d</optionName></option>"
+                                        << QStringList({"d"}) << QList<qint64>({4}) << -1;
+        QTest::newRow("name in other case")
+            << "<option><controlType>2</controlType><OPTIONNAME>e</OPTIONNAME></option>" << QStringList({"e"})
+            << QList<qint64>({2}) << -1;
+        // Unreadable input adds nothing and does not end the program.
+        QTest::newRow("not well-formed") << "<options><option><controlType>2</controlType>" << QStringList()
+                                         << QList<qint64>() << -1;
+        QTest::newRow("other root") << "<widget><option><controlType>2</controlType></option></widget>"
+                                    << QStringList() << QList<qint64>() << -1;
+        QTest::newRow("plain text") << "hello" << QStringList() << QList<qint64>() << -1;
+        QTest::newRow("two options after a line break") << "\n" + a + b << QStringList() << QList<qint64>() << -1;
+        // An option that makes no control is skipped; the others stay.
+        QTest::newRow("no controlType") << "<options><option><optionName>x</optionName></option>" + a + "</options>"
+                                        << QStringList({"a"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("unknown type") << "<options><option><controlType>99</controlType></option>" + b + "</options>"
+                                      << QStringList({"b"}) << QList<qint64>({4}) << -1;
+        QTest::newRow("empty type") << "<options><option><controlType/></option><option><controlType>abc</controlType>"
+                                       "</option>" + a + "</options>"
+                                    << QStringList({"a"}) << QList<qint64>({2}) << -1;
+    }
+    void fromCodeForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, optionNames);
+        QFETCH(QList<qint64>, types);
+        QFETCH(int, windowOptionsBeforeRow);
+        ListWindow w;
+        QList<int> rowsAtWindowOption;
+        QString windowOptionName;
+        connect(w.list, &cLSTControlEditor::ParseWindowOption, w.list, [&](const QDomElement &node) {
+            rowsAtWindowOption << w.list->ListCount();
+            windowOptionName = node.tagName();
+        });
+        w.list->FromCode(text);
+        QCOMPARE(w.optionNames(), optionNames);
+        QList<qint64> listed;
+        for (const auto &c : w.list->GetAllControls())
+            listed << c->internalID;
+        QCOMPARE(listed, types);
+        if (windowOptionsBeforeRow < 0) {
+            QVERIFY(rowsAtWindowOption.isEmpty());
+        } else {
+            QCOMPARE(rowsAtWindowOption, QList<int>({windowOptionsBeforeRow}));
+            QCOMPARE(windowOptionName, QString("windowOption"));
+        }
+    }
+
+    void fromCodeValuesAndExtraProperties()
+    {
+        ListWindow w;
+        const int logged = RuntimeExceptionPlus::mDebugLog().size();
+        w.list->FromCode("<option><controlType>2</controlType><displayName/><optionName>s</optionName>"
+                         "<myExtra>hello</myExtra><helpText><![CDATA[a]]]]><![CDATA[>b]]></helpText></option>");
+        const auto control = w.list->controlAt(0);
+        QVERIFY(control);
+        QCOMPARE(control->displayName, QString());
+        QCOMPARE(w.list->Cell(0, 0), QString());
+        QCOMPARE(control->properties.last()->internalName, QString("myExtra"));
+        QCOMPARE(control->properties.last()->value, QString("hello"));
+        QCOMPARE(control->GetPropertyByInternalName("helpText")->value, QString("a]]>b"));
+        QCOMPARE(control->GetPropertyByInternalName("optionName")->internalName, QString("optionName"));
+        QVERIFY(RuntimeExceptionPlus::mDebugLog().size() > logged || logged == RuntimeExceptionPlus::kDebugLogSize);
+    }
+};
+
+QTEST_MAIN(tst_ControlList)
+#include "tst_controllist.moc"
