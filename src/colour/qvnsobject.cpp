@@ -17,11 +17,13 @@ qvNSObject::~qvNSObject()
 
 QString qvNSObject::className() const
 {
+    ObjC::AutoreleasePool pool;
     return CocoaRuntime::textMessage(Handle, "className");
 }
 
 QString qvNSObject::description() const
 {
+    ObjC::AutoreleasePool pool;
     return CocoaRuntime::textMessage(Handle, "description");
 }
 

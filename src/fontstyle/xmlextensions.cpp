@@ -4,6 +4,7 @@
 
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QList>
 #include <algorithm>
 
 namespace XMLExtensions {

@@ -1482,6 +1482,15 @@ void MegaListbox::doEditCell(int row, int column)
 
 bool MegaListbox::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    const bool wasEditing = isEditing();
+    const bool opened = openEditorIfAllowed(index, trigger, event);
+    if (!wasEditing && isEditing())
+        enableMenuItems();
+    return opened;
+}
+
+bool MegaListbox::openEditorIfAllowed(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
     if (m_programmaticEdit)
         return QTreeWidget::edit(index, trigger, event);
     // The user opens only editable cells; other triggers still reach the delegate (check boxes).

@@ -312,6 +312,7 @@ private:
     void onHeaderClicked(int section);
     bool DoTabKey(int row, int column);
     bool isCellEditable(int row, int column) const;
+    bool openEditorIfAllowed(const QModelIndex &index, EditTrigger trigger, QEvent *event);
     void openCellEditor(int row, int column, int selStart, int selLength);
     void commitAndCloseEditor();
     bool typeAhead(const QString &key);

@@ -85,6 +85,12 @@ bool MegaListboxDelegate::eventFilter(QObject *object, QEvent *event)
             QPointer<QWidget> editor = activeEditor;
             if (m_list->cellKeyDownHandler(m_list->rowOfIndex(activeIndex), activeIndex.column(), key))
                 return true;
+            if (key == QString(QChar(MegaListbox::KeyReturn)) && editor && editor == activeEditor.data()) {
+                // Committed at once (Qt would queue it), so that CellAction follows the key directly.
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
             if (key == QString(QChar(MegaListbox::KeyTab))) {
                 // Tab that nobody took ends the edit here; Qt would move on to the next item.
                 if (editor && editor == activeEditor.data()) {

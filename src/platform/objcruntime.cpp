@@ -132,6 +132,8 @@ Value Object::receive(const QByteArray &selector, const Args &args)
         return autorelease(createString(describe()));
     if (selector == "isEqual:")
         return qint64(isEqualTo(argObject(args, 0)) ? 1 : 0);
+    if (selector == "init")
+        return this;
     unrecognized(selector);
 }
 
@@ -197,6 +199,8 @@ Value ClassObject::receive(const QByteArray &selector, const Args &args)
         return result;
     if (selector == "retain" || selector == "release" || selector == "autorelease")
         return this; // classes are never freed
+    if (selector == "alloc")
+        return id(new Object(objcClassName()));
     return Object::receive(selector, args);
 }
 

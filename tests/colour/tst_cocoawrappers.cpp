@@ -405,6 +405,10 @@ void TestCocoaWrappers::osVersionAndCGColor()
 {
     QCOMPARE(NS::OSVersion(), qint64(1090));
     QVERIFY(!NS::alloc(QStringLiteral("NoSuchClass")));
+    ObjC::id fresh = NS::alloc(QStringLiteral("NSObject"));
+    QVERIFY(fresh);
+    QCOMPARE(fresh->retainCount(), 1); // the caller owns the one reference alloc gives
+    QCOMPARE(qvNSObject(fresh, false).className(), QStringLiteral("NSObject"));
     const auto c = qvNSColor::colorWithCalibratedRedGreenBlueAlpha(0.25, 0.5, 0.75, 1.0);
     ObjC::id own = c->CGColorRef();
     QCOMPARE(ObjC::CGColorGetNumberOfComponents(own), qint64(4));

@@ -56,5 +56,6 @@ inline void showList(QWidget &widget)
 {
     widget.resize(400, 300);
     widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QApplication::setActiveWindow(&widget);
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
 }
