@@ -25,9 +25,15 @@ namespace {
 class MegaListRowItem : public QTreeWidgetItem
 {
 public:
-    static constexpr int Type = QTreeWidgetItem::UserType + 0x4D4C;
-    MegaListRowItem() : QTreeWidgetItem(Type) {}
+    MegaListRowItem() : QTreeWidgetItem(QTreeWidgetItem::UserType) {}
     int flatRow = -1;
+
+    // Texts sort without regard to letter case, as everywhere in the program.
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
 };
 
 QTreeWidgetItem *lastDescendant(QTreeWidgetItem *item)
@@ -93,6 +99,7 @@ MegaListbox::MegaListbox(QWidget *parent) : QTreeWidget(parent)
     header()->setSectionsClickable(true);
     header()->setSectionsMovable(false);
     QTreeWidget::setColumnCount(1);
+    headerItem()->setText(0, QString());
     m_columnTypes.resize(1);
     m_sortDirections.resize(1);
 
@@ -102,7 +109,8 @@ MegaListbox::MegaListbox(QWidget *parent) : QTreeWidget(parent)
         mCachedRows.clear();
         mCachedRowIndices.clear();
     };
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, dirty);
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &MegaListbox::onRowsAboutToBeRemoved);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &MegaListbox::onRowsRemoved);
     connect(model(), &QAbstractItemModel::rowsMoved, this, dirty);
     connect(model(), &QAbstractItemModel::layoutChanged, this, dirty);
     connect(model(), &QAbstractItemModel::modelReset, this, dirty);
@@ -188,13 +196,20 @@ void MegaListbox::rebuildRows() const
         stack.push_back(root->child(i));
     while (!stack.isEmpty()) {
         QTreeWidgetItem *item = stack.takeLast();
-        if (item->type() == MegaListRowItem::Type)
-            static_cast<MegaListRowItem *>(item)->flatRow = int(m_rows.size());
+        if (auto *rowItem = dynamic_cast<MegaListRowItem *>(item))
+            rowItem->flatRow = int(m_rows.size());
         m_rows.push_back(item);
         for (int i = item->childCount() - 1; i >= 0; --i)
             stack.push_back(item->child(i));
     }
     m_rowsDirty = false;
+}
+
+void MegaListbox::renumberRows() const
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (auto *rowItem = dynamic_cast<MegaListRowItem *>(m_rows.at(r)))
+            rowItem->flatRow = r;
 }
 
 void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
@@ -203,8 +218,8 @@ void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
     mCachedRowIndices.clear();
     if (m_rowsDirty)
         return;
-    // Rows appended after the last flat row (filling a list, or the last folder) extend the cache;
-    // anything else is re-walked on the next lookup.
+    // New rows without children go into the flat rows right after the row before them; the numbers
+    // kept on the rows behind them are renewed on the next lookup that finds one stale.
     QTreeWidgetItem *parentItem = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
     if (!parentItem) {
         m_rowsDirty = true;
@@ -215,21 +230,67 @@ void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
         before = lastDescendant(parentItem->child(first - 1));
     else if (parentItem != invisibleRootItem())
         before = parentItem;
-    const bool atEnd = before ? (!m_rows.isEmpty() && m_rows.back() == before) : m_rows.isEmpty();
-    if (!atEnd) {
-        m_rowsDirty = true;
-        return;
+    int at = 0;
+    if (before) {
+        at = rowOfItem(before);
+        if (at < 0) {
+            m_rowsDirty = true;
+            return;
+        }
+        ++at;
     }
+    QVector<QTreeWidgetItem *> items;
     for (int i = first; i <= last; ++i) {
         QTreeWidgetItem *item = parentItem->child(i);
         if (!item || item->childCount() > 0) {
             m_rowsDirty = true;
             return;
         }
-        if (item->type() == MegaListRowItem::Type)
-            static_cast<MegaListRowItem *>(item)->flatRow = int(m_rows.size());
-        m_rows.push_back(item);
+        items.push_back(item);
     }
+    m_rows.insert(at, items.size(), nullptr);
+    for (int i = 0; i < items.size(); ++i) {
+        m_rows[at + i] = items.at(i);
+        if (auto *rowItem = dynamic_cast<MegaListRowItem *>(items.at(i)))
+            rowItem->flatRow = at + i;
+    }
+}
+
+void MegaListbox::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
+{
+    m_pendingRemovalStart = -1;
+    if (m_rowsDirty)
+        return;
+    QTreeWidgetItem *parentItem = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
+    QTreeWidgetItem *firstItem = parentItem ? parentItem->child(first) : nullptr;
+    const int start = firstItem ? rowOfItem(firstItem) : -1;
+    if (start < 0) {
+        m_rowsDirty = true;
+        return;
+    }
+    int count = 0;
+    QVector<QTreeWidgetItem *> stack;
+    for (int i = first; i <= last; ++i)
+        stack.push_back(parentItem->child(i));
+    while (!stack.isEmpty()) {
+        QTreeWidgetItem *item = stack.takeLast();
+        ++count;
+        for (int i = 0; i < item->childCount(); ++i)
+            stack.push_back(item->child(i));
+    }
+    m_pendingRemovalStart = start;
+    m_pendingRemovalCount = count;
+}
+
+void MegaListbox::onRowsRemoved()
+{
+    mCachedRows.clear();
+    mCachedRowIndices.clear();
+    if (m_rowsDirty || m_pendingRemovalStart < 0 || m_pendingRemovalStart + m_pendingRemovalCount > m_rows.size())
+        m_rowsDirty = true;
+    else
+        m_rows.remove(m_pendingRemovalStart, m_pendingRemovalCount);
+    m_pendingRemovalStart = -1;
 }
 
 int MegaListbox::ListCount() const
@@ -254,10 +315,16 @@ int MegaListbox::rowOfItem(const QTreeWidgetItem *item) const
         return -1;
     if (m_rowsDirty)
         rebuildRows();
-    if (item->type() == MegaListRowItem::Type) {
-        const int row = static_cast<const MegaListRowItem *>(item)->flatRow;
-        if (row >= 0 && row < m_rows.size() && m_rows.at(row) == item)
-            return row;
+    // A row being destroyed is no MegaListRowItem any more and is searched for.
+    if (auto *rowItem = dynamic_cast<const MegaListRowItem *>(item)) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const int row = rowItem->flatRow;
+            if (row >= 0 && row < m_rows.size() && m_rows.at(row) == item)
+                return row;
+            if (pass == 0)
+                renumberRows();
+        }
+        return -1;
     }
     return int(m_rows.indexOf(const_cast<QTreeWidgetItem *>(item)));
 }
@@ -558,7 +625,11 @@ void MegaListbox::setColumnCount(int columns)
 {
     if (columns < 0)
         throw OutOfBoundsException(QStringLiteral("A list cannot have %1 columns.").arg(columns));
+    const int before = columnCount();
     QTreeWidget::setColumnCount(columns);
+    // Qt labels new columns "1", "2", ...; a heading nobody set is empty.
+    for (int c = before; c < columns; ++c)
+        headerItem()->setText(c, QString());
     m_columnTypes.resize(columns);
     m_sortDirections.resize(columns);
 }

@@ -48,7 +48,10 @@ public:
     // The platform's cell and column types.
     enum CellTypes { TypeDefault = 0, TypeNormal = 1, TypeCheckbox = 2, TypeEditable = 3 };
     // Character codes the keyboard handlers use.
-    enum KeyCodes { KeyDelete = 8, KeyTab = 9, KeyReturn = 13, KeyLeftArrow = 28, KeyRightArrow = 29, KeyUpArrow = 30, KeyDownArrow = 31 };
+    enum KeyCodes {
+        KeyDelete = 8, KeyTab = 9, KeyReturn = 13,
+        KeyLeftArrow = 28, KeyRightArrow = 29, KeyUpArrow = 30, KeyDownArrow = 31
+    };
 
     explicit MegaListbox(QWidget *parent = nullptr);
     ~MegaListbox() override;
@@ -60,7 +63,7 @@ public:
     // Runs the closing steps (scroll-bar timer, Close). Called when the list's window closes. Runs once.
     void closeList();
 
-    // ---- Members (defaults as the design gives them) ----
+    // ---- Members and their defaults ----
     bool AutoHideScrollBarLion = false;
     int ButtonColumn = 0;
     int curCol = 0;
@@ -305,7 +308,10 @@ private:
     QTreeWidgetItem *checkedItem(int row) const;   // throws OutOfBoundsException
     void checkColumn(int column) const;            // throws OutOfBoundsException
     void rebuildRows() const;
+    void renumberRows() const;
     void onRowsInserted(const QModelIndex &parent, int first, int last);
+    void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void onRowsRemoved();
     void onItemExpanded(QTreeWidgetItem *item);
     void onItemCollapsed(QTreeWidgetItem *item);
     void onQtSelectionChanged();
@@ -324,6 +330,8 @@ private:
     MegaListboxDelegate *m_delegate = nullptr;
     mutable QVector<QTreeWidgetItem *> m_rows; // flat pre-order rows
     mutable bool m_rowsDirty = false;
+    int m_pendingRemovalStart = -1;
+    int m_pendingRemovalCount = 0;
     QVector<int> m_columnTypes;
     QVector<Qt::SortOrder> m_sortDirections;
     QVector<QTreeWidgetItem *> m_expandParents; // rows being filled by ExpandRow
@@ -472,7 +480,8 @@ protected:
     // True: the owner moved them; false: the list moves the selected rows there itself.
     virtual bool DragReorderRows(int newPosition, int parentRow);
 
-    // Cell painting: the delegate's paint() comes here. Default: defaultPaintCell().
+    // Cell painting: the delegate's paint() comes here: the list's background, the platform's
+    // highlight under the owner's painting, the owner's events, the cell buttons and the text.
     virtual void paintCell(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index);
     // Press, in list coordinates: true takes the press (Qt does no selection and the release comes
     // to handleMouseUp). Release of a taken press. Cell click (x, y within the cell): true takes it.
@@ -495,6 +504,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
+    // Paints the alternating rows below the last row, then lets Qt paint the rows.
+    void paintEvent(QPaintEvent *event) override;
     // The flat row that a drop at the list point lands before (ListCount for the end).
     int dropRowAt(int x, int y) const;
 

@@ -10,7 +10,6 @@
 #include "megalistimporter.h"
 #include "megalistpainter.h"
 #include "megalistscrollbars.h"
-#include "model/stringfunctions.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
@@ -27,6 +26,15 @@ void MegaListbox::paintCell(QPainter *painter, const QStyleOptionViewItem &optio
     MegaListPainter(*this).paint(painter, option, index);
 }
 
+void MegaListbox::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(viewport());
+        MegaListPainter(*this).paintEmptyRows(painter);
+    }
+    QTreeWidget::paintEvent(event);
+}
+
 QString MegaListbox::getButtonCaptionForRow(int row)
 {
     return GetButtonCaption(row);
@@ -34,8 +42,7 @@ QString MegaListbox::getButtonCaptionForRow(int row)
 
 int MegaListbox::getButtonWidthForRow(int row)
 {
-    return int(StringFunctions::GetStringWidth(GetButtonCaption(row), QStringLiteral("smallSystem"), 0, 0, true, false)
-               + 16);
+    return MegaListPainter::buttonWidth(GetButtonCaption(row));
 }
 
 QColor MegaListbox::GetListboxHighlightColor() const
@@ -172,7 +179,9 @@ bool MegaListbox::handleMouseWheel(int x, int y, int deltaX, int deltaY)
 
 void MegaListbox::openScrollBars()
 {
-    setMouseTracking(true); // hover tracking needs moves without a button held
+    // Hover tracking needs moves without a button held.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     // Qt's focus frame over the current row would cover the list's and the owner's cell painting.
     setAllColumnsShowFocus(false);
     MegaListScrollBars(*this).open();
@@ -306,8 +315,11 @@ void MegaListbox::moveSelectedRowsTo(int newPosition)
     int at = targetIndex - before;
     for (QTreeWidgetItem *item : moving)
         insertTopLevelItem(at++, item);
+    // Qt moves the selection onto a neighbour of a removed row: the moved rows alone stay selected.
+    clearSelection();
     for (QTreeWidgetItem *item : moving)
         item->setSelected(true);
+    setCurrentItem(moving.first(), 0, QItemSelectionModel::NoUpdate);
     NoChange = wasNoChange;
 }
 

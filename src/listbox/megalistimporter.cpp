@@ -47,7 +47,7 @@ void MegaListImporter::fromText(const QString &text)
     if (!document.setContent(text, false, &message, &line))
         throw UnsupportedFormatException(
             QStringLiteral("The list data is not well-formed XML (line %1): %2").arg(line).arg(message));
-    m_list.DeleteAllRows();
+    // The document form empties the list only once the whole document has been read.
     m_list.FromXMLData(document);
 }
 

@@ -109,6 +109,46 @@ void MegaListPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
+void MegaListPainter::fillAlternateRow(QPainter &g, int row, int gW, int gH)
+{
+    g.fillRect(QRect(0, 0, gW, gH), (row % 2) ? m_list.OddColor : m_list.EvenColor);
+    if (m_list.drawRowBorders) {
+        g.setPen(QColor(0xED, 0xED, 0xED));
+        g.drawLine(0, 0, gW, 0);
+        g.setPen(QColor(0xF7, 0xF9, 0xFC));
+        g.drawLine(0, 1, gW, 1);
+        g.setPen(QColor(0xE8, 0xEA, 0xED));
+        g.drawLine(0, gH - 1, gW, gH - 1); // the last line inside the cell
+    }
+}
+
+void MegaListPainter::paintEmptyRows(QPainter &painter)
+{
+    if (!m_list.UseAlternateRows)
+        return;
+    const int h = m_list.GetRowHeight();
+    if (h <= 0)
+        return;
+    const int count = m_list.ListCount();
+    QWidget *viewport = m_list.viewport();
+    int row = count;
+    int top = 0;
+    if (count > 0) {
+        const QRect last = m_list.visualRect(m_list.indexFromItem(m_list.itemAtRow(count - 1), 0));
+        top = last.bottom() + 1;
+        row = count;
+        if (last.isNull())
+            return;
+    }
+    const int width = viewport->width();
+    for (; top < viewport->height(); top += h, ++row) {
+        painter.save();
+        painter.translate(0, top);
+        fillAlternateRow(painter, row, width, h);
+        painter.restore();
+    }
+}
+
 bool MegaListPainter::backgroundPass(QPainter &g, int row, int column, int gW, int gH)
 {
     const int scrollX = m_list.ScrollPositionX();
@@ -123,17 +163,8 @@ bool MegaListPainter::backgroundPass(QPainter &g, int row, int column, int gW, i
     }
     emit m_list.PreBackGroundPaint(&g, row, column);
 
-    if (m_list.UseAlternateRows) {
-        g.fillRect(QRect(0, 0, gW, gH), (row % 2) ? m_list.OddColor : m_list.EvenColor);
-        if (m_list.drawRowBorders) {
-            g.setPen(QColor(0xED, 0xED, 0xED));
-            g.drawLine(0, 0, gW, 0);
-            g.setPen(QColor(0xF7, 0xF9, 0xFC));
-            g.drawLine(0, 1, gW, 1);
-            g.setPen(QColor(0xE8, 0xEA, 0xED));
-            g.drawLine(0, gH - 1, gW, gH - 1); // the last line inside the cell
-        }
-    }
+    if (m_list.UseAlternateRows)
+        fillAlternateRow(g, row, gW, gH);
     const bool inList = row >= 0 && row < m_list.ListCount();
     const bool selected = inList && m_list.Selected(row);
     if (inList) {

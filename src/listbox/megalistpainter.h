@@ -31,7 +31,11 @@ public:
 
     static bool isDarkMode(const MegaListbox &list);
 
+    // The alternating colours and border lines of the empty rows below the last row.
+    void paintEmptyRows(QPainter &painter);
+
 private:
+    void fillAlternateRow(QPainter &g, int row, int gW, int gH);
     bool backgroundPass(QPainter &g, int row, int column, int gW, int gH);
     bool textPass(QPainter &g, int row, int column, int x, int y, int gW, int gH);
     void drawGradient(QPainter &g, int gW, const QColor &top, const QColor &start, const QColor &end);

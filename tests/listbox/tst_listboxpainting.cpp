@@ -2,6 +2,7 @@
 #include "listbox/megalistpainter.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QtTest>
 
 class TstListboxPainting : public QObject
@@ -27,6 +28,7 @@ private slots:
     void alternatingRows();
     void gradientSelection();
     void draggedColumnAndDropTargetAndArrows();
+    void horizontalScrollingIsReportedOnce();
 };
 
 void TstListboxPainting::cellButtonsPaintRightAligned_data()
@@ -164,6 +166,13 @@ void TstListboxPainting::alternatingRows()
         QVERIFY(near(image.pixel(cell.right() - 4, cell.top() + 1), QColor(0xF7, 0xF9, 0xFC), 1));
     }
 
+    // The empty rows below the last one go on alternating.
+    const QRect last = list.cellRect(2, 1);
+    const int h = list.GetRowHeight();
+    QVERIFY(near(image.pixel(last.right() - 4, last.bottom() + h / 2), list.OddColor, 1));
+    QVERIFY(near(image.pixel(last.right() - 4, last.bottom() + h + h / 2), list.EvenColor, 1));
+    QVERIFY(near(image.pixel(last.right() - 4, last.bottom() + 1), QColor(0xED, 0xED, 0xED), 1));
+
     list.drawRowBorders = false;
     const QImage plain = grabList(list);
     const QRect cell = list.cellRect(0, 1);
@@ -232,6 +241,32 @@ void TstListboxPainting::draggedColumnAndDropTargetAndArrows()
     QCOMPARE(list.mPopupOptions.size(), 1);
     const QImage without = grabList(list);
     QVERIFY(!near(without.pixel(cell.left() + cell.width() - 6, cell.top() + m - 3), Qt::black, 40));
+}
+
+void TstListboxPainting::horizontalScrollingIsReportedOnce()
+{
+    MegaListbox list;
+    fillList(list, 3, {300, 300});
+    showList(list, 300, 200);
+    QSignalSpy scrolls(&list, &MegaListbox::scrolledX);
+    QList<int> preRows;
+    connect(&list, &MegaListbox::PreBackGroundPaint, &list, [&](QPainter *g, int row, int) {
+        QVERIFY(g);
+        preRows.append(row);
+    });
+    grabList(list);
+    QCOMPARE(scrolls.count(), 0);
+    QVERIFY(preRows.contains(0) && preRows.contains(2));
+
+    list.setScrollPositionX(30);
+    grabList(list);
+    QCOMPARE(scrolls.count(), 1);
+    QCOMPARE(scrolls.at(0).at(0).toInt(), 30);
+    list.setScrollPositionX(0);
+    grabList(list);
+    QCOMPARE(scrolls.count(), 2);
+    QCOMPARE(scrolls.at(1).at(0).toInt(), -30);
+    QCOMPARE(list.lastScrollX, 0);
 }
 
 QTEST_MAIN(TstListboxPainting)

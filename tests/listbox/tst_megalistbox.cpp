@@ -3,6 +3,8 @@
 #include "platform/exceptions.h"
 
 #include <QHeaderView>
+#include <QRandomGenerator>
+#include <QTreeWidgetItemIterator>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -19,6 +21,7 @@ private slots:
     void valuesFollowTheirRowsThroughExpansion();
     void checkBoxCellsToggleByMouse();
     void outOfBoundsRowsAndColumnsThrow();
+    void flatRowsStayInStepWithTheTree();
     void expandAndCollapse_data();
     void expandAndCollapse();
     void onlyFolderRowsExpand();
@@ -149,6 +152,58 @@ void TstMegaListbox::outOfBoundsRowsAndColumnsThrow()
     QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, list.setListIndex(1));
     QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, list.IndexOf(QStringLiteral("a"), 3, 0));
     QCOMPARE(list.IndexOf(QStringLiteral("a"), 3, 1), -1); // nothing to visit, nothing read
+}
+
+void TstMegaListbox::flatRowsStayInStepWithTheTree()
+{
+    // Every kind of change, in a fixed pseudo-random order, checked against a plain pre-order walk.
+    MegaListbox list;
+    list.setHierarchical(true);
+    QObject::connect(&list, &MegaListbox::ExpandRow, &list, [&list](int row) {
+        for (int j = 0; j < 3; ++j) {
+            if (j == 1 && list.RowDepth(row) < 2)
+                list.AddFolder(QStringLiteral("sub"));
+            else
+                list.AddRow(QStringLiteral("leaf"));
+        }
+    });
+    for (int i = 0; i < 20; ++i)
+        i % 2 ? list.AddRow(QStringLiteral("top")) : list.AddFolder(QStringLiteral("folder"));
+    QRandomGenerator random(42);
+    for (int step = 0; step < 400; ++step) {
+        const int count = list.ListCount();
+        const int row = count > 0 ? int(random.bounded(count)) : 0;
+        switch (random.bounded(6)) {
+        case 0:
+        case 1:
+            if (count > 0)
+                list.setExpanded(row, !list.Expanded(row));
+            break;
+        case 2:
+            if (count > 0)
+                list.RemoveRow(row);
+            break;
+        case 3:
+            list.InsertRow(row, QStringLiteral("inserted"));
+            break;
+        case 4:
+            list.AddFolder(QStringLiteral("folder"));
+            break;
+        default:
+            if (count > 0)
+                list.setListIndex(row);
+            break;
+        }
+        QList<QTreeWidgetItem *> walk;
+        for (QTreeWidgetItemIterator it(&list); *it; ++it)
+            walk << *it;
+        QCOMPARE(list.ListCount(), walk.size());
+        // Lookups in both directions, in an order that finds stale numbers.
+        for (int r = walk.size() - 1; r >= 0; --r) {
+            QCOMPARE(list.rowOfItem(walk.at(r)), r);
+            QCOMPARE(list.itemAtRow(r), walk.at(r));
+        }
+    }
 }
 
 void TstMegaListbox::expandAndCollapse_data()
@@ -479,7 +534,7 @@ void TstMegaListbox::headingClickSortsUnlessRefused()
 {
     LoggingList list;
     list.setHasHeading(true);
-    list.AddArray({"b", "c", "a"}, false);
+    list.AddArray({"b", "C", "a"}, false);
     showList(list);
     QList<int> asked;
     list.onSortColumn = [&asked](int column) {
@@ -491,10 +546,13 @@ void TstMegaListbox::headingClickSortsUnlessRefused()
     };
     clickHeading();
     QCOMPARE(asked, QList<int>{0});
-    QCOMPARE(list.Cell(-1, -1), QStringLiteral("b\nc\na"));
+    QCOMPARE(list.Cell(-1, -1), QStringLiteral("b\nC\na"));
     list.onSortColumn = nullptr;
     clickHeading();
-    QCOMPARE(list.Cell(-1, -1), QStringLiteral("a\nb\nc"));
+    QCOMPARE(list.Cell(-1, -1), QStringLiteral("a\nb\nC"));
+    clickHeading();
+    QCOMPARE(list.Cell(-1, -1), QStringLiteral("C\nb\na"));
+    clickHeading();
     // Changing a cell afterwards leaves the rows where they are.
     list.setCell(0, 0, QStringLiteral("z"));
     QCOMPARE(list.Cell(0, 0), QStringLiteral("z"));
@@ -504,7 +562,7 @@ void TstMegaListbox::headingClickSortsUnlessRefused()
         return false;
     };
     clickHeading();
-    QCOMPARE(list.Cell(-1, -1), QStringLiteral("z\nb\nc"));
+    QCOMPARE(list.Cell(-1, -1), QStringLiteral("z\nb\nC"));
     QCOMPARE(asked, QList<int>{0});
 }
 

@@ -1,6 +1,9 @@
 #include "megalistboxfixture.h"
 
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QStyleHints>
+#include <QVBoxLayout>
 #include <QTest>
 
 // Selection changes and double clicks, through real mouse and key events.
@@ -11,6 +14,7 @@ class TstMegaListboxSelection : public QObject
 private slots:
     void init();
     void openingResetsTheState();
+    void focusAndClose();
     void clicksAndKeysRaiseSelectionChangedAndChange();
     void extendingTheSelectionChangesTheCount();
     void dontFireChangeSilencesChangeOnly();
@@ -67,6 +71,61 @@ void TstMegaListboxSelection::openingResetsTheState()
     list.NoChange = false;
     list.setListIndex(-1);
     QCOMPARE(list.log, (QStringList{"SelectionChanged(-1)", "Change"}));
+}
+
+namespace {
+// A window whose close can be refused, as a main window with unsaved changes does.
+class GuardedWindow : public QWidget
+{
+public:
+    bool refuse = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuse)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+} // namespace
+
+void TstMegaListboxSelection::focusAndClose()
+{
+    GuardedWindow window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *other = new QLineEdit;
+    auto *list = new LoggingList;
+    layout->addWidget(other);
+    layout->addWidget(list);
+    QStringList events;
+    QObject::connect(list, &MegaListbox::GotFocus, list, [&] { events << "GotFocus"; });
+    QObject::connect(list, &MegaListbox::LostFocus, list, [&] { events << "LostFocus"; });
+    QObject::connect(list, &MegaListbox::Close, list, [&] { events << "Close"; });
+    list->setColumnCount(2);
+    list->setColumnType(1, MegaListbox::TypeEditable);
+    list->AddRow(QStringList{"a", "b"});
+    showList(window);
+    other->setFocus();
+    QVERIFY(!list->HasFocus);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellPoint(0));
+    QVERIFY(list->HasFocus);
+    // Editing a cell keeps the list focused.
+    list->EditCell(0, 1);
+    QVERIFY(list->ActiveCell()->hasFocus());
+    QVERIFY(list->HasFocus);
+    other->setFocus(); // ends the edit and leaves the list
+    QVERIFY(!list->isEditing());
+    QVERIFY(!list->HasFocus);
+    QCOMPARE(events, (QStringList{"GotFocus", "LostFocus"}));
+
+    window.refuse = true;
+    QVERIFY(!window.close());
+    QVERIFY(!events.contains("Close"));
+    window.refuse = false;
+    QVERIFY(window.close());
+    QCOMPARE(events.filter("Close"), QStringList{"Close"});
 }
 
 void TstMegaListboxSelection::clicksAndKeysRaiseSelectionChangedAndChange()

@@ -1,0 +1,170 @@
+#include "listrestfixture.h"
+#include "model/stringfunctions.h"
+#include "platform/recordinginteraction.h"
+
+#include <QMouseEvent>
+#include <QtTest>
+
+namespace {
+void moveTo(MegaListbox &list, const QPoint &listPoint)
+{
+    const QPoint p = vp(list, listPoint);
+    QMouseEvent event(QEvent::MouseMove, p, list.viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &event);
+}
+
+// Records the hover events as short texts.
+struct Recorder
+{
+    QStringList events;
+    explicit Recorder(MegaListbox &list)
+    {
+        QObject::connect(&list, &MegaListbox::MouseMove, &list, [this](int, int) { events << "move"; });
+        QObject::connect(&list, &MegaListbox::CellMouseOver, &list,
+                         [this](int r, int c) { events << QStringLiteral("over %1 %2").arg(r).arg(c); });
+        QObject::connect(&list, &MegaListbox::CellMouseEnter, &list,
+                         [this](int r, int c) { events << QStringLiteral("enter %1 %2").arg(r).arg(c); });
+        QObject::connect(&list, &MegaListbox::CellMouseExit, &list,
+                         [this](int r, int c) { events << QStringLiteral("exit %1 %2").arg(r).arg(c); });
+        QObject::connect(&list, &MegaListbox::CellMouseOut, &list, [this] { events << "out"; });
+        QObject::connect(&list, &MegaListbox::mouseexit, &list, [this] { events << "mouseexit"; });
+    }
+    QStringList take()
+    {
+        QStringList out = events;
+        events.clear();
+        return out;
+    }
+};
+} // namespace
+
+class TstListboxHover : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void movesBetweenCells();
+    void leavingTheCellsAndTheList();
+    void tooltipsForTextsThatDoNotFit_data();
+    void tooltipsForTextsThatDoNotFit();
+    void cursorOverText();
+};
+
+void TstListboxHover::movesBetweenCells()
+{
+    MegaListbox list;
+    fillList(list, 6, {120, 120});
+    showList(list);
+    Recorder r(list);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&list, &enter);
+    QCOMPARE(list.curRow, -1);
+
+    moveTo(list, list.cellRect(2, 0).center());
+    QCOMPARE(r.take(), (QStringList{"move", "enter 2 0"}));
+    moveTo(list, list.cellRect(3, 0).center());
+    QCOMPARE(r.take(), (QStringList{"move", "over 2 0", "enter 3 0"}));
+    moveTo(list, list.cellRect(3, 0).center() + QPoint(3, 1));
+    QCOMPARE(r.take(), (QStringList{"move", "over 3 0"}));
+    QVERIFY(list.WasInCell());
+
+    // Over no row the platform answers -1, and the next move there raises only the move.
+    const QPoint below(list.cellRect(5, 0).center().x(), list.cellRect(5, 0).bottom() + 40);
+    moveTo(list, below);
+    QCOMPARE(r.take(), (QStringList{"move", "over 3 0", "enter -1 0"}));
+    QVERIFY(!list.WasInCell());
+    moveTo(list, below + QPoint(0, 5));
+    QCOMPARE(r.take(), QStringList{"move"});
+}
+
+void TstListboxHover::leavingTheCellsAndTheList()
+{
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    MegaListbox list;
+    fillList(list, 6, {120, 120});
+    showList(list, 300, 250);
+    Recorder r(list);
+
+    moveTo(list, list.cellRect(3, 0).center());
+    r.take();
+    moveTo(list, QPoint(50, list.HeaderHeight() / 2));
+    QCOMPARE(r.take(), (QStringList{"move", "exit 3 0"}));
+    moveTo(list, QPoint(60, list.HeaderHeight() / 2));
+    QCOMPARE(r.take(), QStringList{"move"});
+
+    moveTo(list, list.cellRect(1, 0).center());
+    r.take();
+    moveTo(list, QPoint(300 - 10, list.cellRect(1, 0).center().y())); // on the vertical bar's band
+    QCOMPARE(r.take(), (QStringList{"move", "exit 1 0"}));
+    QVERIFY(list.MouseInScrollBar);
+    moveTo(list, list.cellRect(2, 1).center());
+    QCOMPARE(r.take(), (QStringList{"move", "enter 2 1"}));
+    QVERIFY(!list.MouseInScrollBar);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&list, &leave);
+    QCOMPARE(r.take(), (QStringList{"out", "mouseexit"}));
+    QCOMPARE(list.curRow, -1);
+    QCOMPARE(list.curCol, -1);
+    QVERIFY(user.calls.contains(QStringLiteral("hideToolTip"))); // also with ShowHelpTag off
+    QVERIFY(!user.calls.contains(QStringLiteral("showToolTip")));
+}
+
+void TstListboxHover::tooltipsForTextsThatDoNotFit_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("fits") << 0 << QStringLiteral("short") << false;
+    QTest::newRow("too wide") << 0 << QStringLiteral("a rather long text that cannot fit into a narrow cell") << true;
+    QTest::newRow("beside the button") << 1 << QStringLiteral("WWWWWWWWWW") << true;
+}
+
+void TstListboxHover::tooltipsForTextsThatDoNotFit()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(bool, shown);
+
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    MegaListbox list;
+    fillList(list, 30, {100, 0, 100});
+    list.ShowHelpTag = true;
+    list.ButtonColumn = 1;
+    // The button takes as much room as the text needs, so a text that fits alone no longer does.
+    const int textWidth = int(StringFunctions::GetStringWidth(text, QString(), 0, 0, false, false));
+    list.setWidthActual(1, textWidth + 10);
+    list.onGetButtonCaption = [](int) { return QStringLiteral("Edit"); };
+    showList(list, 400, 200);
+    list.setScrollPosition(3);
+    list.setCell(5, column, text);
+
+    moveTo(list, list.cellRect(5, column).center());
+    QCOMPARE(user.calls.contains(QStringLiteral("showToolTip")), shown);
+    if (shown) {
+        QCOMPARE(user.toolTips.size(), 1);
+        QCOMPARE(user.toolTips.at(0).text, text);
+        const int dx = column == 0 ? 0 : list.ColumnLeft(column);
+        QCOMPARE(user.toolTips.at(0).pos, list.mapToGlobal(QPoint(dx, list.GetRowHeight() * (5 - 3 + 1))));
+    } else {
+        QVERIFY(user.calls.contains(QStringLiteral("hideToolTip")));
+    }
+}
+
+void TstListboxHover::cursorOverText()
+{
+    MegaListbox list;
+    fillList(list, 3, {150, 150});
+    showList(list);
+    const QRect cell = list.cellRect(1, 0);
+    const int w = int(QFontMetricsF(list.font()).horizontalAdvance(list.Cell(1, 0)));
+    QVERIFY(list.CursorOverText(w + 10, cell.center().y()));
+    QVERIFY(!list.CursorOverText(w + 11, cell.center().y()));
+    QVERIFY(!list.CursorOverText(5, list.cellRect(2, 0).bottom() + 40)); // no row
+}
+
+QTEST_MAIN(TstListboxHover)
+#include "tst_listboxhover.moc"
