@@ -4,6 +4,8 @@
 #include "model/mgraphics.h"
 #include "platform/exceptions.h"
 
+#include "platform/numbers.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -35,17 +37,7 @@ constexpr int kBarLength = 100;
 constexpr int kDiscDiameter = 175;
 constexpr double kScaleDivisor = 100.0;
 
-int truncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    value = std::trunc(value);
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
-}
+using Platform::truncToInt;
 
 QImage newPicture(int width, int height, const QColor &fill)
 {

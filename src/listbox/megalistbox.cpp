@@ -1661,23 +1661,27 @@ void MegaListbox::focusOutEvent(QFocusEvent *event)
 // ---------------------------------------------------------------------------------------------
 // Mouse and drops
 
-void MegaListbox::mousePressEvent(QMouseEvent *event)
+// Offers a press to the cell buttons, then to the owner's cell click; true when one took it.
+bool MegaListbox::offerPress(const QPoint &p)
 {
-    const QPoint p = listPos(event->position());
     m_pressTaken = false;
     if (handleMouseDown(p.x(), p.y())) {
         m_pressTaken = true;
-        event->accept();
-        return;
+        return true;
     }
     const int row = RowFromXY(p.x(), p.y());
     const int column = ColumnFromXY(p.x(), p.y());
-    if (row >= 0 && column >= 0) {
-        const QRect cell = cellRect(row, column);
-        if (handleCellClick(row, column, p.x() - cell.x(), p.y() - cell.y())) {
-            event->accept();
-            return;
-        }
+    if (row < 0 || column < 0)
+        return false;
+    const QRect cell = cellRect(row, column);
+    return handleCellClick(row, column, p.x() - cell.x(), p.y() - cell.y());
+}
+
+void MegaListbox::mousePressEvent(QMouseEvent *event)
+{
+    if (offerPress(listPos(event->position()))) {
+        event->accept();
+        return;
     }
     QTreeWidget::mousePressEvent(event);
 }
@@ -1698,21 +1702,11 @@ void MegaListbox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double click is a press like the first.
     const QPoint p = listPos(event->position());
-    m_pressTaken = false;
-    if (handleMouseDown(p.x(), p.y())) {
-        m_pressTaken = true;
+    if (offerPress(p)) {
         event->accept();
         return;
     }
     const int row = RowFromXY(p.x(), p.y());
-    const int column = ColumnFromXY(p.x(), p.y());
-    if (row >= 0 && column >= 0) {
-        const QRect cell = cellRect(row, column);
-        if (handleCellClick(row, column, p.x() - cell.x(), p.y() - cell.y())) {
-            event->accept();
-            return;
-        }
-    }
     QTreeWidget::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton)
         return;

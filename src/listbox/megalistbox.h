@@ -299,6 +299,7 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     QPoint listPos(const QPointF &viewportPos) const; // viewport -> list coordinates
+    bool offerPress(const QPoint &listPoint);
 
 private:
     QTreeWidgetItem *newItem(const QString &text) const;

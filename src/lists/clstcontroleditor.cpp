@@ -2,7 +2,7 @@
 
 #include "catalogue/controltypes.h"
 #include "lists/controlvalueform.h"
-#include "lists/ifvalueeditor.h"
+#include "lists/valueeditors.h"
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
 #include "model/runtimeexceptionplus.h"

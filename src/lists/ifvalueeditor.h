@@ -4,11 +4,8 @@
 #include "model/cwidgetcontrol.h"
 #include "model/mcallback.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 // What the lists need of a value editor window: open it on a property, and ask whether it already
@@ -29,38 +26,4 @@ public:
                            const std::shared_ptr<cControlProperty> &property) const = 0;
     // The editor's own window, to bring it to the front.
     virtual QWidget *editorWindow() = 0;
-};
-
-namespace ValueEditors {
-
-// Makes a new, not yet shown value editor window (owned by itself: it deletes itself on closing).
-using Factory = std::function<ifValueEditor *()>;
-
-// Installed by the value editor at start-up, and by tests.
-void setFactory(Factory factory);
-// A new editor, or nullptr when no factory is installed.
-ifValueEditor *create();
-// The open value editors, front window first as far as the platform tells.
-QList<ifValueEditor *> openEditors();
-
-} // namespace ValueEditors
-
-// An opener held so that a message to a list or window that has closed is dropped: openers that
-// are QObjects are guarded by a QPointer.
-class CallBackRef
-{
-public:
-    CallBackRef() = default;
-    explicit CallBackRef(mCallBack *caller);
-
-    // The opener, or nullptr when there is none or it has been destroyed.
-    mCallBack *get() const;
-    explicit operator bool() const { return get() != nullptr; }
-    // Sends the message when the opener is still there; false otherwise.
-    bool SendMessage(const QString &message, const QVariant &payload) const;
-
-private:
-    mCallBack *m_caller = nullptr;
-    QPointer<QObject> m_guard;
-    bool m_guarded = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/exceptions.h"
 #include "platform/picturerotation.h"
 
+#include "platform/numbers.h"
+
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPaintDevice>
@@ -15,18 +17,7 @@ namespace mGraphics {
 
 namespace {
 
-// Truncates toward zero, clamped into int so that no conversion is undefined.
-int truncToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    value = std::trunc(value);
-    if (value >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(value);
-}
+using Platform::truncToInt;
 
 int blendComponent(qint64 n, qint64 k, int first, int second)
 {

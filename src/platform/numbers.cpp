@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Platform {
 
@@ -61,6 +62,18 @@ QString doubleToText(double value)
 QString int64ToText(qint64 value)
 {
     return QString::number(value);
+}
+
+int truncToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    value = std::trunc(value);
+    if (value >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(value);
 }
 
 } // namespace Platform

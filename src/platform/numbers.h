@@ -14,4 +14,7 @@ double leadingNumber(QStringView text);
 QString doubleToText(double value);
 QString int64ToText(qint64 value);
 
+// Truncates toward zero, clamped into int (NaN gives 0), so that no conversion is undefined.
+int truncToInt(double value);
+
 } // namespace Platform

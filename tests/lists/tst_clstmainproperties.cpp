@@ -1,0 +1,197 @@
+#include "lists/clstmainproperties.h"
+
+#include "catalogue/controltypes.h"
+#include "catalogue/pluginproperties.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// The widget settings list and its settings block.
+class tst_cLSTMainProperties : public QObject
+{
+    Q_OBJECT
+
+    struct Window
+    {
+        Window()
+        {
+            window.setWindowTitle("Widget[*]");
+            auto *layout = new QVBoxLayout(&window);
+            list = new cLSTMainProperties(&window);
+            layout->addWidget(list);
+        }
+        QWidget window;
+        cLSTMainProperties *list = nullptr;
+    };
+
+    static std::shared_ptr<cPluginProperty> setting(const QString &displayName)
+    {
+        return mWidgetControlHelper::GetPluginPropertyFromDisplayName(displayName);
+    }
+
+private slots:
+    void initTestCase() { mWidgetControlHelper::LoadControlTypes(); }
+
+    void addingGivesTheRightCell_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("defaultValue"); // replaces the definition's for the test
+        QTest::addColumn<int>("cellType");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("text") << "Plugin Name" << "My New Widget" << int(MegaListbox::TypeEditable) << "My New Widget"
+                              << false;
+        QTest::newRow("integer") << "Default Height" << "300" << int(MegaListbox::TypeEditable) << "300" << false;
+        QTest::newRow("boolean true") << "Can Be Full Width" << "TRUE" << int(MegaListbox::TypeCheckbox) << "" << true;
+        QTest::newRow("boolean false") << "Use jQuery" << "FALSE" << int(MegaListbox::TypeCheckbox) << "" << false;
+        QTest::newRow("boolean empty") << "Don't Export HTML Code If Blank" << "" << int(MegaListbox::TypeCheckbox) << ""
+                                       << false;
+        QTest::newRow("html") << "HTML Code" << "" << int(MegaListbox::TypeDefault) << "" << false;
+        QTest::newRow("file list") << "External Javascript Files/Links" << "a.js" << int(MegaListbox::TypeDefault)
+                                   << "a.js" << false;
+    }
+    void addingGivesTheRightCell()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, defaultValue);
+        QFETCH(int, cellType);
+        QFETCH(QString, text);
+        QFETCH(bool, checked);
+        Window w;
+        auto definition = setting(name);
+        QVERIFY(definition);
+        const QString saved = definition->defaultValue;
+        definition->defaultValue = defaultValue;
+        w.list->AddNewPropery(definition);
+        definition->defaultValue = saved;
+        QCOMPARE(w.list->ListCount(), 1);
+        QCOMPARE(w.list->Cell(0, 0), name);
+        QCOMPARE(w.list->effectiveCellType(0, 1), cellType == MegaListbox::TypeDefault ? w.list->ColumnType(1) : cellType);
+        QCOMPARE(w.list->Cell(0, 1), text);
+        QCOMPARE(w.list->CellCheck(0, 1), checked);
+        QCOMPARE(w.list->ListIndex(), -1);
+        QVERIFY(!w.window.isWindowModified());
+    }
+
+    void anExistingRowIsSelectedInstead()
+    {
+        Window w;
+        w.list->AddNewPropery(setting("Plugin Name"));
+        w.list->AddNewPropery(setting("Default Height"));
+        w.list->setCell(1, 1, "12");
+        auto renamed = std::make_shared<cPluginProperty>(*setting("Default Height"));
+        renamed->setDisplayName("DEFAULT HEIGHT");
+        w.list->AddNewPropery(renamed);
+        QCOMPARE(w.list->ListCount(), 2);
+        QCOMPARE(w.list->ListIndex(), 1);
+        QCOMPARE(w.list->Cell(1, 1), QString("12"));
+        w.list->AddNewPropery(nullptr);
+        QCOMPARE(w.list->ListCount(), 2);
+    }
+
+    void editingInPlaceMarksTheWindow()
+    {
+        Window w;
+        w.window.show();
+        w.list->AddNewPropery(setting("Plugin Name"));
+        w.list->AddNewPropery(setting("Use jQuery"));
+        w.list->EditCell(0, 1);
+        QTRY_VERIFY(w.list->ActiveCell());
+        QTest::keyClicks(w.list->ActiveCell(), "Gallery");
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_Return);
+        QTRY_VERIFY(w.window.isWindowModified());
+        QCOMPARE(w.list->Cell(0, 1), QString("Gallery"));
+        w.window.setWindowModified(false);
+        w.list->setCellCheck(1, 1, true);
+        emit w.list->CellAction(1, 1);
+        QVERIFY(w.window.isWindowModified());
+    }
+
+    void settingsBlock_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // name=value; "name=?" is a check box ticked, "name=!" unticked
+        QTest::addColumn<bool>("oldHost");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("empty") << QStringList() << false << "<dictionary/>";
+        QTest::newRow("text") << QStringList({"Plugin Name=Gallery"}) << false
+                              << "<dict><item><key>Plugin Name</key><string>Gallery</string></item></dict>";
+        QTest::newRow("numbers") << QStringList({"Default Height=12.9", "Default Width=-3.7", "Minumum Width=abc",
+                                                 "Minumum Height="})
+                                 << false
+                                 << "<dict><item><key>DefaultHeight</key><integer>12</integer></item>"
+                                    "<item><key>DefaultWidth</key><integer>-3</integer></item>"
+                                    "<item><key>MinWidth</key><integer>0</integer></item>"
+                                    "<item><key>MinHeight</key><integer>0</integer></item></dict>";
+        QTest::newRow("booleans") << QStringList({"Can Be Full Width=?", "Use jQuery=!", "Accept Drag Items=yes",
+                                                  "Unique Footer Code=no"})
+                                  << false
+                                  << "<dict><item><key>FullWidth</key><boolean>1</boolean></item>"
+                                     "<item><key>useJquery</key><boolean>0</boolean></item>"
+                                     "<item><key>acceptDragItems</key><boolean>1</boolean></item>"
+                                     "<item><key>UniqueFooterCode</key><boolean>0</boolean></item></dict>";
+        QTest::newRow("unique head code new host") << QStringList({"Unique Head Coder=?"}) << false
+                                                   << "<dict><item><key>UniqueHeadCode</key><boolean>1</boolean></item>"
+                                                      "</dict>";
+        QTest::newRow("unique head code old host") << QStringList({"Unique Head Coder=?", "Use jQuery=?"}) << true
+                                                   << "<dict><item><key>UniqueHeadCode</key><string>TRUE</string>"
+                                                      "</item><item><key>useJquery</key><boolean>1</boolean></item>"
+                                                      "</dict>";
+        QTest::newRow("unknown row left out") << QStringList({"Not A Setting=1", "Plugin Name=W"}) << false
+                                              << "<dict><item><key>Plugin Name</key><string>W</string></item></dict>";
+        QTest::newRow("code keeps its tags") << QStringList({"HTML Code=<dictionary>x</dictionary>"}) << false
+                                             << "<dict><item><key>HTMLCode</key><string><![CDATA[<dictionary>x"
+                                                "</dictionary>]]></string></item></dict>";
+        QTest::newRow("file list") << QStringList({"External Javascript Files/Links=file:///Users/me/My%20Scripts/a%20b.js\n"
+                                                   "\nhttps://example.com/x.js\nfile:///\nfile:///tmp/../lib/"})
+                                   << false
+                                   << "<dict><item><key>Javascript</key><array><string>a b.js</string><string></string>"
+                                      "<string>https://example.com/x.js</string><string>lib</string></array></item>"
+                                      "</dict>";
+    }
+    void settingsBlock()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, oldHost);
+        QFETCH(QString, block);
+        Window w;
+        for (const QString &row : rows) {
+            const QString name = row.section('=', 0, 0);
+            const QString value = row.section('=', 1);
+            w.list->AddRow(name);
+            const int r = w.list->LastIndex();
+            if (value == "?" || value == "!") {
+                w.list->setCellType(r, 1, MegaListbox::TypeCheckbox);
+                w.list->setCellCheck(r, 1, value == "?");
+            } else {
+                w.list->setCell(r, 1, value);
+            }
+        }
+        const QString text = w.list->AsCode(oldHost);
+        QCOMPARE(text, block);
+        QCOMPARE(w.list->ListCount(), rows.size());
+    }
+
+    void fileListEntries_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("local file") << "file:///a/b/c.js" << "c.js";
+        QTest::newRow("capitals") << "FILE:///a/b/c.js" << "c.js";
+        QTest::newRow("folder") << "file:///a/b/" << "b";
+        QTest::newRow("root") << "file:///" << "";
+        QTest::newRow("parent") << "file:///.." << "";
+        QTest::newRow("web") << "https://x.org/a.js" << "https://x.org/a.js";
+        QTest::newRow("bare name") << "a.js" << "a.js";
+        QTest::newRow("empty") << "" << "";
+    }
+    void fileListEntries()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, entry);
+        QCOMPARE(cLSTMainProperties::fileListEntry(line), entry);
+    }
+};
+
+QTEST_MAIN(tst_cLSTMainProperties)
+#include "tst_clstmainproperties.moc"

@@ -1,0 +1,140 @@
+#include "listfixture.h"
+
+#include "platform/menurouter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+// Copy and paste of controls and property values through the system clipboard.
+class tst_ControlClipboard : public QObject
+{
+    Q_OBJECT
+
+    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+    static void setClipboardText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+
+    static const QString kSlider;
+
+private slots:
+    void copyPutsTheRowOnTheClipboard()
+    {
+        ListWindow w;
+        w.list->AddControl(ListWindow::bareControl(eControlType::Slider, {{"optionName", "speed"}, {"minValue", "3"}}), -1);
+        w.list->AddControl(ListWindow::bareControl(eControlType::Checkbox, {{"optionName", "on"}, {"UpdateUI", "TRUE"}}), -1);
+
+        // Nothing selected: not handled, clipboard untouched.
+        setClipboardText("keep");
+        QVERIFY(!w.list->_Editcopy_Action());
+        QCOMPARE(clipboardText(), QString("keep"));
+
+        w.list->setListIndex(0);
+        QVERIFY(MenuRouter::dispatch("EditCopy", w.list)); // registered as "Editcopy"
+        QCOMPARE(clipboardText(), kSlider);
+
+        // Property rows copy their value exactly as stored.
+        w.list->setExpanded(1, true);
+        auto control = w.list->controlAt(1);
+        const auto valueRow = [&](const QString &name) {
+            for (int r = 2; r < w.list->ListCount(); ++r)
+                if (w.list->propertyAt(r)->internalName == name)
+                    return r;
+            return -1;
+        };
+        w.list->setListIndex(valueRow("UpdateUI"));
+        QVERIFY(w.list->_Editcopy_Action());
+        QCOMPARE(clipboardText(), QString("TRUE"));
+        w.list->setListIndex(valueRow("helpText"));
+        QVERIFY(w.list->_Editcopy_Action());
+        QCOMPARE(clipboardText(), QString());
+        QVERIFY(!w.list->_EditPaste_Action()); // an empty text is no control XML
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<QStringList>("optionNames"); // after pasting into a list holding "speed" (a slider)
+        QTest::addColumn<int>("windowOptions");
+
+        const QString other = "<option>\n\t\t<controlType>4</controlType>\n\t\t<optionName>box</optionName>\n\t</option>";
+        QTest::newRow("copied control, name taken") << kSlider << true << QStringList({"speed", "speed1"}) << 0;
+        QTest::newRow("blank lines before") << "\n\n   " + other + "\n  " << true << QStringList({"speed", "box"}) << 0;
+        QTest::newRow("capitals") << "<OPTION><controlType>4</controlType><optionName>Box</optionName></OPTION>" << true
+                                  << QStringList({"speed", "Box"}) << 0;
+        QTest::newRow("several in order") << other + "\n" + kSlider << true << QStringList({"speed", "box", "speed1"})
+                                          << 0;
+        QTest::newRow("options element") << "<options>" + other + "<windowOption><applyButton>TRUE</applyButton>"
+                                                                  "</windowOption></options>"
+                                         << true << QStringList({"speed", "box"}) << 1;
+        QTest::newRow("nested list value") << "<options><option><controlType>1</controlType><optionName>t</optionName>"
+                                              "</option><option><controlType>1</controlType></option></options>"
+                                           << true << QStringList({"speed", "t", "textfield"}) << 0;
+        QTest::newRow("xml declaration first") << "<?xml version=\"1.0\"?>" + other << false << QStringList({"speed"})
+                                               << 0;
+        QTest::newRow("boolean value") << "TRUE" << false << QStringList({"speed"}) << 0;
+        QTest::newRow("not well-formed") << "<option><controlType>2</controlType>" << true << QStringList({"speed"})
+                                         << 0;
+        QTest::newRow("unknown type") << "<option><controlType>42</controlType></option>" << true
+                                      << QStringList({"speed"}) << 0;
+        QTest::newRow("name filtered") << "<option><controlType>2</controlType><optionName>sp eed</optionName></option>"
+                                       << true << QStringList({"speed", "sp eed"}) << 0;
+    }
+    void paste()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, handled);
+        QFETCH(QStringList, optionNames);
+        QFETCH(int, windowOptions);
+        ListWindow w;
+        w.list->FromCode(kSlider);
+        w.list->setListIndex(0);
+        QSignalSpy spy(w.list, &cLSTControlEditor::ParseWindowOption);
+        setClipboardText(clipboard);
+        QCOMPARE(MenuRouter::dispatch("EditPaste", w.list), handled);
+        QCOMPARE(w.optionNames(), optionNames);
+        QCOMPARE(spy.count(), windowOptions);
+        QCOMPARE(w.window.isWindowModified(), optionNames.size() > 1 || windowOptions > 0);
+        QCOMPARE(w.list->ListIndex(), 0);
+        for (int r = 0; r < w.list->ListCount(); ++r)
+            QVERIFY(!w.list->Expanded(r));
+        QVERIFY(w.user.messages.isEmpty());
+    }
+
+    void pastedControlsFollowTheAddingRules()
+    {
+        ListWindow w;
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::AssetsList), -1);
+        w.list->setListIndex(0);
+        QVERIFY(w.list->_Editcopy_Action());
+        QVERIFY(w.list->_EditPaste_Action());
+        QCOMPARE(w.list->ListCount(), 1);
+        QCOMPARE(w.user.messages.last().message, QString("You can only have one Asset List per Widget"));
+
+        // Into another widget's list the same text is welcome, with its own names.
+        ListWindow other;
+        QVERIFY(other.list->_EditPaste_Action());
+        QCOMPARE(other.optionNames(), QStringList({"assetslist"}));
+        QCOMPARE(other.rowNames(), QStringList({"Assets List"}));
+        QVERIFY(other.user.messages.isEmpty());
+    }
+
+    void clipboardWithoutText()
+    {
+        ListWindow w;
+        QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
+        if (QGuiApplication::clipboard()->mimeData()->hasText())
+            QGuiApplication::clipboard()->clear();
+        QVERIFY(!w.list->_EditPaste_Action());
+        QCOMPARE(w.list->ListCount(), 0);
+    }
+};
+
+const QString tst_ControlClipboard::kSlider =
+    "<option>\n\t\t<controlType>2</controlType>\n\t\t<optionName>speed</optionName>\n\t\t<minValue>3</minValue>\n\t</option>";
+
+QTEST_MAIN(tst_ControlClipboard)
+#include "tst_controlclipboard.moc"

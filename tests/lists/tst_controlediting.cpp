@@ -1,0 +1,244 @@
+#include "listfixture.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+// Editing cells in place, deleting with the Delete key and reordering by dragging.
+class tst_ControlEditing : public QObject
+{
+    Q_OBJECT
+
+    static int rowOf(const ListWindow &w, int controlRow, const QString &internalName)
+    {
+        for (int r = controlRow + 1; r < w.list->ListCount() && w.list->RowDepth(r) > 0; ++r)
+            if (w.list->propertyAt(r)->internalName == internalName)
+                return r;
+        return -1;
+    }
+
+    // Types the text into the cell as the designer does and commits it with Return.
+    static void typeInto(ListWindow &w, int row, int column, const QString &text)
+    {
+        w.list->EditCell(row, column);
+        QTRY_VERIFY(w.list->ActiveCell());
+        QLineEdit *editor = w.list->ActiveCell();
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    // Two sliders named "speed" and "other", the first one expanded.
+    static void twoSliders(ListWindow &w)
+    {
+        w.show();
+        w.list->FromCode("<option><controlType>2</controlType><optionName>speed</optionName>"
+                         "<displayName>Speed</displayName></option>"
+                         "<option><controlType>2</controlType><optionName>other</optionName></option>");
+        w.list->setExpanded(0, true);
+    }
+
+private slots:
+    void valueEdits_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");   // the value afterwards
+        QTest::addColumn<QString>("message");  // "" when accepted
+        QTest::newRow("filtered option name") << "optionName" << "my Option-2" << "myOption2" << QString();
+        QTest::newRow("own name in capitals") << "optionName" << "SPEED" << "SPEED" << QString();
+        QTest::newRow("lone hyphen") << "optionName" << "-" << "speed" << "This property requires a value.";
+        QTest::newRow("only disallowed") << "optionName" << "-- !" << "speed" << "This property requires a value.";
+        QTest::newRow("taken in other case") << "optionName" << "OTHER" << "speed"
+                                             << "The Option Name must be unique among all controls.";
+        QTest::newRow("required emptied") << "displayName" << "" << "Speed" << "This property requires a value.";
+        QTest::newRow("label renamed") << "displayName" << "Fast" << "Fast" << QString();
+        QTest::newRow("optional emptied") << "helpText" << "" << "" << QString();
+        QTest::newRow("optional text") << "minValue" << "5" << "5" << QString();
+    }
+    void valueEdits()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        ListWindow w;
+        twoSliders(w);
+        const int row = rowOf(w, 0, property);
+        QVERIFY(row > 0);
+        w.window.setWindowModified(false);
+        typeInto(w, row, 1, typed);
+        const auto control = w.list->controlAt(0);
+        QCOMPARE(control->GetPropertyByInternalName(property)->value, stored);
+        if (message.isEmpty()) {
+            QVERIFY(w.user.messages.isEmpty());
+            QVERIFY(w.window.isWindowModified());
+            if (property == "displayName")
+                QCOMPARE(control->displayName, stored);
+        } else {
+            QCOMPARE(w.user.messages.size(), 1);
+            QCOMPARE(w.user.messages.first().message, message);
+            QCOMPARE(w.user.messages.first().explanation, message.startsWith("The Option")
+                                                              ? QString("Please enter a new option name.")
+                                                              : QString("Please enter a new value."));
+            QVERIFY(!w.window.isWindowModified());
+            QCOMPARE(w.list->Cell(row, 1), stored); // the old value back
+            QTRY_VERIFY(w.list->isEditing());       // and the cell open again
+            QCOMPARE(w.list->editingRow(), row);
+            QCOMPARE(w.list->editingColumn(), 1);
+        }
+    }
+
+    void checkBoxesStoreTrueAndFalse()
+    {
+        ListWindow w;
+        twoSliders(w);
+        const int row = rowOf(w, 0, "isBold");
+        w.window.setWindowModified(false);
+        w.list->setCellCheck(row, 1, true);
+        emit w.list->CellAction(row, 1);
+        QCOMPARE(w.list->propertyAt(row)->value, QString("TRUE"));
+        QVERIFY(w.window.isWindowModified());
+        w.list->setCellCheck(row, 1, false);
+        emit w.list->CellAction(row, 1);
+        QCOMPARE(w.list->controlAt(0)->GetPropertyByInternalName("isBold")->value, QString("FALSE"));
+    }
+
+    void renamingInTheNameCell()
+    {
+        ListWindow w;
+        w.show();
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
+        QTRY_VERIFY(w.list->isEditing());
+        QTest::keyClicks(w.list->ActiveCell(), "Volume");
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_Return);
+        QTRY_VERIFY(!w.list->isEditing());
+        const auto control = w.list->controlAt(0);
+        QCOMPARE(control->displayName, QString("Volume"));
+        QCOMPARE(control->GetPropertyByInternalName("displayName")->value, QString("Volume"));
+        QVERIFY(w.window.isWindowModified());
+
+        // An emptied name changes nothing; the next painting shows the name again.
+        w.window.setWindowModified(false);
+        typeInto(w, 0, 0, QString());
+        QCOMPARE(control->displayName, QString("Volume"));
+        QVERIFY(!w.window.isWindowModified());
+        QTRY_VERIFY(!w.list->isEditing());
+        w.list->grab();
+        QCOMPARE(w.list->Cell(0, 0), QString("Volume"));
+    }
+
+    void deleteKey_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("answer"); // 0 Yes, 1 No
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("yes") << 0 << 0 << QStringList({"b", "c"}) << 0 << true;
+        QTest::newRow("no") << 0 << 1 << QStringList({"a", "b", "c"}) << 0 << true;
+        QTest::newRow("last row") << 2 << 0 << QStringList({"a", "b"}) << 1 << true;
+        QTest::newRow("property row") << 3 << 0 << QStringList({"a", "b", "c"}) << 3 << false;
+        QTest::newRow("nothing selected") << -1 << 0 << QStringList({"a", "b", "c"}) << -1 << false;
+    }
+    void deleteKey()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, answer);
+        QFETCH(QStringList, left);
+        QFETCH(int, selectedAfter);
+        QFETCH(bool, asked);
+        ListWindow w;
+        w.show();
+        for (const QString name : {"a", "b", "c"})
+            w.list->FromCode("<option><controlType>1</controlType><optionName>" + name + "</optionName></option>");
+        if (selected == 3)
+            w.list->setExpanded(2, true);
+        if (selected == 0 && answer == 0)
+            w.list->setExpanded(0, true); // an expanded control goes with its properties
+        w.list->setListIndex(selected);
+        w.user.messageAnswers << answer;
+        w.list->setFocus();
+        QTest::keyClick(w.list, Qt::Key_Backspace);
+        QCOMPARE(w.optionNames(), left);
+        QCOMPARE(w.list->ListIndex(), selectedAfter);
+        QCOMPARE(w.user.messages.size(), asked ? 1 : 0);
+        if (asked) {
+            const MessageBoxRequest &m = w.user.messages.first();
+            QCOMPARE(m.message, QString("Are you sure you want to delete this control?"));
+            QCOMPARE(m.explanation, QString("This action cannot be undone"));
+            QCOMPARE(m.buttons, QStringList({"Yes", "No"}));
+        }
+        QCOMPARE(w.window.isWindowModified(), left.size() < 3);
+        for (int r = 0; r < w.list->ListCount(); ++r)
+            QVERIFY(w.list->RowDepth(r) == 0 || w.list->isControlProperty(r));
+    }
+
+    void dragReorder_data()
+    {
+        QTest::addColumn<int>("expand");   // the control expanded first (-1: none)
+        QTest::addColumn<int>("dragged");  // row
+        QTest::addColumn<int>("position"); // as the list box reports it
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<QStringList>("order");
+        const QStringList same({"a", "b", "c", "d"});
+        QTest::newRow("down before c") << -1 << 0 << 2 << -1 << QStringList({"b", "a", "c", "d"});
+        QTest::newRow("down to the end") << -1 << 0 << 4 << -1 << QStringList({"b", "c", "d", "a"});
+        QTest::newRow("last to the top") << -1 << 3 << 0 << -1 << QStringList({"d", "a", "b", "c"});
+        QTest::newRow("up one") << -1 << 2 << 1 << -1 << QStringList({"a", "c", "b", "d"});
+        QTest::newRow("onto a collapsed control") << -1 << 3 << 0 << 0 << QStringList({"a", "d", "b", "c"});
+        QTest::newRow("down onto a control") << -1 << 0 << 3 << 2 << QStringList({"b", "c", "a", "d"});
+        QTest::newRow("onto the last control") << -1 << 1 << 4 << 3 << QStringList({"a", "c", "d", "b"});
+        QTest::newRow("own place") << -1 << 1 << 1 << -1 << same;
+        QTest::newRow("just below itself") << -1 << 1 << 2 << -1 << same;
+        QTest::newRow("onto the control above") << -1 << 1 << 1 << 0 << same;
+        QTest::newRow("among expanded properties") << 1 << 0 << 3 << 1 << same;
+        QTest::newRow("expanded one down") << 0 << 0 << 21 << -1 << QStringList({"b", "c", "a", "d"});
+        QTest::newRow("past an expanded one") << 1 << 0 << 21 << -1 << QStringList({"b", "c", "a", "d"});
+        QTest::newRow("up past an expanded one") << 0 << 20 << 0 << -1 << QStringList({"c", "a", "b", "d"});
+        QTest::newRow("a property row") << 0 << 1 << 5 << -1 << same;
+    }
+    void dragReorder()
+    {
+        QFETCH(int, expand);
+        QFETCH(int, dragged);
+        QFETCH(int, position);
+        QFETCH(int, parent);
+        QFETCH(QStringList, order);
+        ListWindow w;
+        for (const QString name : {"a", "b", "c", "d"})
+            w.list->FromCode("<option><controlType>2</controlType><optionName>" + name + "</optionName></option>");
+        if (expand >= 0)
+            w.list->setExpanded(expand, true);
+        const QString draggedName = w.list->isControl(dragged) ? ListWindow::optionNameOf(w.list->controlAt(dragged))
+                                                                : QString();
+        const bool draggedWasExpanded = w.list->Expanded(dragged);
+        w.list->setListIndex(dragged);
+        w.window.setWindowModified(false);
+
+        QVERIFY(w.list->DragReorderRows(position, parent)); // the list never moves rows itself
+        QCOMPARE(w.optionNames(), order);
+        QCOMPARE(w.window.isWindowModified(), order != QStringList({"a", "b", "c", "d"}));
+        // The row structure holds: control rows at the top, each followed by its own properties only.
+        std::shared_ptr<cWidgetControl> owner;
+        for (int r = 0; r < w.list->ListCount(); ++r) {
+            if (w.list->RowDepth(r) == 0) {
+                owner = w.list->controlAt(r);
+                QVERIFY(owner);
+            } else {
+                QVERIFY(owner->properties.contains(w.list->propertyAt(r)));
+            }
+        }
+        if (!draggedName.isEmpty()) {
+            const int at = order.indexOf(draggedName);
+            const auto moved = w.list->GetAllControls().at(at);
+            const int row = w.list->GetRowByControl(moved);
+            QCOMPARE(w.list->Expanded(row), draggedWasExpanded);
+        }
+    }
+};
+
+QTEST_MAIN(tst_ControlEditing)
+#include "tst_controlediting.moc"

@@ -1,0 +1,190 @@
+#include "listfixture.h"
+
+#include "lists/controlvalueform.h"
+#include "model/epropertytype.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+using Kind = ControlValueForm::Kind;
+Q_DECLARE_METATYPE(ControlValueForm::Kind)
+
+// What the value column shows, and how it is painted.
+class tst_ControlPainting : public QObject
+{
+    Q_OBJECT
+
+    static int rowOf(const ListWindow &w, int controlRow, const QString &internalName)
+    {
+        for (int r = controlRow + 1; r < w.list->ListCount() && w.list->RowDepth(r) > 0; ++r)
+            if (w.list->propertyAt(r)->internalName == internalName)
+                return r;
+        return -1;
+    }
+
+private slots:
+    void valueForms_data()
+    {
+        QTest::addColumn<qint64>("controlType");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("painted");
+
+        const QString three = "<options><option><controlType>1</controlType></option>\n<option>x</option>"
+                              "<OPTION>y</OPTION></options>";
+        QTest::newRow("three controls") << qint64(8) << "rowTags" << three << Kind::Text << "3 Controls" << true;
+        QTest::newRow("no controls") << qint64(8) << "rowTags" << "" << Kind::Text << "0 Controls" << true;
+        QTest::newRow("no option tag") << qint64(8) << "rowTags" << "<options></options>" << Kind::Text << "0 Controls"
+                                       << true;
+        QTest::newRow("check box on") << qint64(2) << "isBold" << "yes" << Kind::CheckBox << "" << false;
+        QTest::newRow("check box off") << qint64(2) << "isBold" << "FALSE" << Kind::CheckBox << "" << false;
+        QTest::newRow("colour") << qint64(5) << "defaultValue" << "#FF0000" << Kind::Swatch << "#FF0000" << true;
+        QTest::newRow("empty colour") << qint64(5) << "defaultValue" << "" << Kind::Placeholder << "<enter value>"
+                                      << true;
+        QTest::newRow("font") << qint64(15) << "defaultValue" << "<font/>" << Kind::Text << "Font Set" << true;
+        QTest::newRow("other default") << qint64(2) << "defaultValue" << "7" << Kind::Text << "7" << true;
+        QTest::newRow("script lines") << qint64(2) << "processingCode" << "\n\na\nb\r\nc\n" << Kind::Text << "Lines: 3"
+                                      << true;
+        QTest::newRow("white space code") << qint64(2) << "Event_Open" << " \n " << Kind::Text << "Lines: 0" << true;
+        QTest::newRow("no code") << qint64(2) << "processingCode" << "" << Kind::Placeholder << "<no value>" << true;
+        QTest::newRow("empty text") << qint64(2) << "helpText" << "" << Kind::Placeholder << "<enter value>" << true;
+        QTest::newRow("empty integer") << qint64(2) << "minValue" << "" << Kind::Placeholder << "<enter value>" << true;
+        QTest::newRow("text") << qint64(2) << "helpText" << "Some help" << Kind::Text << "Some help" << true;
+        QTest::newRow("control list") << qint64(2) << "listType" << "" << Kind::Blank << "" << true;
+    }
+    void valueForms()
+    {
+        QFETCH(qint64, controlType);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(Kind, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, painted);
+        mWidgetControlHelper::LoadControlTypes();
+        auto control = mWidgetControlHelper::CreateControl(controlType);
+        auto rowProperty = std::make_shared<cControlProperty>();
+        rowProperty->internalName = property.toUpper(); // found without regard to case
+        if (auto p = control->GetPropertyByInternalName(property))
+            p->value = value;
+        const ControlValueForm form = ControlValueForm::forProperty(*control, *rowProperty);
+        QCOMPARE(form.kind, kind);
+        QCOMPARE(form.text, text);
+        QCOMPARE(form.painted(), painted);
+        if (kind == Kind::CheckBox)
+            QCOMPARE(form.checked, value == "yes");
+        if (kind == Kind::Swatch)
+            QCOMPARE(form.swatch, QColor(255, 0, 0));
+    }
+
+    void fileListsAndTypeNames()
+    {
+        mWidgetControlHelper::LoadControlTypes();
+        cWidgetControl control;
+        auto files = std::make_shared<cControlProperty>();
+        files->internalName = "files";
+        files->Type = ePropertyType::FileList;
+        files->value = "a.js";
+        control.properties << files;
+        QCOMPARE(ControlValueForm::forProperty(control, *files).kind, Kind::Nothing);
+        QVERIFY(!ControlValueForm::forProperty(control, *files).painted());
+        control.internalID = eControlType::SelectFont;
+        QCOMPARE(ControlValueForm::forControl(control).text, QString("Select Font"));
+        control.internalID = 99;
+        QCOMPARE(ControlValueForm::forControl(control).text, QString());
+        QCOMPARE(ControlValueForm::forControl(control).kind, Kind::TypeName);
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("pointSize"); // -1: as handed over
+        QTest::newRow("placeholder") << false << false << "helpText" << QColor(0x9A, 0x9A, 0x9A) << 10;
+        QTest::newRow("placeholder selected") << true << false << "helpText" << QColor(0xBE, 0xBE, 0xBE) << 10;
+        QTest::newRow("placeholder dark") << false << true << "helpText" << QColor(0xBE, 0xBE, 0xBE) << 10;
+        QTest::newRow("value") << false << false << "minValue" << QColor(Qt::black) << -1;
+        QTest::newRow("value selected") << true << false << "minValue" << QColor(Qt::white) << -1;
+        QTest::newRow("value dark") << false << true << "minValue" << QColor(Qt::white) << -1;
+    }
+    void colours()
+    {
+        QFETCH(bool, selected);
+        QFETCH(bool, dark);
+        QFETCH(QString, property);
+        QFETCH(QColor, colour);
+        QFETCH(int, pointSize);
+        ListWindow w;
+        w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName><minValue>3</minValue></option>");
+        w.list->setExpanded(0, true);
+        w.list->forcedDarkMode = dark;
+        const int row = rowOf(w, 0, property);
+        if (selected)
+            w.list->setListIndex(row);
+        QImage image(200, 24, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter g(&image);
+        QFont handed = g.font();
+        handed.setPointSize(13);
+        g.setFont(handed);
+        QVERIFY(w.list->CellBackgroundPaint(g, row, 1));
+        QCOMPARE(g.pen().color(), colour);
+        QCOMPARE(g.font().pointSize(), pointSize < 0 ? 13 : pointSize);
+        QVERIFY(w.list->CellTextPaint(g, row, 1, 0, 0)); // the raw text is never drawn
+        g.end();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = image.pixelColor(x, y).alpha() > 0;
+        QVERIFY(drawn);
+    }
+
+    void requiredNamesAreBold()
+    {
+        ListWindow w;
+        w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName></option>");
+        w.list->setExpanded(0, true);
+        QImage image(10, 10, QImage::Format_ARGB32);
+        QPainter g(&image);
+        QVERIFY(!w.list->CellTextPaint(g, rowOf(w, 0, "optionName"), 0, 0, 0));
+        QVERIFY(g.font().bold());
+        QVERIFY(!w.list->CellTextPaint(g, rowOf(w, 0, "helpText"), 0, 0, 0));
+        QVERIFY(!g.font().bold());
+        QVERIFY(!w.list->CellTextPaint(g, 0, 1, 0, 0)); // control rows' value cells are left to the list
+        QVERIFY(!w.list->CellBackgroundPaint(g, w.list->ListCount(), 1)); // below the last row
+    }
+
+    void paintedListShowsSwatchChecksAndNames()
+    {
+        ListWindow w;
+        w.show();
+        w.list->FromCode("<option><controlType>5</controlType><optionName>tint</optionName>"
+                         "<displayName>Tint</displayName><defaultValue>#FF0000</defaultValue>"
+                         "<isBold>yes</isBold></option>");
+        w.list->setExpanded(0, true);
+        w.list->setColumnWidths("150,300");
+        const int colourRow = rowOf(w, 0, "defaultValue");
+        const int boldRow = rowOf(w, 0, "isBold");
+        w.list->setCell(0, 0, "Something else");
+        w.list->setCellCheck(boldRow, 1, false);
+
+        const QImage image = w.list->grab().toImage();
+        const QRect cell = w.list->cellRect(colourRow, 1);
+        const qreal ratio = image.devicePixelRatio();
+        // The swatch: red, 18 pixels high, starting at the left edge of the value cell.
+        const QPoint inside(int((cell.left() + 3) * ratio), int((cell.center().y()) * ratio));
+        QCOMPARE(image.pixelColor(inside), QColor(255, 0, 0));
+        const QPoint above(int((cell.left() + 3) * ratio), int((cell.top() + (cell.height() - 18) / 2 - 2) * ratio));
+        QVERIFY(image.pixelColor(above) != QColor(255, 0, 0));
+        // Painting writes the control's own name and the stored check state back into the cells.
+        QCOMPARE(w.list->Cell(0, 0), QString("Tint"));
+        QVERIFY(w.list->CellCheck(boldRow, 1));
+    }
+};
+
+QTEST_MAIN(tst_ControlPainting)
+#include "tst_controlpainting.moc"
