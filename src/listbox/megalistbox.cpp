@@ -919,7 +919,7 @@ void MegaListbox::RemoveSingleRow(int row)
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-int MegaListbox::IndexOf(const QString &text, int column, int startRow) const
+int MegaListbox::findRow(int column, int startRow, const std::function<bool(const QString &)> &matches) const
 {
     const int count = ListCount();
     const int start = std::max(startRow, 0);
@@ -927,22 +927,19 @@ int MegaListbox::IndexOf(const QString &text, int column, int startRow) const
         return -1;
     checkColumn(column);
     for (int r = start; r < count; ++r)
-        if (sameText(m_rows.at(r)->text(column), text))
+        if (matches(m_rows.at(r)->text(column)))
             return r;
     return -1;
 }
 
+int MegaListbox::IndexOf(const QString &text, int column, int startRow) const
+{
+    return findRow(column, startRow, [&](const QString &cell) { return sameText(cell, text); });
+}
+
 int MegaListbox::IndexOfInstr(const QString &text, int column, int startRow) const
 {
-    const int count = ListCount();
-    const int start = std::max(startRow, 0);
-    if (start >= count)
-        return -1;
-    checkColumn(column);
-    for (int r = start; r < count; ++r)
-        if (m_rows.at(r)->text(column).contains(text, Qt::CaseInsensitive))
-            return r;
-    return -1;
+    return findRow(column, startRow, [&](const QString &cell) { return cell.contains(text, Qt::CaseInsensitive); });
 }
 
 int MegaListbox::getRowByText(const QString &text, int column) const

@@ -300,6 +300,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     QPoint listPos(const QPointF &viewportPos) const; // viewport -> list coordinates
     bool offerPress(const QPoint &listPoint);
+    int findRow(int column, int startRow, const std::function<bool(const QString &)> &matches) const;
 
 private:
     QTreeWidgetItem *newItem(const QString &text) const;
