@@ -190,8 +190,15 @@ void appendDictionaryEntry(QDomDocument &doc, QDomElement &parent, const QString
     bool encoded = false;
     if (isNumberType(value)) {
         type = QStringLiteral("number");
-        text = value.metaType() == QMetaType::fromType<float>() ? singleText(value.toFloat())
-                                                                 : Platform::doubleToText(value.toDouble());
+        // Whole numbers are written from their own digits: through a double, large ones lose them.
+        if (value.metaType() == QMetaType::fromType<float>())
+            text = singleText(value.toFloat());
+        else if (value.metaType() == QMetaType::fromType<double>())
+            text = Platform::doubleToText(value.toDouble());
+        else if (value.metaType() == QMetaType::fromType<qulonglong>() || value.metaType() == QMetaType::fromType<ulong>())
+            text = QString::number(value.toULongLong());
+        else
+            text = Platform::int64ToText(value.toLongLong());
     } else if (value.metaType() == QMetaType::fromType<QString>()) {
         const QString s = value.toString();
         if (isNumericText(s) && s.toUtf8().size() < 17) {

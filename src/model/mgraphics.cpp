@@ -77,7 +77,9 @@ void gradient(QPainter *g, int i1, int i2, int i3, int i4, ColorValue c1, ColorV
 
 QImage RotatePicture(const QImage &picture, double angle)
 {
-    if (qFuzzyIsNull(angle))
+    // Only a turn of exactly nothing hands back the picture itself; any other angle, however
+    // small, goes through the turn.
+    if (angle == 0.0)
         return picture;
     if (picture.isNull())
         throw NilObjectException(QStringLiteral("RotatePicture: no picture"));

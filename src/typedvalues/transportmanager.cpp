@@ -68,6 +68,15 @@ void dropLayoutWhitespace(QDomNode node)
     }
 }
 
+// A reader turns every CR inside a CDATA section into a line feed, so a CR leaves its section as
+// a character reference. The serialiser writes CR raw only inside CDATA sections (text nodes get
+// a reference of their own), so every raw CR of its output stands inside one.
+QString keepCarriageReturns(QString text)
+{
+    text.replace(QLatin1Char('\r'), QLatin1String("]]>&#13;<![CDATA["));
+    return text;
+}
+
 } // namespace
 
 QDomElement NewXMLElement(const QString &name)
@@ -108,7 +117,7 @@ QString AsString(const TransportableItem &item)
     QTextStream stream(&text);
     element.save(stream, -1);
     stream.flush();
-    return text;
+    return keepCarriageReturns(text);
 }
 
 QString Save(const TransportableItem &item)
@@ -120,7 +129,7 @@ QString Save(const TransportableItem &item)
     QDomElement root = document.createElement(QStringLiteral("TransportableItem"));
     root.appendChild(document.importNode(element, true));
     document.appendChild(root);
-    return document.toString(-1);
+    return keepCarriageReturns(document.toString(-1));
 }
 
 TransportableItemPtr DecodeTransportableItem(const QDomNode &node)

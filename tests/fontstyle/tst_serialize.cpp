@@ -147,6 +147,9 @@ void TestSerialize::dictionaries()
 {
     ObjectDictionary d;
     d.entries = {{QStringLiteral("n"), 3},
+                 {QStringLiteral("big"), QVariant(Q_INT64_C(9007199254740993))},
+                 {QStringLiteral("neg"), QVariant(Q_INT64_C(-1234567890123456789))},
+                 {QStringLiteral("d"), 2.5},
                  {42, QStringLiteral("skipped: integer key")},
                  {QStringLiteral("t"), QStringLiteral("12")},
                  {QStringLiteral("long"), QStringLiteral("12345678901234567")},
@@ -158,6 +161,9 @@ void TestSerialize::dictionaries()
     const QDomElement dict = serialize::serialize(&bag, QStringLiteral("r"), QString()).firstChildElement();
     struct Row { QString key, type, text, e; };
     const QList<Row> expected = {{"n", "number", "3", ""},
+                                 {"big", "number", "9007199254740993", ""},
+                                 {"neg", "number", "-1234567890123456789", ""},
+                                 {"d", "number", "2.5", ""},
                                  {"t", "Number", "12", ""},
                                  {"long", "string", "MTIzNDU2Nzg5MDEyMzQ1Njc=", "T"},
                                  {"s", "string", "aGVsbG8=", "T"},

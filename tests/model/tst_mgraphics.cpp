@@ -216,6 +216,12 @@ void TestMGraphics::rotateByZeroReturnsTheSamePicture()
     const QImage picture = halves(10, 4);
     QCOMPARE(mGraphics::RotatePicture(picture, 0).cacheKey(), picture.cacheKey());
     QVERIFY(mGraphics::RotatePicture(QImage(), 0).isNull());
+    QCOMPARE(mGraphics::RotatePicture(picture, -0.0).cacheKey(), picture.cacheKey());
+    // A tiny angle is still a turn: a new picture, and nothing to turn is an error.
+    const QImage barely = mGraphics::RotatePicture(picture, 1e-13);
+    QVERIFY(barely.cacheKey() != picture.cacheKey());
+    QCOMPARE(barely.size(), picture.size());
+    QVERIFY_THROWS_EXCEPTION(NilObjectException, mGraphics::RotatePicture(QImage(), 1e-13));
 }
 
 void TestMGraphics::rotateFullTurnMakesANewPicture()

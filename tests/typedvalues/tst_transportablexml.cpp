@@ -95,6 +95,9 @@ void TestTransportableXML::writesEachKind_data()
     QTest::newRow("colour drops alpha")
         << ItemFactory([] { return make<TransportableColor>(ColorValue::fromRgb(255, 128, 0, 77)); })
         << "<color>255,128,0</color>";
+    QTest::newRow("carriage return leaves the section")
+        << ItemFactory([] { return make<TransportableString>(QStringLiteral("a\r\nb")); })
+        << "<string><![CDATA[a]]>&#13;<![CDATA[\nb]]></string>";
     QTest::newRow("binary") << ItemFactory([] { return make<TransportableBinary>(QByteArray("abc")); })
                             << "<binary>YWJj</binary>";
     QTest::newRow("array") << ItemFactory([] {
@@ -150,6 +153,13 @@ void TestTransportableXML::roundTrips_data()
         << ItemFactory([] { return make<TransportableString>(QStringLiteral("<a href=\"x\">it's & more</a>")); });
     QTest::newRow("non-ASCII") << ItemFactory([] { return make<TransportableString>(QStringLiteral("Grüße 日本")); });
     QTest::newRow("empty string") << ItemFactory([] { return make<TransportableString>(QString()); });
+    QTest::newRow("carriage returns")
+        << ItemFactory([] { return make<TransportableString>(QStringLiteral("\ra\r\nb\r\r")); });
+    QTest::newRow("carriage return in a key") << ItemFactory([] {
+        auto dict = std::make_shared<TransportableDictionary>();
+        dict->Value(QStringLiteral("x\ry"), make<TransportableString>(QStringLiteral("\r")));
+        return TransportableItemPtr(dict);
+    });
     QTest::newRow("binary all bytes") << ItemFactory([] {
         QByteArray bytes;
         for (int i = 0; i < 256; ++i)
