@@ -91,7 +91,7 @@ cLSTControlEditor::cLSTControlEditor(QWidget *parent) : MegaListbox(parent)
 
 cLSTControlEditor::~cLSTControlEditor() = default;
 
-void cLSTControlEditor::onOpen()
+void cLSTControlEditor::applyListSettings()
 {
     setColumnCount(2);
     setHasHeading(true);
@@ -102,10 +102,26 @@ void cLSTControlEditor::onOpen()
     setEnableDragReorder(true);
     EnableTabColumns = true;
     ButtonColumn = 1;
+}
+
+void cLSTControlEditor::onOpen()
+{
+    applyListSettings();
     auto button = std::make_shared<cListButton>();
     button->Caption = QStringLiteral("Edit...");
     button->Tag = QStringLiteral("Edit Value");
     AddButton(button);
+}
+
+void cLSTControlEditor::showEvent(QShowEvent *event)
+{
+    MegaListbox::showEvent(event);
+    // The holding window's layout may have set its own columns, headings and dragging after the
+    // list was made; the list's own settings win, as if it had opened with its window.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        applyListSettings();
+    }
 }
 
 void cLSTControlEditor::onExpandRow(int row)

@@ -70,6 +70,7 @@ protected:
     bool CellBackgroundPaint(QPainter &g, int row, int column) override;
     bool CellTextPaint(QPainter &g, int row, int column, int x, int y) override;
     QString GetButtonCaption(int row) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     enum class ReadMode { Load, Paste };
@@ -80,6 +81,9 @@ private:
     // "" when all are taken.
     QString uniqueOptionName(const QString &base) const;
     void markChanged();
+    // Columns, headings, row height, dragging and Tab editing as the list opens with them.
+    void applyListSettings();
+    bool m_shownOnce = false;
     void reopenCell(int row, int column);
 
     void onOpen();

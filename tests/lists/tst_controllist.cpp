@@ -29,6 +29,31 @@ private slots:
         QCOMPARE(w.list->GetButtonCaption(0), QString("edit"));
     }
 
+    void openingWinsOverTheHoldersListSettings()
+    {
+        // A holding window's layout made the list with one column, no heading and no dragging.
+        ListWindow w;
+        w.list->FromCode("<option><controlType>2</controlType><optionName>a</optionName></option>");
+        w.list->setColumnCount(1);
+        w.list->setHasHeading(false);
+        w.list->setDefaultRowHeight(-1);
+        w.list->setEnableDragReorder(false);
+        w.list->EnableTabColumns = false;
+        w.list->ButtonColumn = 0;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        QCOMPARE(w.list->ColumnCount(), 2);
+        QVERIFY(w.list->HasHeading());
+        QCOMPARE(w.list->Heading(0), QString("Control Name"));
+        QCOMPARE(w.list->Heading(1), QString("Value"));
+        QCOMPARE(w.list->DefaultRowHeight(), 24);
+        QVERIFY(w.list->EnableDragReorder());
+        QVERIFY(w.list->EnableTabColumns);
+        QCOMPARE(w.list->ButtonColumn, 1);
+        QCOMPARE(w.list->Buts.size(), 1); // one button, not one per opening
+        QCOMPARE(w.list->ListCount(), 1);
+    }
+
     void expandedSliderShowsItsPropertiesInOrder()
     {
         ListWindow w;
