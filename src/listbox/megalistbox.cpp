@@ -689,10 +689,13 @@ void MegaListbox::onItemExpanded(QTreeWidgetItem *item)
 
 void MegaListbox::onItemCollapsed(QTreeWidgetItem *item)
 {
-    if (item->childCount() == 0)
+    if (!isFolderItem(item))
         return;
     const int row = rowOfItem(item);
+    // Every closing reaches the owner, also of a folder it gave no children.
     emit CollapseRow(row);
+    if (item->childCount() == 0)
+        return;
     withSelectionChange([&] {
         QVector<QTreeWidgetItem *> stack;
         for (int i = 0; i < item->childCount(); ++i)
@@ -1381,23 +1384,33 @@ bool MegaListbox::typeAhead(const QString &key)
     const int n = int(mTypeBuffer.size());
     const int count = ListCount();
     if (mCachedRows.size() != count) {
-        // Sorted without regard to case; equal texts keep their row order, so the first one is found.
-        QVector<int> rows(count);
-        QStringList texts;
-        texts.reserve(count);
-        const int column = TypeSelectColumn;
-        for (int r = 0; r < count; ++r) {
-            rows[r] = r;
-            texts << (column >= 0 && column < columnCount() ? m_rows.at(r)->text(column) : QString());
-        }
-        std::stable_sort(rows.begin(), rows.end(), [&texts](int a, int b) {
-            return texts.at(a).compare(texts.at(b), Qt::CaseInsensitive) < 0;
-        });
+        // Each text goes in by halving, case ignored; a text equal to a cached one lands before the
+        // equal entry the halving meets, which decides the row a burst finds among equal texts.
         mCachedRows.clear();
         mCachedRowIndices.clear();
-        for (int r : rows) {
-            mCachedRows << texts.at(r);
-            mCachedRowIndices << r;
+        const int column = TypeSelectColumn;
+        for (int r = 0; r < ListCount(); ++r) {
+            const QString text = column >= 0 && column < columnCount() ? m_rows.at(r)->text(column) : QString();
+            int low = 0;
+            int high = int(mCachedRows.size()) - 1;
+            int middle = high / 2;
+            int place = -1;
+            while (low <= high) {
+                const int order = text.compare(mCachedRows.at(middle), Qt::CaseInsensitive);
+                if (order < 0) {
+                    high = middle - 1;
+                } else if (order == 0) {
+                    place = middle;
+                    break;
+                } else {
+                    low = middle + 1;
+                }
+                middle = low + (high - low) / 2;
+            }
+            if (place < 0)
+                place = low;
+            mCachedRows.insert(place, text);
+            mCachedRowIndices.insert(place, r);
         }
     }
     for (int i = 0; i < mCachedRows.size(); ++i) {

@@ -25,6 +25,7 @@ private slots:
     void expandAndCollapse_data();
     void expandAndCollapse();
     void onlyFolderRowsExpand();
+    void emptyFolderReportsEachExpandAndCollapse();
     void indexOf_data();
     void indexOf();
     void tagLookups();
@@ -275,6 +276,27 @@ void TstMegaListbox::onlyFolderRowsExpand()
     list.setExpanded(0, false);
     QCOMPARE(list.ListIndex(), -1);
     QCOMPARE(list.log, (QStringList{QStringLiteral("CollapseRow(0)"), QStringLiteral("SelectionChanged(-1)"), QStringLiteral("Change")}));
+}
+
+void TstMegaListbox::emptyFolderReportsEachExpandAndCollapse()
+{
+    // The owner gets every opening and closing of a folder, also of one it gave no children.
+    LoggingList list;
+    fillFolders(list, 2, 0);
+    showList(list);
+    for (int round = 0; round < 2; ++round) {
+        list.setExpanded(0, true);
+        QVERIFY(list.Expanded(0));
+        list.setExpanded(0, false);
+        QVERIFY(!list.Expanded(0));
+    }
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.cellPoint(1));
+    QTest::keyClick(&list, Qt::Key_Right);
+    QTest::keyClick(&list, Qt::Key_Left);
+    QCOMPARE(list.ListCount(), 2);
+    QCOMPARE(list.log.filter(QStringLiteral("Row(")),
+             (QStringList{"ExpandRow(0)", "CollapseRow(0)", "ExpandRow(0)", "CollapseRow(0)", "ExpandRow(1)",
+                          "CollapseRow(1)"}));
 }
 
 void TstMegaListbox::indexOf_data()

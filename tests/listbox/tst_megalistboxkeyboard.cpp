@@ -20,6 +20,8 @@ private slots:
     void arrowsWithoutSelectionReachKeyDown();
     void typeAhead_data();
     void typeAhead();
+    void typeAheadAmongEqualTexts_data();
+    void typeAheadAmongEqualTexts();
     void typeAheadKeysThatEndTheBurst_data();
     void typeAheadKeysThatEndTheBurst();
     void qtTypeAheadIsOff();
@@ -157,6 +159,35 @@ void TstMegaListboxKeyboard::typeAhead()
     QCOMPARE(list.ListIndex(), selected);
     if (selected >= 0)
         QCOMPARE(list.log.last(), QStringLiteral("Change"));
+}
+
+void TstMegaListboxKeyboard::typeAheadAmongEqualTexts_data()
+{
+    // The cache takes the rows in order, each placed by halving; an equal text goes in before the
+    // equal entry the halving lands on, so the row found is not simply the first equal one.
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("two equal, case ignored") << QStringList{"Apple", "apple"} << "a" << 1;
+    QTest::newRow("halving meets the later one") << QStringList{"b", "a", "b"} << "b" << 2;
+    QTest::newRow("three equal") << QStringList{"x", "x", "x"} << "x" << 2;
+    QTest::newRow("four equal") << QStringList{"x", "x", "x", "x"} << "x" << 2;
+    QTest::newRow("unequal texts keep their order") << QStringList{"bb", "ba", "a"} << "b" << 1;
+}
+
+void TstMegaListboxKeyboard::typeAheadAmongEqualTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, keys);
+    QFETCH(int, selected);
+    LoggingList list;
+    fillTexts(list, texts);
+    list.EnableTypeSelection = true;
+    showList(list);
+    list.ticks = 100;
+    for (const QChar key : keys)
+        QTest::keyClick(&list, key.toLatin1());
+    QCOMPARE(list.ListIndex(), selected);
 }
 
 void TstMegaListboxKeyboard::typeAheadKeysThatEndTheBurst_data()
