@@ -1,3 +1,4 @@
+#include "platform/xmltext.h"
 #include "serialize.h"
 
 #include "objectdictionary.h"
@@ -19,7 +20,6 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QTextStream>
 #include <QtEndian>
 #include <cmath>
 
@@ -499,11 +499,7 @@ QDateTime ParseDateNode(const QDomElement &element)
 
 QString ElementText(const QDomNode &node)
 {
-    QString text;
-    QTextStream stream(&text);
-    node.save(stream, -1);
-    stream.flush();
-    return text;
+    return Platform::compactXml(node);
 }
 
 QDomElement DecodeStoredElement(const QString &text)

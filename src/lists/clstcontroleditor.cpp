@@ -11,6 +11,8 @@
 #include "platform/menurouter.h"
 #include "platform/numbers.h"
 #include "platform/userinteraction.h"
+#include "platform/xmltext.h"
+#include "typedvalues/transportmanager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,7 +20,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <QTextStream>
 #include <cmath>
 
 const QString cLSTControlEditor::kOptionNameCharacters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
@@ -37,29 +38,13 @@ bool isNamed(const QDomNode &node, QLatin1String name)
     return node.isElement() && node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
 }
 
-// The text of an element: its text and CDATA children joined, so a value split across several
-// CDATA sections (around a "]]>") comes back whole.
-QString childText(const QDomNode &element)
-{
-    QString text;
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (child.isText() || child.isCDATASection())
-            text += child.nodeValue();
-    return text;
-}
-
 // A nested control list is kept as the XML text of its options element.
 QString nestedListText(const QDomNode &element)
 {
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement()) {
-            QString text;
-            QTextStream stream(&text);
-            child.save(stream, -1);
-            return text;
-        }
-    }
-    return childText(element);
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (child.isElement())
+            return Platform::compactXml(child);
+    return TransportManager::contentText(element);
 }
 
 qint64 truncatedNumber(const QString &text)
@@ -320,12 +305,12 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
             if (!child.isElement())
                 continue;
             if (isNamed(child, QLatin1String("controlType"))) {
-                control = mWidgetControlHelper::CreateControl(truncatedNumber(childText(child)));
+                control = mWidgetControlHelper::CreateControl(truncatedNumber(TransportManager::contentText(child)));
                 continue;
             }
             auto property = std::make_shared<cControlProperty>();
             property->internalName = child.nodeName();
-            property->value = isNamed(child, QLatin1String("rowtags")) ? nestedListText(child) : childText(child);
+            property->value = isNamed(child, QLatin1String("rowtags")) ? nestedListText(child) : TransportManager::contentText(child);
             properties.append(property);
         }
         if (!control) {

@@ -7,44 +7,45 @@
 
 namespace Platform {
 
-double leadingNumber(QStringView text)
+QStringView leadingNumberText(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
     const qsizetype start = i;
+    const auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         ++i;
     qsizetype digits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
+    for (; isDigit(i); ++i)
         ++digits;
-    }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i].unicode() < 128 && text[i].isDigit()) {
-            ++i;
+    if (i < n && text[i] == u'.')
+        for (++i; isDigit(i); ++i)
             ++digits;
-        }
-    }
     if (digits == 0)
-        return 0.0;
+        return {};
     qsizetype end = i;
     // An exponent counts only when digits follow it.
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
             ++j;
-        qsizetype expDigits = 0;
-        while (j < n && text[j].unicode() < 128 && text[j].isDigit()) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
+        if (isDigit(j)) {
+            while (isDigit(j))
+                ++j;
             end = j;
+        }
     }
-    const QByteArray latin = text.mid(start, end - start).toLatin1();
+    return text.mid(start, end - start);
+}
+
+double leadingNumber(QStringView text)
+{
+    const QStringView number = leadingNumberText(text);
+    if (number.isEmpty())
+        return 0.0;
+    const QByteArray latin = number.toLatin1();
     return std::strtod(latin.constData(), nullptr);
 }
 

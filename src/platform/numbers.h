@@ -8,6 +8,8 @@ namespace Platform {
 // The number at the start of a text, as far as it forms one: "12abc" -> 12, "abc" -> 0,
 // " -2.5x" -> -2.5, "1e3" -> 1000. Leading blanks are skipped.
 double leadingNumber(QStringView text);
+// The part of the text that leadingNumber reads (sign, digits, fraction, exponent), "" when none.
+QStringView leadingNumberText(QStringView text);
 
 // The default decimal text of a number: integral doubles without a fraction ("3"),
 // others with up to 15 significant digits ("2.5"), very large or small ones in exponent form.

@@ -28,20 +28,10 @@ QDomElement TransportableInteger::AsXMLElement() const
 qint64 TransportableInteger::integerFromText(const QString &text)
 {
     // Digits read as digits: a double would round integers beyond 2^53.
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    const qsizetype digitsStart = i;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9')
-        ++i;
-    const bool fractionOrExponent = i < n && (text[i] == u'.' || text[i] == u'e' || text[i] == u'E');
-    if (i > digitsStart && !fractionOrExponent) {
+    const QStringView digits = Platform::leadingNumberText(text);
+    if (!digits.isEmpty() && !digits.contains(u'.') && !digits.contains(u'e') && !digits.contains(u'E')) {
         bool ok = false;
-        const qint64 exact = text.mid(start, i - start).toLongLong(&ok);
+        const qint64 exact = digits.toLongLong(&ok);
         if (ok)
             return exact;
     }

@@ -1,3 +1,4 @@
+#include "platform/xmltext.h"
 #include "transportmanager.h"
 
 #include "transportablearray.h"
@@ -14,7 +15,6 @@
 #include "platform/exceptions.h"
 
 #include <QDomDocumentFragment>
-#include <QTextStream>
 #include <QXmlStreamReader>
 
 TransportableItem::~TransportableItem() = default;
@@ -113,11 +113,7 @@ QString AsString(const TransportableItem &item)
     const QDomElement element = item.AsXMLElement();
     if (element.isNull())
         throw NilObjectException(QStringLiteral("The value writes no XML element"));
-    QString text;
-    QTextStream stream(&text);
-    element.save(stream, -1);
-    stream.flush();
-    return keepCarriageReturns(text);
+    return keepCarriageReturns(Platform::compactXml(element));
 }
 
 QString Save(const TransportableItem &item)

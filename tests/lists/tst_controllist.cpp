@@ -6,6 +6,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+// The settings the list gives itself when it opens, whatever its holder set before.
+static void verifyOpeningSettings(const cLSTControlEditor &list)
+{
+    QCOMPARE(list.ColumnCount(), 2);
+    QVERIFY(list.HasHeading());
+    QCOMPARE(list.Heading(0), QString("Control Name"));
+    QCOMPARE(list.Heading(1), QString("Value"));
+    QCOMPARE(list.DefaultRowHeight(), 24);
+    QVERIFY(list.EnableDragReorder());
+    QVERIFY(list.EnableTabColumns);
+    QCOMPARE(list.ButtonColumn, 1);
+}
+
 // Structure, row queries and the control XML of the control list.
 class tst_ControlList : public QObject
 {
@@ -14,14 +27,9 @@ private slots:
     void newListHasItsColumnsAndButton()
     {
         ListWindow w;
-        QCOMPARE(w.list->ColumnCount(), 2);
-        QVERIFY(w.list->HasHeading());
-        QCOMPARE(w.list->Heading(0), QString("Control Name"));
-        QCOMPARE(w.list->Heading(1), QString("Value"));
-        QCOMPARE(w.list->DefaultRowHeight(), 24);
-        QVERIFY(w.list->EnableDragReorder());
-        QVERIFY(w.list->EnableTabColumns);
-        QCOMPARE(w.list->ButtonColumn, 1);
+        verifyOpeningSettings(*w.list);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w.list->Buts.size(), 1);
         QCOMPARE(w.list->Buts.first()->Caption, QString("Edit..."));
         QCOMPARE(w.list->Buts.first()->Tag.toString(), QString("Edit Value"));
@@ -42,14 +50,9 @@ private slots:
         w.list->ButtonColumn = 0;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.window));
-        QCOMPARE(w.list->ColumnCount(), 2);
-        QVERIFY(w.list->HasHeading());
-        QCOMPARE(w.list->Heading(0), QString("Control Name"));
-        QCOMPARE(w.list->Heading(1), QString("Value"));
-        QCOMPARE(w.list->DefaultRowHeight(), 24);
-        QVERIFY(w.list->EnableDragReorder());
-        QVERIFY(w.list->EnableTabColumns);
-        QCOMPARE(w.list->ButtonColumn, 1);
+        verifyOpeningSettings(*w.list);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w.list->Buts.size(), 1); // one button, not one per opening
         QCOMPARE(w.list->ListCount(), 1);
     }
