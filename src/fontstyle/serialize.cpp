@@ -1,4 +1,3 @@
-#include "platform/xmltext.h"
 #include "serialize.h"
 
 #include "objectdictionary.h"
@@ -10,6 +9,7 @@
 #include "model/mcallback.h"
 #include "model/runtimeexceptionplus.h"
 #include "model/universalextension.h"
+#include "platform/xmltext.h"
 #include "platform/colorvalue.h"
 #include "platform/exceptions.h"
 #include "platform/numbers.h"

@@ -2,6 +2,7 @@
 
 #include "megalistbox.h"
 #include "model/stringfunctions.h"
+#include "platform/darkmode.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -27,8 +28,7 @@ QFont buttonFont()
 
 bool MegaListPainter::isDarkMode(const MegaListbox &list)
 {
-    // Qt 6.4 has no colour-scheme query: judge from the window colour.
-    return list.palette().color(QPalette::Window).lightness() < 128;
+    return Platform::isDarkMode(list);
 }
 
 QString MegaListPainter::captionFor(const cListButton &button, int row) const

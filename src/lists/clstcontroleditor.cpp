@@ -8,6 +8,7 @@
 #include "model/runtimeexceptionplus.h"
 #include "model/stringutils.h"
 #include "model/universalextension.h"
+#include "platform/darkmode.h"
 #include "platform/menurouter.h"
 #include "platform/numbers.h"
 #include "platform/userinteraction.h"
@@ -480,7 +481,7 @@ bool cLSTControlEditor::isDarkMode() const
 {
     if (forcedDarkMode)
         return *forcedDarkMode;
-    return palette().color(QPalette::Window).lightness() < 128;
+    return Platform::isDarkMode(*this);
 }
 
 void cLSTControlEditor::reopenCell(int row, int column)

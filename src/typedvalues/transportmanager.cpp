@@ -1,4 +1,3 @@
-#include "platform/xmltext.h"
 #include "transportmanager.h"
 
 #include "transportablearray.h"
@@ -13,6 +12,7 @@
 
 #include "model/stringfunctions.h"
 #include "platform/exceptions.h"
+#include "platform/xmltext.h"
 
 #include <QDomDocumentFragment>
 #include <QXmlStreamReader>
