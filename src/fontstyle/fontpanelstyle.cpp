@@ -4,8 +4,8 @@
 
 #include "colour/mcolor.h"
 #include "platform/exceptions.h"
-#include "platform/numbers.h"
 #include "typedvalues/base64text.h"
+#include "typedvalues/transportableinteger.h"
 
 #include <cmath>
 
@@ -38,18 +38,10 @@ PropertyDescription colorField(const char *name, ColorValue *value)
                  [value](const QVariant &v) { *value = v.value<ColorValue>(); });
 }
 
-// The whole number that an integer field's text holds; text that is no plain whole number
-// gives its leading number, truncated.
+// The whole number that an integer field's text holds, read as the typed values read integers.
 qint64 integerText(const QString &text)
 {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    if (ok)
-        return value;
-    const double d = Platform::leadingNumber(text);
-    if (!std::isfinite(d))
-        return 0;
-    return qint64(std::trunc(std::clamp(d, -9.0e18, 9.0e18)));
+    return TransportableInteger::integerFromText(text);
 }
 
 } // namespace

@@ -10,9 +10,9 @@
 #include "model/universalextension.h"
 #include "platform/darkmode.h"
 #include "platform/menurouter.h"
-#include "platform/numbers.h"
 #include "platform/userinteraction.h"
 #include "platform/xmltext.h"
+#include "typedvalues/transportableinteger.h"
 #include "typedvalues/transportmanager.h"
 
 #include <QApplication>
@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
-#include <cmath>
 
 const QString cLSTControlEditor::kOptionNameCharacters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
 
@@ -46,14 +45,6 @@ QString nestedListText(const QDomNode &element)
         if (child.isElement())
             return Platform::compactXml(child);
     return TransportManager::contentText(element);
-}
-
-qint64 truncatedNumber(const QString &text)
-{
-    const double number = Platform::leadingNumber(text);
-    if (!std::isfinite(number) || number >= 9.2e18 || number <= -9.2e18)
-        return 0;
-    return qint64(number);
 }
 
 } // namespace
@@ -306,7 +297,7 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
             if (!child.isElement())
                 continue;
             if (isNamed(child, QLatin1String("controlType"))) {
-                control = mWidgetControlHelper::CreateControl(truncatedNumber(TransportManager::contentText(child)));
+                control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(TransportManager::contentText(child)));
                 continue;
             }
             auto property = std::make_shared<cControlProperty>();
