@@ -58,6 +58,15 @@ struct ListWindow
         return p ? p->value : QStringLiteral("<none>");
     }
 
+    // The row of the named property among the expanded rows of the control at controlRow, or -1.
+    int propertyRow(int controlRow, const QString &internalName) const
+    {
+        for (int r = controlRow + 1; r < list->ListCount() && list->RowDepth(r) > 0; ++r)
+            if (list->propertyAt(r)->internalName == internalName)
+                return r;
+        return -1;
+    }
+
     QStringList rowNames() const
     {
         QStringList names;

@@ -8,14 +8,6 @@ class tst_ControlEditing : public QObject
 {
     Q_OBJECT
 
-    static int rowOf(const ListWindow &w, int controlRow, const QString &internalName)
-    {
-        for (int r = controlRow + 1; r < w.list->ListCount() && w.list->RowDepth(r) > 0; ++r)
-            if (w.list->propertyAt(r)->internalName == internalName)
-                return r;
-        return -1;
-    }
-
     // Types the text into the cell as the designer does and commits it with Return.
     static void typeInto(ListWindow &w, int row, int column, const QString &text)
     {
@@ -66,7 +58,7 @@ private slots:
         QFETCH(QString, message);
         ListWindow w;
         twoSliders(w);
-        const int row = rowOf(w, 0, property);
+        const int row = w.propertyRow(0, property);
         QVERIFY(row > 0);
         w.window.setWindowModified(false);
         typeInto(w, row, 1, typed);
@@ -95,7 +87,7 @@ private slots:
     {
         ListWindow w;
         twoSliders(w);
-        const int row = rowOf(w, 0, "isBold");
+        const int row = w.propertyRow(0, "isBold");
         w.window.setWindowModified(false);
         w.list->setCellCheck(row, 1, true);
         emit w.list->CellAction(row, 1);

@@ -15,14 +15,6 @@ class tst_ControlPainting : public QObject
 {
     Q_OBJECT
 
-    static int rowOf(const ListWindow &w, int controlRow, const QString &internalName)
-    {
-        for (int r = controlRow + 1; r < w.list->ListCount() && w.list->RowDepth(r) > 0; ++r)
-            if (w.list->propertyAt(r)->internalName == internalName)
-                return r;
-        return -1;
-    }
-
 private slots:
     void valueForms_data()
     {
@@ -122,7 +114,7 @@ private slots:
         w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName><minValue>3</minValue></option>");
         w.list->setExpanded(0, true);
         w.list->forcedDarkMode = dark;
-        const int row = rowOf(w, 0, property);
+        const int row = w.propertyRow(0, property);
         if (selected)
             w.list->setListIndex(row);
         QImage image(200, 24, QImage::Format_ARGB32);
@@ -150,9 +142,9 @@ private slots:
         w.list->setExpanded(0, true);
         QImage image(10, 10, QImage::Format_ARGB32);
         QPainter g(&image);
-        QVERIFY(!w.list->CellTextPaint(g, rowOf(w, 0, "optionName"), 0, 0, 0));
+        QVERIFY(!w.list->CellTextPaint(g, w.propertyRow(0, "optionName"), 0, 0, 0));
         QVERIFY(g.font().bold());
-        QVERIFY(!w.list->CellTextPaint(g, rowOf(w, 0, "helpText"), 0, 0, 0));
+        QVERIFY(!w.list->CellTextPaint(g, w.propertyRow(0, "helpText"), 0, 0, 0));
         QVERIFY(!g.font().bold());
         QVERIFY(!w.list->CellTextPaint(g, 0, 1, 0, 0)); // control rows' value cells are left to the list
         QVERIFY(!w.list->CellBackgroundPaint(g, w.list->ListCount(), 1)); // below the last row
@@ -167,8 +159,8 @@ private slots:
                          "<isBold>yes</isBold></option>");
         w.list->setExpanded(0, true);
         w.list->setColumnWidths("150,300");
-        const int colourRow = rowOf(w, 0, "defaultValue");
-        const int boldRow = rowOf(w, 0, "isBold");
+        const int colourRow = w.propertyRow(0, "defaultValue");
+        const int boldRow = w.propertyRow(0, "isBold");
         w.list->setCell(0, 0, "Something else");
         w.list->setCellCheck(boldRow, 1, false);
 

@@ -16,14 +16,6 @@ class tst_ValueEditorHandOff : public QObject
 
     QList<ValueEditorDouble *> made;
 
-    static int rowOf(const ListWindow &w, int controlRow, const QString &internalName)
-    {
-        for (int r = controlRow + 1; r < w.list->ListCount() && w.list->RowDepth(r) > 0; ++r)
-            if (w.list->propertyAt(r)->internalName == internalName)
-                return r;
-        return -1;
-    }
-
     void press(ListWindow &w, int row) { emit w.list->ListButtonAction(w.list->Buts.first(), row); }
 
 private slots:
@@ -55,7 +47,7 @@ private slots:
         press(w, 0); // a control row: nothing
         QCOMPARE(made.size(), 0);
 
-        const int help = rowOf(w, 0, "helpText");
+        const int help = w.propertyRow(0, "helpText");
         press(w, help);
         QCOMPARE(made.size(), 1);
         QCOMPARE(w.list->ListIndex(), help);
@@ -75,7 +67,7 @@ private slots:
         // The same property of another control opens its own editor.
         const int secondRow = w.list->ListCount() - 1;
         w.list->setExpanded(secondRow, true);
-        press(w, rowOf(w, secondRow, "helpText"));
+        press(w, w.propertyRow(secondRow, "helpText"));
         QCOMPARE(made.size(), 2);
 
         // An editor of another window is not this list's editor.
@@ -83,7 +75,7 @@ private slots:
         other.show();
         other.list->FromCode(w.list->controlAt(0)->AsCode());
         other.list->setExpanded(0, true);
-        press(other, rowOf(other, 0, "helpText"));
+        press(other, other.propertyRow(0, "helpText"));
         QCOMPARE(made.size(), 3);
     }
 
@@ -95,7 +87,7 @@ private slots:
         w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
         w.list->setExpanded(0, true);
         w.list->setColumnWidths("200,250");
-        const int row = rowOf(w, 0, "helpText");
+        const int row = w.propertyRow(0, "helpText");
         const QRect cell = w.list->cellRect(row, 1);
         QPoint hit(-1, -1);
         for (int x = cell.right(); x > cell.left() && hit.x() < 0; --x)
@@ -141,7 +133,7 @@ private slots:
         w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Checkbox), -1);
         w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
         w.list->setExpanded(1, true);
-        press(w, rowOf(w, 1, property));
+        press(w, w.propertyRow(1, property));
         QCOMPARE(made.size(), 1);
         w.window.setWindowModified(false);
         if (collapseFirst)
@@ -149,7 +141,7 @@ private slots:
 
         QVERIFY(!made.first()->save(value)); // SendMessage answers false even when it updated
         QVERIFY(w.list->Expanded(1));
-        const int row = rowOf(w, 1, property);
+        const int row = w.propertyRow(1, property);
         QCOMPARE(w.list->propertyAt(row)->value, value);
         if (w.list->propertyAt(row)->Type == ePropertyType::Boolean)
             QCOMPARE(w.list->CellCheck(row, 1), value == "yes" || value == "1");
@@ -171,7 +163,7 @@ private slots:
         ListWindow w;
         w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
         w.list->setExpanded(0, true);
-        press(w, rowOf(w, 0, "helpText"));
+        press(w, w.propertyRow(0, "helpText"));
         w.window.setWindowModified(false);
 
         // A property that its control no longer has: only this control's rows are searched.
@@ -195,7 +187,7 @@ private slots:
         auto *w = new ListWindow;
         w->list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
         w->list->setExpanded(0, true);
-        press(*w, rowOf(*w, 0, "helpText"));
+        press(*w, w->propertyRow(0, "helpText"));
         delete w;
         QVERIFY(!made.first()->m_caller);
         QVERIFY(!made.first()->save("late"));
