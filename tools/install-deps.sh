@@ -2,7 +2,8 @@
 # Installs the Debian packages Gizmora needs; does nothing when all are present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
-          libgl-dev libbenchmark-dev fonts-dejavu-core)
+          libgl-dev libbenchmark-dev fonts-dejavu-core ccache
+          xvfb xdotool imagemagick x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
