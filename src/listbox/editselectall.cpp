@@ -1,5 +1,6 @@
 #include "editselectall.h"
 
+#include "platform/menubar1.h"
 #include "platform/menurouter.h"
 
 #include <QAction>
@@ -29,6 +30,9 @@ QAction *findIn(const QList<QAction *> &actions)
 
 QAction *EditSelectAll()
 {
+    if (MenuBar1 *bar = MenuBar1::existing())
+        if (QAction *found = bar->lookup(kItemName))
+            return found;
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         const QList<QMenuBar *> bars = window->findChildren<QMenuBar *>();
