@@ -8,12 +8,12 @@ int main(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
     GuardedApplication::setApplicationName(App().AppName);
-    GuardedApplication::setApplicationVersion(App().versionText());
+    GuardedApplication::setApplicationVersion(App().VersionString());
     GuardedApplication::setLogSink([](const QString &line) { RuntimeExceptionPlus::DebugLog(line); });
 
     // The document windows are not built yet; say so plainly instead of showing nothing.
     QLabel placeholder(QStringLiteral("%1 %2\n\nThe widget document window is not available yet in this build.")
-                           .arg(App().AppName, App().versionText()));
+                           .arg(App().AppName, App().VersionString()));
     placeholder.setAlignment(Qt::AlignCenter);
     placeholder.setMinimumSize(420, 160);
     placeholder.setWindowTitle(App().AppName);

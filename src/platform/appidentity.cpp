@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 
-QString AppIdentity::versionText() const
+QString AppIdentity::VersionString() const
 {
-    return QStringLiteral("%1.%2.%3").arg(MajorVersion).arg(MinorVersion).arg(BugVersion);
+    QString text = QString::number(MajorVersion) + u'.' + QString::number(MinorVersion) + u'.'
+                   + QString::number(BugVersion);
+    if (StageCode == 1)
+        text += u'a';
+    else if (StageCode == 2)
+        text += u'b';
+    return text;
 }
 
 QFileInfo AppIdentity::ExecutableFile() const
