@@ -1,0 +1,160 @@
+#include "wndfind.h"
+
+#include "dialogs/searchablewindow.h"
+#include "dialogs/textfield.h"
+#include "platform/edgelocks.h"
+#include "platform/menubar1.h"
+#include "platform/menurouter.h"
+#include "platform/userinteraction.h"
+#include "platform/windowregistry.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<WNDFind> g_open;
+
+// Resizing neither moves nor stretches a control.
+const int kLocks = EdgeLocks::LockLeft | EdgeLocks::LockTop;
+
+} // namespace
+
+WNDFind *WNDFind::shared()
+{
+    if (WNDFind *open = existing())
+        return open;
+    auto *window = new WNDFind;
+    g_open = window;
+    window->show();
+    return window;
+}
+
+WNDFind *WNDFind::existing()
+{
+    return g_open.data();
+}
+
+WNDFind::WNDFind()
+{
+    WindowRegistry::ensureInstalled();
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+WNDFind::~WNDFind() = default;
+
+void WNDFind::Layout()
+{
+    setObjectName(QStringLiteral("WNDFind"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Find"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    resize(kWidth, kHeight);
+}
+
+void WNDFind::CreateControls()
+{
+    _CreateControls0();
+}
+
+void WNDFind::_CreateControls0()
+{
+    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight));
+
+    QLineEdit *field = makeTextField(this, QStringLiteral("txtSearch"));
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    locks->add(field, QRect(120, 29, 343, 22), kLocks);
+
+    auto *label = new QLabel(QStringLiteral("Search"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    locks->add(label, QRect(8, 29, 100, 20), kLocks);
+
+    auto *search = new QPushButton(QStringLiteral("Search"), this);
+    search->setObjectName(QStringLiteral("PBSearch"));
+    search->setAutoDefault(false);
+    search->setDefault(true);
+    locks->add(search, QRect(475, 30, 80, 20), kLocks | EdgeLocks::GrowToHint);
+    connect(search, &QPushButton::clicked, this, [this, search] { PBSearch_Action(search); });
+
+    setTabOrder(field, search);
+}
+
+void WNDFind::AddMenuHandlers()
+{
+    MenuRouter::addHandler(this, QStringLiteral("EditFindAgain"), [this] { return _EditFindAgain_Action(); });
+    MenuRouter::addHandler(this, QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
+    // This window shows no menu bar of its own, and an action's shortcut fires only while the action
+    // sits in a visible widget: carrying the shared items keeps Cmd+G and Cmd+W working also when no
+    // main window is open.
+    MenuBar1 *bar = MenuBar1::shared();
+    for (const char *name : {"EditFindAgain", "FileClose"})
+        if (QAction *action = bar->lookup(QString::fromLatin1(name)))
+            addAction(action);
+}
+
+QLineEdit *WNDFind::txtSearch() const
+{
+    return findChild<QLineEdit *>(QStringLiteral("txtSearch"), Qt::FindDirectChildrenOnly);
+}
+
+QLabel *WNDFind::Label1() const
+{
+    return findChild<QLabel *>(QStringLiteral("Label1"), Qt::FindDirectChildrenOnly);
+}
+
+QPushButton *WNDFind::PBSearch() const
+{
+    return findChild<QPushButton *>(QStringLiteral("PBSearch"), Qt::FindDirectChildrenOnly);
+}
+
+void WNDFind::PBSearch_Action(QPushButton *)
+{
+    // Only the frontmost searchable window is asked; the ones behind it never are.
+    for (QWidget *window : WindowRegistry::frontToBack()) {
+        if (auto *searchable = dynamic_cast<searchableWindow *>(window)) {
+            if (!searchable->Search(txtSearch()->text()))
+                userInteraction().beep();
+            return;
+        }
+    }
+}
+
+bool WNDFind::_EditFindAgain_Action()
+{
+    PBSearch()->click();
+    return true;
+}
+
+bool WNDFind::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+void WNDFind::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes nothing here; Return still presses "Search".
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void WNDFind::done(int result)
+{
+    if (g_open == this)
+        g_open = nullptr;
+    QDialog::done(result);
+}
