@@ -186,6 +186,8 @@ void WNDCreateControl::ShowMe(mCallBack *caller, const CallBackDictionary &setti
 
     bool hasAssetsList = false;
     for (const std::shared_ptr<cWidgetControl> &control : controls) {
+        if (!control)
+            continue;
         if (control->internalID == eControlType::AssetsList)
             hasAssetsList = true;
         const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);

@@ -48,7 +48,7 @@ class tst_CreateControl : public QObject
 
     RecordingInteraction user;
     ScopedInteraction *scope = nullptr;
-    QWidget *editor = nullptr; // the value editor whose button asked
+    QPointer<QWidget> editor; // the value editor whose button asked
 
     WNDCreateControl *openSheet(RecordingCaller *caller, const Controls &controls = {},
                                 const CallBackDictionary &settings = {})
@@ -221,6 +221,8 @@ private slots:
         QTest::newRow("empty and repeated names kept")
             << textFieldsNamed({"", "newControl", "newControl", ""}) << "newControl-1"
             << QStringList{"", "newControl", "newControl", ""};
+        QTest::newRow("missing control passed over")
+            << (Controls{nullptr} + textFieldsNamed({"newControl"})) << "newControl-1" << QStringList{"newControl"};
         QTest::newRow("long series")
             << textFieldsNamed({"newControl", "newControl-1", "newControl-2", "newControl-3", "newControl-4",
                                 "newControl-5", "newControl-6", "newControl-7", "newControl-8", "newControl-9"})
@@ -487,7 +489,7 @@ private slots:
         QVERIFY(!WNDCreateControl::existing());
         flushDeletes();
         QVERIFY(guard.isNull());
-        QVERIFY(editor); // the asking window stays
+        QVERIFY(editor && editor->isVisible()); // the asking window stays
     }
 
     void returnInAFieldPressesOk_data()
@@ -509,6 +511,25 @@ private slots:
         QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(caller.received.size(), 1);
         QVERIFY(!WNDCreateControl::existing());
+    }
+
+    void theAskingWindowClosingTakesTheSheetAlong()
+    {
+        RecordingCaller caller;
+        WNDCreateControl *sheet = openSheet(&caller);
+        QPointer<WNDCreateControl> guard(sheet);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        QVERIFY(editor->close());
+        flushDeletes();
+        QVERIFY(!editor);
+        QVERIFY(guard.isNull());
+        QVERIFY(!WNDCreateControl::existing());
+        QWidget next;
+        QVERIFY(bringForward(&next));
+        WNDCreateControl *fresh = openSheet(&caller);
+        QVERIFY(fresh->isVisible());
+        QCOMPARE(fresh->parentWidget(), &next);
+        QVERIFY(caller.received.isEmpty());
     }
 
     void okAfterTheCallerClosedSendsNothing()
