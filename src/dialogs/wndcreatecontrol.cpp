@@ -41,7 +41,7 @@ QLineEdit *makeField(QWidget *parent, EdgeLocks *locks, const QString &name, int
 
 } // namespace
 
-WNDCreateControl *WNDCreateControl::shared()
+WNDCreateControl *WNDCreateControl::instance()
 {
     if (WNDCreateControl *open = existing())
         return open;

@@ -25,7 +25,7 @@ public:
     static constexpr int kHeight = 210;
 
     // The open sheet unchanged, or a new empty one, opened at once on the active window.
-    static WNDCreateControl *shared();
+    static WNDCreateControl *instance();
     // The open sheet, or nullptr; never creates one.
     static WNDCreateControl *existing();
 

@@ -29,7 +29,7 @@ QString shortened(const QString &text)
 
 } // namespace
 
-WNDEnterText *WNDEnterText::shared()
+WNDEnterText *WNDEnterText::instance()
 {
     if (WNDEnterText *open = existing())
         return open;

@@ -18,7 +18,7 @@ public:
     static constexpr int kHeight = 110;
 
     // The open dialog unchanged, or a new one, on screen at once with an empty field.
-    static WNDEnterText *shared();
+    static WNDEnterText *instance();
     // The open dialog, or nullptr; never creates one.
     static WNDEnterText *existing();
 

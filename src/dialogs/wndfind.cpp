@@ -24,7 +24,7 @@ const int kLocks = EdgeLocks::LockLeft | EdgeLocks::LockTop;
 
 } // namespace
 
-WNDFind *WNDFind::shared()
+WNDFind *WNDFind::instance()
 {
     if (WNDFind *open = existing())
         return open;

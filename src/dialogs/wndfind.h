@@ -17,7 +17,7 @@ public:
 
     // The open Find window unchanged (neither shown nor raised), or a new one, on screen at once
     // with an empty field.
-    static WNDFind *shared();
+    static WNDFind *instance();
     // The open Find window, or nullptr; never creates one (Find Again in a main window asks this).
     static WNDFind *existing();
 

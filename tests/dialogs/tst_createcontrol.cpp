@@ -53,7 +53,7 @@ class tst_CreateControl : public QObject
     WNDCreateControl *openSheet(RecordingCaller *caller, const Controls &controls = {},
                                 const CallBackDictionary &settings = {})
     {
-        WNDCreateControl *sheet = WNDCreateControl::shared();
+        WNDCreateControl *sheet = WNDCreateControl::instance();
         sheet->ShowMe(caller, settings, controls);
         return sheet;
     }
@@ -88,7 +88,7 @@ private slots:
 
     void windowOnTheAskingWindow()
     {
-        WNDCreateControl *sheet = WNDCreateControl::shared();
+        WNDCreateControl *sheet = WNDCreateControl::instance();
         QVERIFY(sheet->isVisible());
         QCOMPARE(sheet->parentWidget(), editor);
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
@@ -133,7 +133,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, design);
         QFETCH(QString, text);
-        WNDCreateControl *sheet = WNDCreateControl::shared();
+        WNDCreateControl *sheet = WNDCreateControl::instance();
         auto *widget = sheet->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(widget);
         QVERIFY(widget->isVisible() && widget->isEnabled());
@@ -182,7 +182,7 @@ private slots:
         RecordingCaller caller;
         WNDCreateControl *sheet = openSheet(&caller, textFieldsNamed({"a"}));
         sheet->txtLabel()->setText(QStringLiteral("typed label"));
-        QCOMPARE(WNDCreateControl::shared(), sheet);
+        QCOMPARE(WNDCreateControl::instance(), sheet);
         QCOMPARE(WNDCreateControl::existing(), sheet);
         QCOMPARE(sheet->txtLabel()->text(), QStringLiteral("typed label"));
         QCOMPARE(sheet->strUsedOptionNames, QStringList{"a"});
@@ -314,7 +314,7 @@ private slots:
 
         CallBackDictionary settings;
         settings.insert(QStringLiteral("defaultValue"), QStringLiteral("sel"));
-        QCOMPARE(WNDCreateControl::shared(), sheet);
+        QCOMPARE(WNDCreateControl::instance(), sheet);
         sheet->ShowMe(&second, settings, textFieldsNamed({"newControl-1"}));
 
         QComboBox *pop = sheet->popControlType();

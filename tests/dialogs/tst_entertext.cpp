@@ -19,7 +19,7 @@ class tst_EnterText : public QObject
     // A dialog opened for the caller with the text, in front and active.
     WNDEnterText *openFor(RecordingCaller *caller, const QString &text)
     {
-        WNDEnterText *dialog = WNDEnterText::shared();
+        WNDEnterText *dialog = WNDEnterText::instance();
         dialog->ShowMe(caller, text);
         if (!QTest::qWaitForWindowActive(dialog))
             return nullptr;
@@ -42,7 +42,7 @@ private slots:
 
     void windowAndControls()
     {
-        WNDEnterText *dialog = WNDEnterText::shared();
+        WNDEnterText *dialog = WNDEnterText::instance();
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Enter"));
         QCOMPARE(dialog->size(), QSize(332, 110));
@@ -98,7 +98,7 @@ private slots:
         WNDEnterText *dialog = openFor(&caller, QStringLiteral("New Property"));
         QVERIFY(dialog);
         dialog->TXTValue()->setText(QStringLiteral("typed"));
-        QCOMPARE(WNDEnterText::shared(), dialog);
+        QCOMPARE(WNDEnterText::instance(), dialog);
         QCOMPARE(WNDEnterText::existing(), dialog);
         QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("typed"));
         QCOMPARE(dialog->inCaller.get(), static_cast<mCallBack *>(&caller));
@@ -109,7 +109,7 @@ private slots:
         flushDeletes();
         QVERIFY(old.isNull());
 
-        WNDEnterText *fresh = WNDEnterText::shared();
+        WNDEnterText *fresh = WNDEnterText::instance();
         QVERIFY(fresh->isVisible());
         QVERIFY(fresh->TXTValue()->text().isEmpty());
         QVERIFY(!fresh->inCaller);
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(bringForward(&other));
         QCOMPARE(WindowRegistry::frontmost(), &other);
 
-        WNDEnterText::shared()->ShowMe(&second, QStringLiteral("New Property"));
+        WNDEnterText::instance()->ShowMe(&second, QStringLiteral("New Property"));
         QCOMPARE(WindowRegistry::frontmost(), dialog);
         QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
 
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(!WNDEnterText::existing());
         flushDeletes();
         QVERIFY(guard.isNull());
-        QVERIFY(WNDEnterText::shared()->TXTValue()->text().isEmpty());
+        QVERIFY(WNDEnterText::instance()->TXTValue()->text().isEmpty());
     }
 
     void refusedNameBeepsOnceAndKeepsEverything()

@@ -24,7 +24,7 @@ class tst_Find : public QObject
 
     WNDFind *openFind(const QString &text = QString())
     {
-        WNDFind *find = WNDFind::shared();
+        WNDFind *find = WNDFind::instance();
         find->txtSearch()->setText(text);
         if (!bringForward(find))
             return nullptr;
@@ -47,7 +47,7 @@ private slots:
 
     void windowAndControls()
     {
-        WNDFind *find = WNDFind::shared();
+        WNDFind *find = WNDFind::instance();
         QVERIFY(find->isVisible());
         QCOMPARE(find->windowTitle(), QStringLiteral("Find"));
         QCOMPARE(find->size(), QSize(592, 71));
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(find);
         QWidget other;
         QVERIFY(bringForward(&other));
-        QCOMPARE(WNDFind::shared(), find);
+        QCOMPARE(WNDFind::instance(), find);
         QCOMPARE(WNDFind::existing(), find);
         QCOMPARE(WindowRegistry::frontmost(), &other); // the accessor raises nothing
         QCOMPARE(find->txtSearch()->text(), QStringLiteral("red"));
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(!WNDFind::existing());
         flushDeletes();
         QVERIFY(old.isNull());
-        WNDFind *fresh = WNDFind::shared();
+        WNDFind *fresh = WNDFind::instance();
         QVERIFY(fresh->isVisible());
         QVERIFY(fresh->txtSearch()->text().isEmpty());
     }
