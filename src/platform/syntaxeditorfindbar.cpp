@@ -1,0 +1,297 @@
+#include "syntaxeditorfindbar.h"
+
+#include "userinteraction.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton *addButton(QHBoxLayout *row, const QString &caption, const QString &name)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(button);
+    return button;
+}
+
+QHBoxLayout *rowLayout(QWidget *row)
+{
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return layout;
+}
+
+} // namespace
+
+SyntaxEditorFindBar::SyntaxEditorFindBar(QsciScintilla *editor, QWidget *parent)
+    : QWidget(parent), m_editor(editor), m_findRow(new QWidget(this)), m_replaceRow(new QWidget(this)),
+      m_lineRow(new QWidget(this)), m_find(new QLineEdit), m_replace(new QLineEdit), m_line(new QLineEdit)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(m_findRow);
+    layout->addWidget(m_replaceRow);
+    layout->addWidget(m_lineRow);
+
+    QHBoxLayout *findRow = rowLayout(m_findRow);
+    m_find->setObjectName(QStringLiteral("findText"));
+    m_find->setPlaceholderText(tr("Find"));
+    m_find->setClearButtonEnabled(true);
+    findRow->addWidget(m_find, 1);
+    connect(addButton(findRow, tr("Previous"), QStringLiteral("findPrevious")), &QPushButton::clicked, this,
+            [this] { findPrevious(); });
+    connect(addButton(findRow, tr("Next"), QStringLiteral("findNext")), &QPushButton::clicked, this,
+            [this] { findNext(); });
+    auto *close = new QToolButton;
+    close->setObjectName(QStringLiteral("closeBar"));
+    close->setText(QStringLiteral("\u00d7"));
+    close->setAutoRaise(true);
+    close->setToolTip(tr("Close"));
+    findRow->addWidget(close);
+    connect(close, &QToolButton::clicked, this, &SyntaxEditorFindBar::closeBar);
+    // Return finds the next match, Shift+Return the previous one.
+    connect(m_find, &QLineEdit::returnPressed, this, [this] {
+        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
+            findPrevious();
+        else
+            findNext();
+    });
+
+    QHBoxLayout *replaceRow = rowLayout(m_replaceRow);
+    m_replace->setObjectName(QStringLiteral("replaceText"));
+    m_replace->setPlaceholderText(tr("Replace with"));
+    replaceRow->addWidget(m_replace, 1);
+    connect(addButton(replaceRow, tr("Replace"), QStringLiteral("replaceOne")), &QPushButton::clicked, this,
+            [this] { replaceOne(); });
+    connect(addButton(replaceRow, tr("Replace All"), QStringLiteral("replaceAll")), &QPushButton::clicked, this,
+            [this] { replaceAll(); });
+    connect(m_replace, &QLineEdit::returnPressed, this, [this] { replaceOne(); });
+
+    QHBoxLayout *lineRow = rowLayout(m_lineRow);
+    auto *label = new QLabel(tr("Go to line:"));
+    lineRow->addWidget(label);
+    m_line->setObjectName(QStringLiteral("lineNumber"));
+    m_line->setValidator(new QIntValidator(1, 999999999, m_line));
+    label->setBuddy(m_line);
+    lineRow->addWidget(m_line, 1);
+    auto goToLine = [this] {
+        bool ok = false;
+        const int line = m_line->text().toInt(&ok);
+        if (ok)
+            gotoLine(line);
+        else
+            userInteraction().beep();
+    };
+    connect(addButton(lineRow, tr("Go"), QStringLiteral("goToLine")), &QPushButton::clicked, this, goToLine);
+    connect(m_line, &QLineEdit::returnPressed, this, goToLine);
+
+    hide();
+}
+
+void SyntaxEditorFindBar::setEditScope(std::function<void(const std::function<void()> &)> scope)
+{
+    m_scope = std::move(scope);
+}
+
+void SyntaxEditorFindBar::showFind() { showAs(Kind::Find); }
+void SyntaxEditorFindBar::showReplace() { showAs(Kind::Replace); }
+void SyntaxEditorFindBar::showGotoLine() { showAs(Kind::GotoLine); }
+
+void SyntaxEditorFindBar::showAs(Kind kind)
+{
+    m_findRow->setVisible(kind != Kind::GotoLine);
+    m_replaceRow->setVisible(kind == Kind::Replace);
+    m_lineRow->setVisible(kind == Kind::GotoLine);
+    show();
+    QLineEdit *field = m_line;
+    if (kind != Kind::GotoLine) {
+        // A one-line selection is what the designer wants to find.
+        const QString selected = m_editor->selectedText();
+        if (!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) && !selected.contains(QLatin1Char('\r')))
+            m_find->setText(selected);
+        field = m_find;
+    } else {
+        int line = 0, index = 0;
+        m_editor->getCursorPosition(&line, &index);
+        m_line->setText(QString::number(line + 1));
+    }
+    field->setFocus(Qt::ShortcutFocusReason);
+    field->selectAll();
+}
+
+void SyntaxEditorFindBar::closeBar()
+{
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    hide();
+    if (hadFocus)
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit *SyntaxEditorFindBar::focusedField() const
+{
+    for (QLineEdit *field : {m_find, m_replace, m_line})
+        if (field->hasFocus())
+            return field;
+    return nullptr;
+}
+
+void SyntaxEditorFindBar::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closeBar();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SyntaxEditorFindBar::findNext() { return find(true); }
+bool SyntaxEditorFindBar::findPrevious() { return find(false); }
+
+namespace {
+
+// Positions of the text in UTF-16 code units, as QString counts them, and in QScintilla's bytes.
+long unitsAt(QsciScintilla *sci, long bytes)
+{
+    return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, bytes);
+}
+
+long bytesAt(QsciScintilla *sci, long units)
+{
+    const long length = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (units <= 0)
+        return 0;
+    if (units >= unitsAt(sci, length))
+        return length;
+    return sci->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVECODEUNITS, 0UL, units);
+}
+
+} // namespace
+
+bool SyntaxEditorFindBar::find(bool forward)
+{
+    // QString compares letter case for every script; Scintilla's own search folds ASCII only.
+    const QString needle = m_find->text();
+    if (needle.isEmpty()) {
+        userInteraction().beep();
+        return false;
+    }
+    QsciScintilla *sci = m_editor;
+    const QString text = sci->text();
+    const qsizetype selStart = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+    const qsizetype selEnd = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    qsizetype found = -1;
+    if (forward) {
+        found = text.indexOf(needle, selEnd, Qt::CaseInsensitive);
+        if (found < 0) // wrap around
+            found = text.indexOf(needle, 0, Qt::CaseInsensitive);
+    } else {
+        if (selStart - needle.size() >= 0)
+            found = text.lastIndexOf(needle, selStart - needle.size(), Qt::CaseInsensitive);
+        if (found < 0)
+            found = text.lastIndexOf(needle, -1, Qt::CaseInsensitive);
+    }
+    if (found < 0) {
+        userInteraction().beep();
+        return false;
+    }
+    const long from = bytesAt(sci, long(found));
+    const long to = bytesAt(sci, long(found + needle.size()));
+    const long line = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    sci->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+    sci->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), to);
+    return true;
+}
+
+bool SyntaxEditorFindBar::selectionMatches() const
+{
+    const QString selected = m_editor->selectedText();
+    return !selected.isEmpty() && selected.compare(m_find->text(), Qt::CaseInsensitive) == 0;
+}
+
+void SyntaxEditorFindBar::edit(const std::function<void()> &change)
+{
+    if (m_scope)
+        m_scope(change);
+    else
+        change();
+}
+
+bool SyntaxEditorFindBar::replaceOne()
+{
+    if (m_find->text().isEmpty()) {
+        userInteraction().beep();
+        return false;
+    }
+    if (selectionMatches()) {
+        const QByteArray replacement = m_replace->text().toUtf8();
+        edit([&] {
+            QsciScintilla *sci = m_editor;
+            sci->SendScintilla(QsciScintillaBase::SCI_TARGETFROMSELECTION);
+            sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(replacement.size()),
+                               replacement.constData());
+            const long end = sci->SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+            sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(end));
+        });
+    }
+    return findNext();
+}
+
+int SyntaxEditorFindBar::replaceAll()
+{
+    const QString needle = m_find->text();
+    if (needle.isEmpty()) {
+        userInteraction().beep();
+        return 0;
+    }
+    QsciScintilla *sci = m_editor;
+    // Every match of the text as it stands, so a replacement holding the search text is not
+    // searched again; replaced from the last, so the earlier positions stay valid.
+    const QString text = sci->text();
+    QList<QPair<long, long>> matches;
+    for (qsizetype at = text.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(needle, at + needle.size(), Qt::CaseInsensitive))
+        matches.append({bytesAt(sci, long(at)), bytesAt(sci, long(at + needle.size()))});
+    if (matches.isEmpty()) {
+        userInteraction().beep();
+        return 0;
+    }
+    const QByteArray replacement = m_replace->text().toUtf8();
+    edit([&] {
+        sci->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+        for (auto match = matches.crbegin(); match != matches.crend(); ++match) {
+            sci->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, static_cast<unsigned long>(match->first));
+            sci->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, static_cast<unsigned long>(match->second));
+            sci->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(replacement.size()),
+                               replacement.constData());
+        }
+        sci->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+    });
+    return int(matches.size());
+}
+
+void SyntaxEditorFindBar::gotoLine(int line)
+{
+    QsciScintilla *sci = m_editor;
+    const long lines = sci->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const long target = std::clamp<long>(long(line) - 1, 0, std::max(0L, lines - 1));
+    sci->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(target));
+    sci->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(target));
+    closeBar();
+    sci->setFocus(Qt::OtherFocusReason);
+}
