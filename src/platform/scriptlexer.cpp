@@ -181,10 +181,9 @@ void ScriptLexer::styleText(int start, int end)
         int level = QsciScintillaBase::SC_FOLDLEVELBASE + depth;
         const int opens = blocks.opens();
         const int closes = blocks.closes();
+        // Blank lines carry no white flag: Scintilla would pull a blank line after a block into it.
         if (opens > 0)
             level |= QsciScintillaBase::SC_FOLDLEVELHEADERFLAG;
-        else if (!blocks.sawToken)
-            level |= QsciScintillaBase::SC_FOLDLEVELWHITEFLAG;
         depth = std::max(0, depth + opens - closes);
         const unsigned long l = static_cast<unsigned long>(line);
         if (sci->SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, l) != level)
