@@ -11,8 +11,11 @@
 #include "typedvalues/transportmanager.h"
 
 #include <QDir>
+#include <QMetaType>
 #include <QFileInfo>
 #include <QUrl>
+
+Q_DECLARE_METATYPE(TransportableItemPtr)
 
 cLSTMainProperties::cLSTMainProperties(QWidget *parent) : MegaListbox(parent)
 {
@@ -56,6 +59,21 @@ void cLSTMainProperties::AddNewPropery(const std::shared_ptr<cPluginProperty> &d
     }
 }
 
+void cLSTMainProperties::AddStoredSetting(const QString &name, const QString &text, std::optional<bool> checked,
+                                          const TransportableItemPtr &stored)
+{
+    AddRow(name);
+    const int row = LastIndex();
+    if (checked) {
+        setCellType(row, 1, TypeCheckbox);
+        setCellCheck(row, 1, *checked);
+    } else {
+        setCell(row, 1, text);
+    }
+    if (stored)
+        setCellTag(row, 1, QVariant::fromValue(stored));
+}
+
 QString cLSTMainProperties::fileListEntry(const QString &line)
 {
     if (line.left(7).compare(QLatin1String("file://"), Qt::CaseInsensitive) != 0)
@@ -76,8 +94,16 @@ QString cLSTMainProperties::AsCode(bool asOldHost) const
     for (int row = 0; row < count; ++row) {
         const std::shared_ptr<cPluginProperty> definition =
             mWidgetControlHelper::GetPluginPropertyFromDisplayName(Cell(row, 0));
-        if (!definition)
+        if (!definition) {
+            // A setting this program does not know goes back as it was stored; only its box
+            // can have been changed here.
+            TransportableItemPtr stored = CellTag(row, 1).value<TransportableItemPtr>();
+            if (stored && stored->Type() == eTransportableType::Boolean && effectiveCellType(row, 1) == TypeCheckbox)
+                stored = std::make_shared<TransportableBoolean>(CellCheck(row, 1));
+            if (stored)
+                settings.Value(Cell(row, 0), stored);
             continue;
+        }
         const QString value = effectiveCellType(row, 1) == TypeCheckbox
                                   ? UniversalExtension::Bool2String(CellCheck(row, 1))
                                   : Cell(row, 1);
@@ -114,6 +140,8 @@ QString cLSTMainProperties::AsCode(bool asOldHost) const
     }
 
     QString text = TransportManager::AsString(settings);
+    if (text == QLatin1String("<dictionary/>"))
+        return QStringLiteral("<dict></dict>");
     const QLatin1String open("<dictionary>");
     const QLatin1String close("</dictionary>");
     if (text.startsWith(open) && text.endsWith(close) && text.size() >= open.size() + close.size())

@@ -55,6 +55,8 @@ QString cdata(const QString &value)
 {
     QString body = value;
     body.replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+    // A reader turns a CR inside CDATA into a line feed; as a reference between sections it stays.
+    body.replace(QLatin1Char('\r'), QLatin1String("]]>&#13;<![CDATA["));
     return QLatin1String("<![CDATA[") + body + QLatin1String("]]>");
 }
 

@@ -13,7 +13,8 @@ bool isValidElementName(const QString &name);
 // A "]]>" inside is split across consecutive CDATA sections.
 QString textBody(const QString &value);
 
-// The value enclosed in CDATA, split inside every "]]>" so the sections join back to the value.
+// The value enclosed in CDATA, split inside every "]]>" so the sections join back to the value;
+// each CR stands between two sections as "&#13;".
 QString cdata(const QString &value);
 
 // The number at the start of the value written as a whole number (truncated toward zero).

@@ -2,6 +2,10 @@
 
 #include "catalogue/controltypes.h"
 #include "catalogue/pluginproperties.h"
+#include "typedvalues/transportablearray.h"
+#include "typedvalues/transportableboolean.h"
+#include "typedvalues/transportableinteger.h"
+#include "typedvalues/transportablestring.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -113,7 +117,7 @@ private slots:
         QTest::addColumn<QStringList>("rows"); // name=value; "name=?" is a check box ticked, "name=!" unticked
         QTest::addColumn<bool>("oldHost");
         QTest::addColumn<QString>("block");
-        QTest::newRow("empty") << QStringList() << false << "<dictionary/>";
+        QTest::newRow("empty") << QStringList() << false << "<dict></dict>";
         QTest::newRow("text") << QStringList({"Plugin Name=Gallery"}) << false
                               << "<dict><item><key>Plugin Name</key><string>Gallery</string></item></dict>";
         QTest::newRow("numbers") << QStringList({"Default Height=12.9", "Default Width=-3.7", "Minumum Width=abc",
@@ -170,6 +174,34 @@ private slots:
         const QString text = w.list->AsCode(oldHost);
         QCOMPARE(text, block);
         QCOMPARE(w.list->ListCount(), rows.size());
+    }
+
+    // A stored setting that no definition names comes back under its own key with its own kind;
+    // the rows of known settings follow their definitions as usual.
+    void storedSettingsWrittenBack()
+    {
+        Window w;
+        auto array = std::make_shared<TransportableArray>();
+        array->Append(std::make_shared<TransportableString>("a"));
+        array->Append(std::make_shared<TransportableInteger>(7));
+        w.list->AddStoredSetting("futureNumber", "42", std::nullopt, std::make_shared<TransportableInteger>(42));
+        w.list->AddStoredSetting("futureFlag", QString(), true, std::make_shared<TransportableBoolean>(false));
+        w.list->AddStoredSetting("futureList", "a", std::nullopt, array);
+        w.list->AddStoredSetting("futureNothing", QString(), std::nullopt, nullptr);
+        w.list->AddStoredSetting("Default Width", "12", std::nullopt, std::make_shared<TransportableString>("x"));
+        QCOMPARE(w.list->ListCount(), 5);
+        QCOMPARE(w.list->effectiveCellType(1, 1), int(MegaListbox::TypeCheckbox));
+        QVERIFY(w.list->CellCheck(1, 1));
+        QCOMPARE(w.list->Cell(0, 1), "42");
+        QCOMPARE(w.list->effectiveCellType(0, 1), w.list->ColumnType(1));
+        QVERIFY(!w.window.isWindowModified());
+
+        // The box was ticked after loading: its state is what goes back.
+        QCOMPARE(w.list->AsCode(false),
+                 "<dict><item><key>futureNumber</key><integer>42</integer></item>"
+                 "<item><key>futureFlag</key><boolean>1</boolean></item>"
+                 "<item><key>futureList</key><array><string>a</string><integer>7</integer></array></item>"
+                 "<item><key>DefaultWidth</key><integer>12</integer></item></dict>");
     }
 
     void fileListEntries_data()

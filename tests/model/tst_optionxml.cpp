@@ -98,7 +98,8 @@ private slots:
         QTest::newRow("quote and apostrophe plain") << "t" << qint64(0) << "say \"hi\" it's" << "\t<t>say \"hi\" it's</t>";
         QTest::newRow("equals sign") << "t" << qint64(0) << "a=b" << "\t<t><![CDATA[a=b]]></t>";
         QTest::newRow("only equals") << "t" << qint64(0) << "=" << "\t<t><![CDATA[=]]></t>";
-        QTest::newRow("only CR") << "t" << qint64(0) << "\r" << "\t<t><![CDATA[\r]]></t>";
+        QTest::newRow("only CR") << "t" << qint64(0) << "\r" << "\t<t><![CDATA[]]>&#13;<![CDATA[]]></t>";
+        QTest::newRow("CR LF inside text") << "t" << qint64(0) << "a\r\nb" << "\t<t><![CDATA[a]]>&#13;<![CDATA[\nb]]></t>";
         QTest::newRow("ampersand") << "t" << qint64(0) << "a & b" << "\t<t><![CDATA[a & b]]></t>";
         QTest::newRow("line feed") << "t" << qint64(0) << "a\nb" << "\t<t><![CDATA[a\nb]]></t>";
         // Whitespace-only values go into CDATA so that every reader keeps them.
@@ -254,6 +255,30 @@ private slots:
         const Values expected = {{"controlType", "1"}, {"optionName", "x"}, {"value", value}};
         QCOMPARE(readWithStreamReader(code), expected);
         QCOMPARE(readWithDom(code), expected);
+    }
+
+    // A CR comes back from the stream reader as a CR, not as the line feed CDATA would give.
+    void carriageReturnsReadBack_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("value");
+        for (qint64 type : {qint64(ePropertyType::Text), qint64(ePropertyType::Script), qint64(ePropertyType::Html)}) {
+            QTest::addRow("type %lld: only CR", type) << type << "\r";
+            QTest::addRow("type %lld: CR LF", type) << type << "a\r\nb";
+            QTest::addRow("type %lld: CRs around", type) << type << "\r\ra\r";
+            QTest::addRow("type %lld: CR beside marker", type) << type << "]]\r>x]]>\r";
+        }
+    }
+    void carriageReturnsReadBack()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, value);
+        cWidgetControl control;
+        control.internalID = 1;
+        control.addProperty(makeProperty("optionName", 0, "x"));
+        control.addProperty(makeProperty("value", type, value));
+        const Values expected = {{"controlType", "1"}, {"optionName", "x"}, {"value", value}};
+        QCOMPARE(readWithStreamReader(control.AsCode()), expected);
     }
 
     void elementNames_data()

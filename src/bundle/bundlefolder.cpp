@@ -1,0 +1,143 @@
+#include "bundlefolder.h"
+
+#include "model/folderitemextension.h"
+#include "model/runtimeexceptionplus.h"
+
+#include <QDir>
+#include <QImageReader>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace BundleFolder {
+
+namespace {
+
+bool isName(const QString &name, QLatin1String wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+QImage readPicture(const QString &path)
+{
+    QImageReader reader(path);
+    return reader.read(); // null for a folder or a damaged file
+}
+
+// One object on disk under two paths (a file system that ignores letter case, a bind mount).
+bool isSameObject(const QString &a, const QString &b)
+{
+#ifdef Q_OS_UNIX
+    struct stat first {};
+    struct stat second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;
+#endif
+}
+
+QString cleanAbsolute(const QFileInfo &item)
+{
+    return QDir::cleanPath(QFileInfo(item.filePath()).absoluteFilePath());
+}
+
+// The canonical form of a path that may not exist yet: its nearest existing parent resolved,
+// the rest appended as cleaned.
+QString canonicalOrPlanned(const QString &path)
+{
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList rest;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        rest.prepend(info.fileName());
+        existing = parent;
+    }
+    QString canonical = QFileInfo(existing).canonicalFilePath();
+    for (const QString &part : std::as_const(rest))
+        canonical += (canonical.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+    return canonical;
+}
+
+} // namespace
+
+Listing list(const QString &folder)
+{
+    Listing listing;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isSymLink()) {
+            // A link could bring a file from outside the bundle into the next save.
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("The bundle entry \"%1\" is a symbolic link and was not read").arg(entry.filePath()));
+            continue;
+        }
+        if (isName(name, QLatin1String("image.png")))
+            listing.image = readPicture(entry.filePath());
+        else if (isName(name, QLatin1String("image@2x.png")))
+            listing.image2x = readPicture(entry.filePath());
+        else if (name.startsWith(u'.') || isName(name, QLatin1String("info.xml")))
+            continue;
+        else
+            listing.extraFiles.append(entry);
+    }
+    // Without its own picture the preview would stay empty and a later save would write no icon.
+    if (listing.image2x.isNull())
+        listing.image2x = listing.image;
+    return listing;
+}
+
+bool isSameFolder(const QFileInfo &a, const QFileInfo &b)
+{
+    if (a.filePath().isEmpty() || b.filePath().isEmpty())
+        return false;
+    const QString first = QFileInfo(a.filePath()).canonicalFilePath();
+    const QString second = QFileInfo(b.filePath()).canonicalFilePath();
+    if (first.isEmpty() && second.isEmpty())
+        return cleanAbsolute(a) == cleanAbsolute(b);
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    return first == second || isSameObject(first, second);
+}
+
+bool isInside(const QString &item, const QString &folder)
+{
+    if (item.isEmpty() || folder.isEmpty())
+        return false;
+    const QString inner = canonicalOrPlanned(item);
+    const QString outer = canonicalOrPlanned(folder);
+    if (inner == outer)
+        return true;
+    const QString prefix = outer.endsWith(u'/') ? outer : outer + u'/';
+    return inner.startsWith(prefix);
+}
+
+QString windowTitle(const QString &folderName)
+{
+    QString title = folderName;
+    title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return title + QLatin1String("[*]");
+}
+
+Display display(const QFileInfo &folder)
+{
+    Display shown;
+    if (folder.filePath().isEmpty() || !QFileInfo::exists(folder.absoluteFilePath()))
+        return shown;
+    shown.show = true;
+    shown.label = FolderItemExtension::UnixPathQRN(folder, false);
+    shown.title = windowTitle(QFileInfo(cleanAbsolute(folder)).fileName());
+    return shown;
+}
+
+} // namespace BundleFolder

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The bundle folder as a main window sees it: what it holds for the reader, whether two items
+// are the same folder, and what the window shows for it. A QFileInfo with an empty path is nil.
+namespace BundleFolder {
+
+// The extension of bundle folders, as the save dialog suggests it.
+inline constexpr QLatin1String kExtension(".qvwdgt");
+
+// The entries that the reader takes from a bundle folder.
+struct Listing
+{
+    QImage image;   // "image.png", for the hidden 100 x 100 canvas; null when none or unreadable
+    QImage image2x; // "image@2x.png" for the visible canvas; "image.png"'s picture when that is missing
+    // Every other entry, files and folders alike, in name order; names beginning with ".",
+    // "info.xml" and symbolic links are left out. Names compare without regard to letter case.
+    QList<QFileInfo> extraFiles;
+};
+
+// Lists the folder that holds "info.xml". A folder that cannot be listed gives an empty listing.
+Listing list(const QString &folder);
+
+// Whether the two items are one folder: their canonical paths are equal (letter case counts
+// where the file system counts it), so a trailing "/", ".." or a link still find it. Nil on
+// either side gives false; items that do not exist compare by their cleaned absolute paths.
+bool isSameFolder(const QFileInfo &a, const QFileInfo &b);
+
+// Whether the item lies inside the folder or is the folder itself (canonical paths, whole
+// components), for items that may not exist yet: their nearest existing parent decides.
+bool isInside(const QString &item, const QString &folder);
+
+// The window title for a bundle folder: its name with "[*]" written so that the title shows it,
+// followed by the placeholder of the changed mark.
+QString windowTitle(const QString &folderName);
+
+// What the window shows after its document folder is set: the label's full path (never
+// abbreviated) and the title. show is false for nil or a folder that does not exist, and the
+// label and title are then left as they were.
+struct Display
+{
+    bool show = false;
+    QString label;
+    QString title;
+};
+Display display(const QFileInfo &folder);
+
+} // namespace BundleFolder

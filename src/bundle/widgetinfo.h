@@ -1,0 +1,77 @@
+#pragma once
+
+#include "model/cpluginproperty.h"
+#include "typedvalues/transportableitem.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+// Plain values of one widget's "info.xml", as the main window collects them from its controls
+// and as the reader gives them back. Nothing here knows a widget.
+
+// The rows of the help-kind pop-up and the element each one is stored as.
+enum eHelpKind : int {
+    kHelpURL = 0,      // "URL", element "helpurl"
+    kHelpVideoURL = 1, // "YouTube Video", element "videoURL"
+    kHelpText = 2,     // "Help Text", element "helpText"
+};
+
+// What the writer needs, each value exactly as the control holds it.
+struct WidgetInfo
+{
+    QString PluginName;         // the "Widget Name" field
+    QString PluginVersion;      // the "Version Number" field
+    QString ApplicationVersion; // the "Minimum Quorvel Version" field
+    // The settings list's block: cLSTMainProperties::AsCode(WidgetInfoXML::isOldHost(ApplicationVersion)).
+    QString settingsBlock;
+    // The control list's block: cLSTControlEditor::AsCode(); "" for a widget without controls.
+    QString controlsBlock;
+    int helpKind = kHelpURL;         // the selected row of the help-kind pop-up
+    QString helpText;                // the help text area as typed; the writer trims it
+    bool includeApplyButton = false; // "Include Apply Button"
+};
+
+// One stored setting of the settings block, ready to become a row of the settings list.
+struct WidgetSettingEntry
+{
+    QString key;  // the key as the file stores it
+    QString name; // the name cell: the display name of the definition of that key, else the key
+    // The definition whose internal name is the key (any letter case); nullptr when none.
+    std::shared_ptr<cPluginProperty> definition;
+    // The stored typed value; nil when the item held none or one that could not be read.
+    TransportableItemPtr value;
+    // The value cell: a check box for a stored boolean, else text of the list's default kind
+    // (a string's text, an integer in decimal, an array's strings joined by LF, "" otherwise).
+    bool isCheckBox = false;
+    bool checked = false;
+    QString text;
+};
+
+// What "windowOption" elements set. A value that no element set stays empty, and the control
+// then keeps its own value.
+struct WindowOptions
+{
+    std::optional<bool> includeApplyButton;
+    std::optional<int> helpKind; // set only by a kind element of a known name
+    std::optional<QString> helpText;
+};
+
+// What a definition file holds, in plain values.
+struct WidgetInfoContent
+{
+    // The identity texts as stored, untrimmed; "" when the file has no such element.
+    QString PluginName;
+    QString PluginVersion;
+    QString ApplicationVersion;
+    // The settings of every "dict" block, in file order.
+    QList<WidgetSettingEntry> settings;
+    // Each "options" element as XML text, in file order, for cLSTControlEditor::FromCode.
+    QStringList optionsBlocks;
+    // The "windowOption" elements of those blocks, applied in file order. The main window gets
+    // the same elements through cLSTControlEditor::ParseWindowOption; this copy serves readers
+    // without a control list.
+    WindowOptions windowOptions;
+};

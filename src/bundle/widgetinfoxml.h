@@ -1,0 +1,46 @@
+#pragma once
+
+#include "widgetinfo.h"
+
+#include <QDomElement>
+#include <QString>
+
+// The definition file "info.xml" of a widget bundle: written by hand from plain values, read
+// back into plain values. Element names are read without regard to letter case; whitespace
+// between elements carries no meaning.
+namespace WidgetInfoXML {
+
+// Whether the settings block takes the form of hosts before version 3: true when the minimum
+// version's leading number is below 3 or there is none ("", "2.9", "abc"); "3.0", "10", "12.1"
+// are newer hosts.
+bool isOldHost(const QString &minimumVersion);
+
+// The whole text of "info.xml": lines joined by LF, no line end after "</widget>". The three
+// identity texts and a video address are escaped (only &, < and >), the other help kinds go into
+// CDATA; a carriage return anywhere is written so that it reads back as one. Characters that XML
+// 1.0 forbids are left out, so no value can make the file unreadable.
+QString write(const WidgetInfo &info);
+
+// Character data as written in the file: "&", "<" and ">" escaped, a CR as a reference.
+QString escapeText(const QString &text);
+
+// The values of a definition file's text. Throws UnsupportedFormatException, with the parser's
+// reason, when the text is not well-formed XML; never for content it does not know.
+WidgetInfoContent parse(const QString &text);
+
+// Reads the file at the path (bytes decoded by its byte-order mark or XML declaration, UTF-8 by
+// default) and parses it. Throws IOException for a missing or unreadable file and
+// UnsupportedFormatException for one that is not well-formed XML; nothing is read half.
+WidgetInfoContent read(const QString &infoXmlPath);
+
+// The settings of a "dict" element in the order of their keys (a key met again in another
+// letter case replaces the earlier value in its place). Never throws: a value that cannot be
+// read gives an entry without value.
+QList<WidgetSettingEntry> readSettings(const QDomElement &dict);
+
+// Applies a "windowOption" element on top of the options given: an "ApplyButton" with content
+// sets the Apply option, a "help" whose first element has content sets the kind (a known name
+// only) and the trimmed text. Later elements win; nothing else changes.
+WindowOptions readWindowOption(const QDomElement &windowOption, WindowOptions options = {});
+
+} // namespace WidgetInfoXML

@@ -1,0 +1,489 @@
+#include "bundle/newwidgetdefaults.h"
+#include "bundle/widgetinfoxml.h"
+#include "model/runtimeexceptionplus.h"
+#include "platform/exceptions.h"
+#include "typedvalues/transportablearray.h"
+#include "typedvalues/transportablestring.h"
+
+#include "bundlefixtures.h"
+
+#include <QDomDocument>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace BundleFixtures;
+
+Q_DECLARE_METATYPE(WidgetInfo)
+
+namespace {
+
+const QString kDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+
+// The lines before the settings block for the given identity texts, as written.
+QStringList head(const QString &name, const QString &version, const QString &minimum)
+{
+    return {kDeclaration,
+            "<widget>",
+            "<info>",
+            "<PluginName>" + name + "</PluginName>",
+            "<PluginVersion>" + version + "</PluginVersion>",
+            "<ApplicationVersion>" + minimum + "</ApplicationVersion>",
+            "</info>"};
+}
+
+WidgetInfo plainInfo()
+{
+    WidgetInfo info;
+    info.PluginName = "W";
+    info.PluginVersion = "1";
+    info.ApplicationVersion = "3";
+    info.settingsBlock = "<dict></dict>";
+    return info;
+}
+
+// Whether a bare stream reader takes the whole text.
+bool wellFormed(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+} // namespace
+
+class tst_WidgetInfoXML : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { mWidgetControlHelper::LoadControlTypes(); }
+
+    // ---- The writer ----
+
+    void writer_data()
+    {
+        QTest::addColumn<WidgetInfo>("info");
+        QTest::addColumn<QStringList>("lines");
+
+        const QStringList end = {"</options>", "</widget>"};
+        WidgetInfo info = plainInfo();
+        QTest::newRow("no controls: one empty line") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", ""} + end;
+
+        info = plainInfo();
+        info.PluginName = "A & B <c> \"q\" 'a'";
+        info.PluginVersion = "";
+        info.ApplicationVersion = " 3 > 2 ";
+        QTest::newRow("identity texts escaped, untrimmed")
+            << info << head("A &amp; B &lt;c&gt; \"q\" 'a'", "", " 3 &gt; 2 ") + QStringList{"<dict></dict>", "<options>", ""} + end;
+
+        info = plainInfo();
+        info.controlsBlock = "<option>\n\t\t<controlType>1</controlType>\n\t</option>";
+        QTest::newRow("controls block as given")
+            << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "<option>", "\t\t<controlType>1</controlType>", "\t</option>"} + end;
+
+        info = plainInfo();
+        info.includeApplyButton = true;
+        QTest::newRow("apply button only") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<ApplyButton>TRUE</ApplyButton>", "</windowOption>"} + end;
+
+        info = plainInfo();
+        info.helpText = " \n\t \n";
+        QTest::newRow("blank help, no apply: no window block") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", ""} + end;
+        info.includeApplyButton = true;
+        QTest::newRow("blank help with apply: apply only") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<ApplyButton>TRUE</ApplyButton>", "</windowOption>"} + end;
+
+        info = plainInfo();
+        info.helpKind = kHelpURL;
+        info.helpText = "\n\n  https://x.org/?a=1&b=<2>  \n";
+        QTest::newRow("url help: trimmed CDATA") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpurl>", "<![CDATA[https://x.org/?a=1&b=<2>]]>", "</helpurl>", "</help>", "</windowOption>"} + end;
+
+        info.helpKind = kHelpVideoURL;
+        info.includeApplyButton = true;
+        QTest::newRow("video help escaped, with apply") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<ApplyButton>TRUE</ApplyButton>", "<help>", "<videoURL>", "https://x.org/?a=1&amp;b=&lt;2&gt;", "</videoURL>", "</help>", "</windowOption>"} + end;
+
+        info = plainInfo();
+        info.helpKind = kHelpText;
+        info.helpText = "  first\n\nx]]>y ]]> z\n";
+        QTest::newRow("help text split at the CDATA end") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpText>", "<![CDATA[first", "", "x]]]]><![CDATA[>y ]]]]><![CDATA[> z]]>", "</helpText>", "</help>", "</windowOption>"} + end;
+
+        info = plainInfo();
+        info.helpKind = -1;
+        info.helpText = "h";
+        QTest::newRow("no kind selected: a URL") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpurl>", "<![CDATA[h]]>", "</helpurl>", "</help>", "</windowOption>"} + end;
+
+        // Characters XML forbids never reach the file.
+        info = plainInfo();
+        info.PluginName = QString("a") + QChar(1) + "b" + QChar(0xFFFF) + QChar(0xD800);
+        info.settingsBlock = QString("<dict><item><key>HTMLCode</key><string><![CDATA[x]]") + QChar(0x1B) + "><y]]></string></item></dict>";
+        info.controlsBlock = QString("<option>\n\t\t<controlType>1</controlType>\n\t\t<optionName>a]]") + QChar(8) + "></optionName>\n\t</option>";
+        info.helpKind = kHelpText;
+        info.helpText = QString(QChar(2)) + " help " + QChar(0xB);
+        QTest::newRow("forbidden characters left out")
+            << info << head("ab", "1", "3") + QStringList{"<dict><item><key>HTMLCode</key><string><![CDATA[x]]]]><![CDATA[><y]]></string></item></dict>", "<options>", "<option>", "\t\t<controlType>1</controlType>", "\t\t<optionName>a]]&gt;</optionName>", "\t</option>", "<windowOption>", "<help>", "<helpText>", "<![CDATA[help]]>", "</helpText>", "</help>", "</windowOption>"} + end;
+
+        info = plainInfo();
+        info.PluginName = "a\rb";
+        info.helpKind = kHelpVideoURL;
+        info.helpText = "v\r\nw";
+        QTest::newRow("carriage returns as references")
+            << info << head("a&#13;b", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<videoURL>", "v&#13;", "w", "</videoURL>", "</help>", "</windowOption>"} + end;
+        info.helpKind = kHelpText;
+        QTest::newRow("carriage return between CDATA sections")
+            << info << head("a&#13;b", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpText>", "<![CDATA[v]]>&#13;<![CDATA[", "w]]>", "</helpText>", "</help>", "</windowOption>"} + end;
+    }
+    void writer()
+    {
+        QFETCH(WidgetInfo, info);
+        QFETCH(QStringList, lines);
+        const QString text = WidgetInfoXML::write(info);
+        QCOMPARE(text.split(QLatin1Char('\n')), lines);
+        QVERIFY(!text.endsWith(QLatin1Char('\n')));
+        QVERIFY2(wellFormed(text), qPrintable(text));
+    }
+
+    void oldHost_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<bool>("old");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("2.9") << "2.9" << true;
+        QTest::newRow("2.99999") << "2.99999" << true;
+        QTest::newRow("no number") << "abc" << true;
+        QTest::newRow("negative") << "-5" << true;
+        QTest::newRow("3.0") << "3.0" << false;
+        QTest::newRow("4") << "4" << false;
+        QTest::newRow("digits then text") << "3beta" << false;
+        QTest::newRow("10") << "10" << false;
+        QTest::newRow("12.1") << "12.1" << false;
+        QTest::newRow("leading blank") << " 3" << false;
+    }
+    void oldHost()
+    {
+        QFETCH(QString, minimum);
+        QFETCH(bool, old);
+        QCOMPARE(WidgetInfoXML::isOldHost(minimum), old);
+
+        // The form reaches the file: UniqueHeadCode as a string only for old hosts.
+        WidgetLists widget;
+        widget.identity.ApplicationVersion = minimum;
+        widget.settings->AddNewPropery(mWidgetControlHelper::GetPluginPropertyFromInternalname("UniqueHeadCode"));
+        widget.settings->setCellCheck(0, 1, true);
+        const QString text = WidgetInfoXML::write(widget.info());
+        QCOMPARE(text.contains("<key>UniqueHeadCode</key><string>TRUE</string>"), old);
+        QCOMPARE(text.contains("<key>UniqueHeadCode</key><boolean>1</boolean>"), !old);
+    }
+
+    // ---- The new-widget defaults ----
+
+    void newWidget()
+    {
+        WidgetLists widget;
+        widget.identity.PluginName = NewWidgetDefaults::PluginName();
+        widget.identity.PluginVersion = NewWidgetDefaults::PluginVersion();
+        widget.identity.ApplicationVersion = NewWidgetDefaults::ApplicationVersion();
+        for (const auto &definition : NewWidgetDefaults::settings())
+            widget.settings->AddNewPropery(definition);
+
+        QCOMPARE(widget.settings->ListCount(), 4);
+        const QStringList names = {"Plugin Name", "Default Width", "Default Height", "HTML Code"};
+        const QList<int> kinds = {MegaListbox::TypeEditable, MegaListbox::TypeEditable, MegaListbox::TypeEditable,
+                                  widget.settings->ColumnType(1)};
+        const QStringList values = {"My New Widget", "300", "300", ""};
+        for (int row = 0; row < 4; ++row) {
+            QCOMPARE(widget.settings->Cell(row, 0), names.at(row));
+            QCOMPARE(widget.settings->effectiveCellType(row, 1), kinds.at(row));
+            QCOMPARE(widget.settings->Cell(row, 1), values.at(row));
+        }
+        QCOMPARE(widget.settings->ListIndex(), -1);
+        QVERIFY(!widget.window.isWindowModified());
+
+        const QString expected = joinLines(
+            {kDeclaration, "<widget>", "<info>", "<PluginName>My New Widget</PluginName>",
+             "<PluginVersion>1.0</PluginVersion>", "<ApplicationVersion>3.0</ApplicationVersion>", "</info>",
+             "<dict><item><key>Plugin Name</key><string>My New Widget</string></item>"
+             "<item><key>DefaultWidth</key><integer>300</integer></item>"
+             "<item><key>DefaultHeight</key><integer>300</integer></item>"
+             "<item><key>HTMLCode</key><string></string></item></dict>",
+             "<options>", "", "</options>", "</widget>"});
+        QCOMPARE(WidgetInfoXML::write(widget.info()), expected);
+    }
+
+    // ---- The reader ----
+
+    void readsFields_data()
+    {
+        QTest::addColumn<QString>("info");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("as written") << "<info><PluginName>A &amp; B</PluginName><PluginVersion>1.0</PluginVersion>"
+                                       "<ApplicationVersion>3.0</ApplicationVersion></info>"
+                                    << QStringList{"A & B", "1.0", "3.0"};
+        QTest::newRow("any letter case, any order")
+            << "<INFO><applicationversion>4</applicationversion><PLUGINNAME>x</PLUGINNAME></INFO>"
+            << QStringList{"x", "", "4"};
+        QTest::newRow("whitespace inside kept") << "<info><PluginName>  </PluginName><PluginVersion>\n1\n</PluginVersion></info>"
+                                                << QStringList{"  ", "\n1\n", ""};
+        QTest::newRow("text and CDATA joined") << "<info><PluginName>a<![CDATA[<b>]]>c</PluginName></info>"
+                                               << QStringList{"a<b>c", "", ""};
+        QTest::newRow("empty forms") << "<info><PluginName/><PluginVersion></PluginVersion></info>"
+                                     << QStringList{"", "", ""};
+        QTest::newRow("no info") << "" << QStringList{"", "", ""};
+        QTest::newRow("second info sets again") << "<info><PluginName>a</PluginName><PluginVersion>1</PluginVersion></info>"
+                                                   "<info><PluginName>b</PluginName></info>"
+                                                << QStringList{"b", "1", ""};
+        QTest::newRow("other elements ignored") << "<foo><PluginName>x</PluginName></foo><info><bar>y</bar></info>"
+                                                << QStringList{"", "", ""};
+    }
+    void readsFields()
+    {
+        QFETCH(QString, info);
+        QFETCH(QStringList, fields);
+        const WidgetInfoContent content = WidgetInfoXML::parse("<?xml version=\"1.0\"?>\n<anyRoot>\n" + info + "\n</anyRoot>");
+        QCOMPARE(QStringList({content.PluginName, content.PluginVersion, content.ApplicationVersion}), fields);
+    }
+
+    void readsSettingsByStoredKind_data()
+    {
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<QStringList>("rows"); // name=text, name=[x] / name=[ ] for check boxes
+        QTest::newRow("string, value, integer") << "<item><key>Plugin Name</key><string>W</string></item>"
+                                                   "<item><key>HTMLCode</key><value>&lt;p&gt;</value></item>"
+                                                   "<item><key>DefaultWidth</key><integer>-12</integer></item>"
+                                                << QStringList{"Plugin Name=W", "HTML Code=<p>", "Default Width=-12"};
+        QTest::newRow("booleans, and one stored as text")
+            << "<item><key>FullWidth</key><boolean>1</boolean></item><item><key>useJquery</key><boolean>0</boolean></item>"
+               "<item><key>UniqueHeadCode</key><string>TRUE</string></item>"
+            << QStringList{"Can Be Full Width=[x]", "Use jQuery=[ ]", "Unique Head Coder=TRUE"};
+        QTest::newRow("array keeps its strings")
+            << "<item><key>Javascript</key><array><string>a.js</string><integer>3</integer><string>b.js</string></array></item>"
+               "<item><key>StyleSheets</key><array><integer>1</integer></array></item>"
+            << QStringList{"External Javascript Files/Links=a.js\nb.js", "External StyleSheets Files/Links="};
+        QTest::newRow("kinds without text are empty")
+            << "<item><key>cssCode</key><double>2.5</double></item><item><key>FooterCode</key><color>1,2,3</color></item>"
+               "<item><key>HeadCode</key><dictionary/></item><item><key>PreviewHTMLCode</key><nonsense>x</nonsense></item>"
+               "<item><key>MinWidth</key></item>"
+            << QStringList{"CSS Code=", "Footer Code=", "Head Code=", "Preview HTML Code=", "Minumum Width="};
+        QTest::newRow("key in other letter case, last key and value win")
+            << "<entry><KEY>x</KEY><string>lost</string><key>defaultheight</key><integer>7</integer></entry>"
+            << QStringList{"Default Height=7"};
+        QTest::newRow("keys differing in case give one row, later value")
+            << "<item><key>DefaultWidth</key><integer>1</integer></item><item><key>DEFAULTWIDTH</key><integer>2</integer></item>"
+            << QStringList{"Default Width=2"};
+        QTest::newRow("display name as key and unknown key keep their names")
+            << "<item><key>Default Width</key><integer>5</integer></item><item><key>futureSetting</key><string>f</string></item>"
+            << QStringList{"Default Width=5", "futureSetting=f"};
+        QTest::newRow("items without key text skipped")
+            << "<item><key/><string>a</string></item><item><string>b</string></item><item><key></key></item>"
+            << QStringList{};
+    }
+    void readsSettingsByStoredKind()
+    {
+        QFETCH(QString, items);
+        QFETCH(QStringList, rows);
+        const WidgetInfoContent content = WidgetInfoXML::parse("<widget><dict>" + items + "</dict></widget>");
+        QStringList got;
+        for (const WidgetSettingEntry &entry : content.settings)
+            got << entry.name + "=" + (entry.isCheckBox ? (entry.checked ? "[x]" : "[ ]") : entry.text);
+        QCOMPARE(got, rows);
+    }
+
+    void unreadableSettingValueGivesEmptyCell()
+    {
+        // A binary value that is no base 64 cannot be decoded; its row stays, empty, and the
+        // others still come.
+        const WidgetInfoContent content = WidgetInfoXML::parse(
+            "<widget><dict><item><key>HeadCode</key><binary>***</binary></item>"
+            "<item><key>DefaultWidth</key><integer>9</integer></item></dict></widget>");
+        QCOMPARE(content.settings.size(), 2);
+        QCOMPARE(content.settings.at(0).name, "Head Code");
+        QCOMPARE(content.settings.at(0).text, "");
+        QCOMPARE(content.settings.at(1).text, "9");
+    }
+
+    void twoDictBlocksAppend()
+    {
+        const WidgetInfoContent content = WidgetInfoXML::parse(
+            "<widget><dict><item><key>DefaultWidth</key><integer>1</integer></item></dict><options/>"
+            "<DICT><item><key>DefaultWidth</key><integer>2</integer></item></DICT></widget>");
+        QCOMPARE(content.settings.size(), 2);
+        QCOMPARE(content.settings.at(0).text, "1");
+        QCOMPARE(content.settings.at(1).text, "2");
+    }
+
+    // Decision 3: an unknown setting keeps its row and goes back under its key, typed as stored.
+    void unknownSettingsSurviveASave()
+    {
+        const QString stored = "<dict><item><key>futureList</key><array><string>a</string><integer>4</integer></array></item>"
+                               "<item><key>futureFlag</key><boolean>1</boolean></item>"
+                               "<item><key>FullWidth</key><boolean>0</boolean></item></dict>";
+        WidgetLists widget;
+        widget.fill(WidgetInfoXML::parse("<widget>" + stored + "</widget>"));
+        QCOMPARE(widget.settings->ListCount(), 3);
+        QCOMPARE(widget.settings->Cell(0, 0), "futureList");
+        QCOMPARE(widget.info().settingsBlock, stored);
+    }
+
+    void readsWindowOptions_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("expected"); // apply|kind|text, "-" where left alone
+        QTest::newRow("apply only") << "<windowOption><ApplyButton>TRUE</ApplyButton></windowOption>" << "1|-|-";
+        QTest::newRow("apply lower case forms") << "<windowOption><applybutton>yes</applybutton></windowOption>" << "1|-|-";
+        QTest::newRow("apply 1") << "<windowOption><ApplyButton>1</ApplyButton></windowOption>" << "1|-|-";
+        QTest::newRow("apply FALSE") << "<windowOption><ApplyButton>FALSE</ApplyButton></windowOption>" << "0|-|-";
+        QTest::newRow("apply untrimmed") << "<windowOption><ApplyButton> TRUE</ApplyButton></windowOption>" << "0|-|-";
+        QTest::newRow("apply empty skipped") << "<windowOption><ApplyButton/></windowOption>" << "-|-|-";
+        QTest::newRow("video on its own line") << "<WINDOWOPTION><help>\n<VIDEOURL>\nhttps://y.be/?a=1&amp;b\n</VIDEOURL>\n</help></WINDOWOPTION>"
+                                               << "-|1|https://y.be/?a=1&b";
+        QTest::newRow("help text with inner lines") << "<windowOption><help><helptext><![CDATA[\n  a\n\nb  \n]]></helptext></help></windowOption>"
+                                                    << "-|2|a\n\nb";
+        QTest::newRow("url") << "<windowOption><help><HELPURL>u</HELPURL></help></windowOption>" << "-|0|u";
+        QTest::newRow("unknown kind sets only the text") << "<windowOption><help><manual> m </manual></help></windowOption>" << "-|-|m";
+        QTest::newRow("empty kind changes nothing") << "<windowOption><help><helpText/></help></windowOption>" << "-|-|-";
+        QTest::newRow("help without element") << "<windowOption><help>text</help></windowOption>" << "-|-|-";
+        QTest::newRow("other elements ignored") << "<windowOption><other>1</other></windowOption>" << "-|-|-";
+        QTest::newRow("the later help wins") << "<windowOption><help><helpurl>a</helpurl></help><help><videoURL>b</videoURL></help></windowOption>"
+                                             << "-|1|b";
+    }
+    void readsWindowOptions()
+    {
+        QFETCH(QString, block);
+        QFETCH(QString, expected);
+        const WidgetInfoContent content = WidgetInfoXML::parse("<widget><options>" + block + "</options></widget>");
+        const WindowOptions &o = content.windowOptions;
+        const QString got = (o.includeApplyButton ? QString::number(*o.includeApplyButton) : "-") + "|"
+                            + (o.helpKind ? QString::number(*o.helpKind) : "-") + "|" + o.helpText.value_or("-");
+        QCOMPARE(got, expected);
+    }
+
+    void optionsBlockHandedOnAsText()
+    {
+        const WidgetInfoContent content = WidgetInfoXML::parse(
+            "<widget>\n<Options>\n<option>\n\t\t<controlType>2</controlType>\n\t\t<optionName>s</optionName>\n\t</option>\n"
+            "<windowOption><ApplyButton>TRUE</ApplyButton></windowOption>\n</Options>\n</widget>");
+        QCOMPARE(content.optionsBlocks.size(), 1);
+        WidgetLists widget;
+        QSignalSpy windowOptions(widget.controls, &cLSTControlEditor::ParseWindowOption);
+        widget.controls->FromCode(content.optionsBlocks.first());
+        QCOMPARE(widget.controls->ListCount(), 1);
+        QCOMPARE(widget.controls->controlAt(0)->internalID, 2);
+        QCOMPARE(windowOptions.count(), 1);
+        QCOMPARE(WidgetInfoXML::readWindowOption(windowOptions.at(0).at(0).value<QDomElement>()).includeApplyButton, true);
+    }
+
+    // ---- Failed readings (decision 4) ----
+
+    void malformedTextRaises_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("unclosed") << "<widget><info>";
+        QTest::newRow("two roots") << "<a/><b/>";
+        QTest::newRow("forbidden character") << QString("<widget>") + QChar(1) + "</widget>";
+    }
+    void malformedTextRaises()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::parse(text));
+    }
+
+    void fileReading()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY_THROWS_EXCEPTION(IOException, WidgetInfoXML::read(dir.filePath("missing/info.xml")));
+        QVERIFY(QDir(dir.path()).mkdir("info.xml"));
+        QVERIFY_THROWS_EXCEPTION(IOException, WidgetInfoXML::read(dir.filePath("info.xml")));
+
+        const QString path = dir.filePath("other.xml");
+        QVERIFY(writeFile(path, "<widget><info><PluginName>x</info></widget>"));
+        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::read(path));
+
+        // The encoding comes from a byte-order mark or the declaration.
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QVERIFY(writeFile(path, utf16.encode(QString("<?xml version=\"1.0\" encoding=\"UTF-16\"?><w><info><PluginName>é😀</PluginName></info></w>"))));
+        QCOMPARE(WidgetInfoXML::read(path).PluginName, "é😀");
+        QVERIFY(writeFile(path, QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><w><info><PluginName>\xe9</PluginName></info></w>")));
+        QCOMPARE(WidgetInfoXML::read(path).PluginName, "é");
+        QVERIFY(writeFile(path, QByteArray("<w><info><PluginName>\xc3\xa9</PluginName></info></w>")));
+        QCOMPARE(WidgetInfoXML::read(path).PluginName, "é");
+        QVERIFY(writeFile(path, QByteArray("<w><info><PluginName>\xe9</PluginName></info></w>")));
+        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::read(path));
+        QVERIFY(writeFile(path, QByteArray("<?xml version=\"1.0\" encoding=\"x-unknown\"?><w/>")));
+        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::read(path));
+    }
+
+    // ---- Round trips ----
+
+    void everythingRoundTrips_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::newRow("new host") << "4.0";
+        QTest::newRow("old host") << "2.5";
+    }
+    void everythingRoundTrips()
+    {
+        QFETCH(QString, minimum);
+        WidgetLists first;
+        fillEverything(first);
+        first.identity.ApplicationVersion = minimum;
+        const QString text = WidgetInfoXML::write(first.info());
+        QVERIFY(wellFormed(text));
+        QCOMPARE(first.settings->ListCount(), 27);
+        QCOMPARE(first.controls->ListCount(), 19);
+
+        WidgetLists second;
+        second.fill(WidgetInfoXML::parse(text));
+        QCOMPARE(second.settings->ListCount(), 27);
+        QCOMPARE(second.controls->ListCount(), 19);
+        QCOMPARE(second.identity.PluginName, first.identity.PluginName);
+        QCOMPARE(second.identity.helpText, first.identity.helpText);
+        QCOMPARE(WidgetInfoXML::write(second.info()), text);
+    }
+
+    // Decision 8: carriage returns come back in every value the bundle reader owns.
+    void carriageReturnsComeBack()
+    {
+        WidgetInfo info = plainInfo();
+        info.PluginName = "\r";
+        info.PluginVersion = "1\r\n2";
+        info.ApplicationVersion = "3\r";
+        WidgetLists lists;
+        lists.settings->AddNewPropery(mWidgetControlHelper::GetPluginPropertyFromInternalname("HTMLCode"));
+        lists.settings->setCell(0, 1, "a\r\nb\r");
+        info.settingsBlock = lists.settings->AsCode(false);
+        for (int kind : {int(kHelpURL), int(kHelpVideoURL), int(kHelpText)}) {
+            info.helpKind = kind;
+            info.helpText = "x\ry\r\nz";
+            const WidgetInfoContent content = WidgetInfoXML::parse(WidgetInfoXML::write(info));
+            QCOMPARE(content.PluginName, "\r");
+            QCOMPARE(content.PluginVersion, "1\r\n2");
+            QCOMPARE(content.ApplicationVersion, "3\r");
+            QCOMPARE(content.settings.first().text, "a\r\nb\r");
+            QCOMPARE(content.windowOptions.helpText, "x\ry\r\nz");
+        }
+    }
+
+    // The control text handed to the control list keeps a CR of a property value; the control
+    // list's own reading of it is that reader's concern.
+    void carriageReturnsReachTheControlList()
+    {
+        WidgetLists widget;
+        std::shared_ptr<cWidgetControl> control = mWidgetControlHelper::CreateControl(1);
+        control->SetPropertyValue("optionName", "t");
+        control->SetPropertyValue("helpText", "a\r\nb\r");
+        widget.controls->AddControl(control, -1);
+        const WidgetInfoContent content = WidgetInfoXML::parse(WidgetInfoXML::write(widget.info()));
+        QXmlStreamReader reader(content.optionsBlocks.first());
+        QString helpText;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("helpText"))
+                helpText = reader.readElementText();
+        QVERIFY(!reader.hasError());
+        QCOMPARE(helpText, "a\r\nb\r");
+    }
+};
+
+QTEST_MAIN(tst_WidgetInfoXML)
+#include "tst_widgetinfoxml.moc"
