@@ -22,7 +22,10 @@ bool isName(const QString &name, QLatin1String wanted)
 QImage readPicture(const QString &path)
 {
     QImageReader reader(path);
-    return reader.read(); // null for a folder or a damaged file
+    QImage picture = reader.read(); // null for a folder or a damaged file
+    // Qt reads a name ending in "@2x" as a picture of half the size; the canvases want pixels.
+    picture.setDevicePixelRatio(1.0);
+    return picture;
 }
 
 // One object on disk under two paths (a file system that ignores letter case, a bind mount).

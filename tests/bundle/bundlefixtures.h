@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // A widget as the main window holds it, without the window: the identity texts, the two lists
 // and the help fields, and the plain values they give the bundle.
@@ -144,12 +146,24 @@ inline QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// Folders too, which QFile cannot open to set their time.
 inline bool setModified(const QString &path, const QDateTime &when)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
-    return file.setFileTime(when, QFileDevice::FileModificationTime);
+    const qint64 ms = when.toMSecsSinceEpoch();
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = ms / 1000;
+    times[1].tv_nsec = (ms % 1000) * 1000000;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The pixels of a picture file, whatever size Qt's "@2x" naming makes it claim.
+inline QImage pixelsOf(const QString &path)
+{
+    QImage image(path);
+    image.setDevicePixelRatio(1.0);
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 // A picture whose four quarters differ, so that pixel comparisons notice a wrong render.

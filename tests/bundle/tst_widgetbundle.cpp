@@ -1,0 +1,545 @@
+#include "bundle/bundlefolder.h"
+#include "bundle/widgetbundle.h"
+#include "bundle/widgetinfoxml.h"
+#include "model/filecommands.h"
+#include "platform/recordinginteraction.h"
+
+#include "bundlefixtures.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace BundleFixtures;
+using WidgetBundle::ExtraFile;
+using WidgetBundle::SaveRequest;
+using WidgetBundle::SaveResult;
+
+namespace {
+
+// The identity of a file on disk: a rewrite through a temporary file gives a new one.
+ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QStringList temporaryLeftovers(const QString &folder)
+{
+    return QDir(folder).entryList({".gizmora-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// Clears the injected faults whatever the test's outcome.
+struct FaultScope
+{
+    explicit FaultScope(const WidgetBundle::Faults &faults) { WidgetBundle::faultInjection() = faults; }
+    ~FaultScope() { WidgetBundle::faultInjection() = {}; }
+};
+
+enum Earlier { NoCopy, Older, OlderOtherLength, NewerSameLength, NewerOtherLength, SameTimeSameLength, RowFileInBundle,
+               RowFileInBundleOtherSpelling, FromFolderInOtherCase };
+
+} // namespace
+
+class tst_WidgetBundle : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    RecordingInteraction m_user;
+    std::unique_ptr<ScopedInteraction> m_scope;
+    const QDateTime m_sourceTime = QDateTime::currentDateTime().addSecs(-1000);
+
+    QString fresh(const QString &name)
+    {
+        const QString path = m_root.filePath(name);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        return path;
+    }
+
+    // An earlier save of a bundle: its definition, images and a note of the designer's.
+    QString earlierBundle(const QString &name)
+    {
+        const QString folder = fresh(name);
+        QDir().mkpath(folder);
+        writeFile(folder + "/info.xml", "<widget>earlier, and longer than the new text will be</widget>");
+        writeFile(folder + "/image.png", "earlier small image");
+        writeFile(folder + "/image@2x.png", "earlier large image");
+        writeFile(folder + "/notes.txt", "not the program's");
+        return folder;
+    }
+
+    SaveRequest request(const QString &folder, bool images = true) const
+    {
+        SaveRequest r;
+        r.folder = folder;
+        r.infoXml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<widget>Ünïcode ✓</widget>");
+        if (images) {
+            r.image2x = quarters(200);
+            r.image = quarters(100);
+        }
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_scope = std::make_unique<ScopedInteraction>(&m_user);
+    }
+    void init() { m_user = RecordingInteraction(); }
+
+    // ---- A complete save ----
+
+    void completeSave()
+    {
+        const QString folder = earlierBundle("complete.qvwdgt");
+        const SaveResult result = WidgetBundle::save(request(folder));
+        QVERIFY(result.complete());
+        QVERIFY(result.failures.isEmpty());
+        QCOMPARE(readFile(folder + "/info.xml"), request(folder).infoXml.toUtf8());
+        QCOMPARE(pixelsOf(folder + "/image@2x.png"), quarters(200));
+        QCOMPARE(pixelsOf(folder + "/image.png"), quarters(100));
+        QCOMPARE(readFile(folder + "/notes.txt"), QByteArray("not the program's"));
+        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
+    void newFolderMadeWithItsParents()
+    {
+        const QString folder = fresh("parents") + "/deeper/New Widget.qvwdgt";
+        const SaveResult result = WidgetBundle::save(request(folder));
+        QVERIFY(result.complete());
+        QVERIFY(QFileInfo(folder + "/info.xml").isFile());
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
+    void withoutImagesEarlierOnesStay()
+    {
+        const QString folder = earlierBundle("noimages.qvwdgt");
+        const SaveResult result = WidgetBundle::save(request(folder, false));
+        QVERIFY(result.complete());
+        QCOMPARE(readFile(folder + "/image.png"), QByteArray("earlier small image"));
+        QCOMPARE(readFile(folder + "/image@2x.png"), QByteArray("earlier large image"));
+        QCOMPARE(readFile(folder + "/info.xml"), request(folder).infoXml.toUtf8());
+    }
+
+    // ---- Extra files ----
+
+    void extraFiles_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::addColumn<QByteArray>("bundleHolds"); // what the bundle's a.js holds afterwards
+        QTest::addColumn<bool>("rowPointsAtBundle");
+        QTest::newRow("no copy yet") << int(NoCopy) << QByteArray("source!") << true;
+        QTest::newRow("bundle's copy older") << int(Older) << QByteArray("source!") << true;
+        QTest::newRow("bundle's copy older, other length") << int(OlderOtherLength) << QByteArray("source!") << true;
+        QTest::newRow("bundle's copy newer, same length") << int(NewerSameLength) << QByteArray("newer12") << true;
+        QTest::newRow("bundle's copy newer, other length") << int(NewerOtherLength) << QByteArray("source!") << true;
+        QTest::newRow("same time, same length") << int(SameTimeSameLength) << QByteArray("same123") << true;
+        QTest::newRow("row's file already in the bundle") << int(RowFileInBundle) << QByteArray("inside!") << false;
+        QTest::newRow("in the bundle, spelt another way") << int(RowFileInBundleOtherSpelling) << QByteArray("inside!") << false;
+        QTest::newRow("from a folder spelt in other letter case") << int(FromFolderInOtherCase) << QByteArray("source!") << true;
+    }
+    void extraFiles()
+    {
+        QFETCH(int, earlier);
+        QFETCH(QByteArray, bundleHolds);
+        QFETCH(bool, rowPointsAtBundle);
+        const QString base = fresh("extra");
+        const QString folder = base + "/bundle.qvwdgt";
+        QVERIFY(QDir().mkpath(folder));
+        QString source = base + "/source/a.js";
+        if (earlier == FromFolderInOtherCase)
+            source = base + "/Bundle.qvwdgt/a.js";
+        QVERIFY(QDir().mkpath(QFileInfo(source).path()));
+        QVERIFY(writeFile(source, "source!"));
+        QVERIFY(setModified(source, m_sourceTime));
+
+        const QString copy = folder + "/a.js";
+        const auto earlierCopy = [&](const QByteArray &bytes, qint64 seconds) {
+            QVERIFY(writeFile(copy, bytes));
+            QVERIFY(setModified(copy, m_sourceTime.addSecs(seconds)));
+        };
+        switch (earlier) {
+        case Older: earlierCopy("old1234", -100); break;
+        case OlderOtherLength: earlierCopy("old", -100); break;
+        case NewerSameLength: earlierCopy("newer12", 100); break;
+        case NewerOtherLength: earlierCopy("newer", 100); break;
+        case SameTimeSameLength: earlierCopy("same123", 0); break;
+        case FromFolderInOtherCase: earlierCopy("old1234", -100); break;
+        case RowFileInBundle:
+        case RowFileInBundleOtherSpelling:
+            earlierCopy("inside!", 0);
+            source = earlier == RowFileInBundle ? copy : folder + "/../bundle.qvwdgt/./a.js";
+            break;
+        default: break;
+        }
+        const ino_t before = inodeOf(copy);
+
+        SaveRequest r = request(folder);
+        r.extraFiles = {ExtraFile{}, ExtraFile{source, "a.js"}};
+        const SaveResult result = WidgetBundle::save(r);
+        QVERIFY(result.complete());
+        QCOMPARE(readFile(copy), bundleHolds);
+        QCOMPARE(result.extraFiles, QStringList({QString(), rowPointsAtBundle ? copy : source}));
+        if (bundleHolds == "source!") {
+            QCOMPARE(QFileInfo(copy).lastModified(), m_sourceTime); // a copy is as old as its source
+            QCOMPARE(readFile(source), QByteArray("source!"));
+        } else {
+            QCOMPARE(inodeOf(copy), before); // not touched
+        }
+        QVERIFY(temporaryLeftovers(folder).isEmpty());
+    }
+
+    void foldersCopiedWithoutTheirLinks()
+    {
+        const QString base = fresh("folders");
+        const QString folder = base + "/bundle.qvwdgt";
+        QVERIFY(QDir().mkpath(folder + "/lib"));
+        QVERIFY(writeFile(folder + "/lib/stale.js", "gone after the swap"));
+        QVERIFY(setModified(folder + "/lib", m_sourceTime.addSecs(-100)));
+        const QString source = base + "/lib";
+        QVERIFY(QDir().mkpath(source + "/sub"));
+        QVERIFY(writeFile(source + "/x.js", "x"));
+        QVERIFY(writeFile(source + "/sub/y.css", "y"));
+        QVERIFY(writeFile(source + "/.keep", ""));
+        QVERIFY(writeFile(base + "/outside.txt", "outside"));
+        QVERIFY(QFile::link(base + "/outside.txt", source + "/sub/link.txt"));
+        QVERIFY(QFile::link(base, source + "/up"));
+        QVERIFY(setModified(source + "/sub/y.css", m_sourceTime));
+
+        SaveRequest r = request(folder);
+        r.extraFiles = {ExtraFile::of(QFileInfo(source + "/"))};
+        QCOMPARE(r.extraFiles.first().name, "lib");
+        const SaveResult result = WidgetBundle::save(r);
+        QVERIFY(result.complete());
+        QCOMPARE(result.extraFiles, QStringList{folder + "/lib"});
+        QCOMPARE(readFile(folder + "/lib/x.js"), QByteArray("x"));
+        QCOMPARE(readFile(folder + "/lib/sub/y.css"), QByteArray("y"));
+        QCOMPARE(QFileInfo(folder + "/lib/sub/y.css").lastModified(), m_sourceTime);
+        QVERIFY(QFileInfo::exists(folder + "/lib/.keep"));
+        QVERIFY(!QFileInfo(folder + "/lib/sub/link.txt").isSymLink() && !QFileInfo::exists(folder + "/lib/sub/link.txt"));
+        QVERIFY(!QFileInfo(folder + "/lib/up").isSymLink() && !QFileInfo::exists(folder + "/lib/up"));
+        QVERIFY(!QFileInfo::exists(folder + "/lib/stale.js"));
+        QCOMPARE(readFile(base + "/outside.txt"), QByteArray("outside"));
+        QVERIFY(temporaryLeftovers(folder).isEmpty());
+    }
+
+    void aLinkInTheBundleIsReplacedNotFollowed()
+    {
+        const QString base = fresh("linked");
+        const QString folder = base + "/bundle.qvwdgt";
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(base + "/target.js", "someone else's"));
+        QVERIFY(QFile::link(base + "/target.js", folder + "/a.js"));
+        QVERIFY(writeFile(base + "/a.js", "mine"));
+        SaveRequest r = request(folder);
+        r.extraFiles = {ExtraFile::of(QFileInfo(base + "/a.js"))};
+        QVERIFY(WidgetBundle::save(r).complete());
+        QVERIFY(!QFileInfo(folder + "/a.js").isSymLink());
+        QCOMPARE(readFile(folder + "/a.js"), QByteArray("mine"));
+        QCOMPARE(readFile(base + "/target.js"), QByteArray("someone else's"));
+    }
+
+    // Decision 3: a vanished source keeps the bundle's copy; without one it is reported.
+    void vanishedSources()
+    {
+        const QString folder = earlierBundle("vanished.qvwdgt");
+        QVERIFY(writeFile(folder + "/kept.js", "earlier copy"));
+        SaveRequest r = request(folder);
+        r.documentFolder = folder;
+        r.extraFiles = {ExtraFile{m_root.filePath("gone/kept.js"), "kept.js"},
+                        ExtraFile{m_root.filePath("gone/lost.js"), "lost.js"}};
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+        QCOMPARE(result.extraFiles, QStringList({folder + "/kept.js", m_root.filePath("gone/lost.js")}));
+        QCOMPARE(readFile(folder + "/kept.js"), QByteArray("earlier copy"));
+        QCOMPARE(result.failures.size(), 1);
+        QVERIFY(result.failures.first().message.contains("lost.js"));
+        QCOMPARE(result.failures.first().detail, FileCommands::GetFileSystemError(FileCommands::kCodeFileNotFound));
+        QCOMPARE(readFile(folder + "/info.xml"), r.infoXml.toUtf8());
+
+        r.extraFiles.removeLast();
+        QVERIFY(WidgetBundle::save(r).complete());
+    }
+
+    // ---- Refusals (decision 4): nothing is written ----
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("source"); // relative to the test's base folder, "" the base itself
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refusedForNewFolder"); // also when saving into a new sibling folder
+        QTest::newRow("empty name") << "a.js" << "" << true;
+        QTest::newRow("dot") << "a.js" << "." << true;
+        QTest::newRow("dot dot") << "a.js" << ".." << true;
+        QTest::newRow("slash") << "a.js" << "sub/a.js" << true;
+        QTest::newRow("info.xml") << "a.js" << "info.xml" << true;
+        QTest::newRow("image.png in capitals") << "a.js" << "IMAGE.PNG" << true;
+        QTest::newRow("image@2x.png in other case") << "a.js" << "Image@2X.png" << true;
+        QTest::newRow("a folder holding the bundle") << "" << "refuse" << true;
+        QTest::newRow("the bundle folder itself") << "bundle.qvwdgt" << "bundle.qvwdgt" << false;
+    }
+    void refusals()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, name);
+        QFETCH(bool, refusedForNewFolder);
+        const QString base = fresh("refuse");
+        const QString existing = earlierBundle("refuse/bundle.qvwdgt");
+        QVERIFY(writeFile(base + "/a.js", "a"));
+        const QString sourcePath = source.isEmpty() ? base : base + "/" + source;
+
+        QStringList folders = {existing};
+        if (refusedForNewFolder)
+            folders << base + "/new.qvwdgt";
+        for (const QString &folder : std::as_const(folders)) {
+            SaveRequest r = request(folder);
+            r.extraFiles = {ExtraFile::of(QFileInfo(base + "/a.js")), ExtraFile{sourcePath, name}};
+            r.extraFiles.first().name = "fine.js";
+            const SaveResult result = WidgetBundle::save(r);
+            QCOMPARE(result.outcome, SaveResult::Outcome::NotSaved);
+            QCOMPARE(result.failures.size(), 1);
+            QVERIFY(result.failures.first().message.contains('"' + name + '"'));
+            QCOMPARE(result.extraFiles, QStringList({base + "/a.js", sourcePath}));
+        }
+        QVERIFY(!QFileInfo::exists(base + "/new.qvwdgt"));
+        QCOMPARE(readFile(existing + "/info.xml"), QByteArray("<widget>earlier, and longer than the new text will be</widget>"));
+        QVERIFY(!QFileInfo::exists(existing + "/fine.js"));
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
+    // ---- The target folder (decision 5) ----
+
+    void aPlainFileIsNoFolder()
+    {
+        const QString path = fresh("plain.qvwdgt");
+        QVERIFY(writeFile(path, "a file"));
+        const SaveResult result = WidgetBundle::save(request(path));
+        QCOMPARE(result.outcome, SaveResult::Outcome::NotSaved);
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(readFile(path), QByteArray("a file"));
+    }
+
+    void aFolderThatCannotBeMade()
+    {
+        const QString blocker = fresh("blocker");
+        QVERIFY(writeFile(blocker, "a file where a folder should be"));
+        const SaveResult result = WidgetBundle::save(request(blocker + "/w.qvwdgt"));
+        QCOMPARE(result.outcome, SaveResult::Outcome::NotSaved);
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.first().detail, FileCommands::GetFileSystemError(FileCommands::errorCodeFromErrno(ENOTDIR)));
+    }
+
+    void existingFolders_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<bool>("isDocumentFolder");
+        QTest::addColumn<int>("answer"); // 0 Save, 1 Cancel
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("other files: declined") << QStringList{"photo.jpg"} << false << 1 << true << false;
+        QTest::newRow("other files: agreed") << QStringList{"photo.jpg"} << false << 0 << true << true;
+        QTest::newRow("empty folder") << QStringList{} << false << 1 << false << true;
+        QTest::newRow("hidden entries only") << QStringList{".DS_Store"} << false << 1 << false << true;
+        QTest::newRow("a bundle") << QStringList{"INFO.XML", "x.js"} << false << 1 << false << true;
+        QTest::newRow("the document's own folder") << QStringList{"x.js"} << true << 1 << false << true;
+    }
+    void existingFolders()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(bool, isDocumentFolder);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, saved);
+        const QString folder = fresh("Existing.qvwdgt");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &entry : entries)
+            QVERIFY(writeFile(folder + "/" + entry, "e"));
+        m_user.messageAnswers = {answer};
+        SaveRequest r = request(folder);
+        if (isDocumentFolder)
+            r.documentFolder = folder + "/";
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(m_user.calls.contains("message"), asked);
+        if (asked) {
+            QCOMPARE(m_user.messages.first().buttons, QStringList({"Save", "Cancel"}));
+            QVERIFY(m_user.messages.first().message.contains("Existing.qvwdgt"));
+        }
+        QCOMPARE(result.complete(), saved);
+        QVERIFY(result.failures.isEmpty());
+        QCOMPARE(QFileInfo::exists(folder + "/info.xml"), saved || entries.contains("INFO.XML"));
+        QCOMPARE(QFileInfo::exists(folder + "/image.png"), saved);
+    }
+
+    // ---- Fault injection: every earlier file unchanged or wholly replaced ----
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QStringList>("unchanged"); // earlier entries that must stay as they were
+        enum { InjectedInfo, UnknownInfo, DirectoryInfo, ReadOnlyFolder, LargeImage, SmallImage, Copy };
+        QTest::newRow("info.xml write fails") << int(InjectedInfo) << "An error occured while writing to the info.xml file."
+                                              << "The file is currently in use by another process" << QStringList{"info.xml"};
+        QTest::newRow("info.xml fails with an unknown error") << int(UnknownInfo) << "An error occured while writing to the info.xml file."
+                                                              << "Unknown error: 200" << QStringList{"info.xml"};
+        QTest::newRow("a folder in place of info.xml") << int(DirectoryInfo) << "An error occured while writing to the info.xml file."
+                                                       << "" << QStringList{};
+        if (::geteuid() != 0)
+            QTest::newRow("read-only folder") << int(ReadOnlyFolder) << "An error occured while writing to the info.xml file."
+                                              << "" << QStringList{"info.xml", "image.png", "image@2x.png", "a.js"};
+        QTest::newRow("image@2x.png write fails") << int(LargeImage) << "An error occurred while writing the image@2x.png file."
+                                                  << "" << QStringList{"image@2x.png"};
+        QTest::newRow("image.png write fails") << int(SmallImage) << "An error occurred while writing the image.png file."
+                                               << "" << QStringList{"image.png"};
+        QTest::newRow("copy fails") << int(Copy) << "\"a.js\" could not be copied into the widget bundle."
+                                    << "" << QStringList{"a.js"};
+    }
+    void faults()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        QFETCH(QStringList, unchanged);
+        const QString base = fresh("faults");
+        const QString folder = earlierBundle("faults/bundle.qvwdgt");
+        QVERIFY(writeFile(folder + "/a.js", "earlier copy"));
+        QVERIFY(setModified(folder + "/a.js", m_sourceTime.addSecs(-100)));
+        QVERIFY(writeFile(base + "/a.js", "newer source"));
+        QVERIFY(setModified(base + "/a.js", m_sourceTime));
+        const QStringList entries = {"info.xml", "image.png", "image@2x.png", "a.js", "notes.txt"};
+        QHash<QString, QByteArray> before;
+        for (const QString &entry : entries)
+            before.insert(entry, readFile(folder + "/" + entry));
+
+        WidgetBundle::Faults faults;
+        switch (fault) {
+        case 0: faults.infoXmlErrno = EBUSY; break;
+        case 1: faults.infoXmlErrno = 200; break;
+        case 2: QVERIFY(QFile::remove(folder + "/info.xml")); QVERIFY(QDir(folder).mkdir("info.xml")); break;
+        case 3: QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner)); break;
+        case 4: faults.image2xErrno = ENOSPC; break;
+        case 5: faults.imageErrno = ENOSPC; break;
+        case 6: faults.failingCopy = "a.js"; break;
+        }
+        const FaultScope scope(faults);
+        SaveRequest r = request(folder);
+        r.documentFolder = folder;
+        r.extraFiles = {ExtraFile::of(QFileInfo(base + "/a.js"))};
+        const SaveResult result = WidgetBundle::save(r);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+        QVERIFY(!result.complete());
+        QVERIFY(result.failures.size() >= 1);
+        QCOMPARE(result.failures.first().message, message);
+        if (!detail.isEmpty())
+            QCOMPARE(result.failures.first().detail, detail);
+        QVERIFY(!result.failures.first().detail.isEmpty());
+
+        const QHash<QString, QByteArray> whole = {{"info.xml", r.infoXml.toUtf8()}, {"a.js", "newer source"},
+                                                  {"notes.txt", before.value("notes.txt")}};
+        for (const QString &entry : entries) {
+            const QString path = folder + "/" + entry;
+            if (fault == 2 && entry == "info.xml") {
+                QVERIFY(QFileInfo(path).isDir());
+            } else if (unchanged.contains(entry) || entry == "notes.txt") {
+                QCOMPARE(readFile(path), before.value(entry));
+            } else if (entry.endsWith(".png")) {
+                QCOMPARE(pixelsOf(path), quarters(entry == "image.png" ? 100 : 200));
+            } else {
+                QCOMPARE(readFile(path), whole.value(entry));
+            }
+        }
+        QCOMPARE(result.extraFiles.first(), unchanged.contains("a.js") ? base + "/a.js" : folder + "/a.js");
+        QVERIFY(temporaryLeftovers(folder).isEmpty());
+    }
+
+    void reportNamesEveryFailure()
+    {
+        SaveResult one;
+        one.outcome = SaveResult::Outcome::Incomplete;
+        one.failures = {WidgetBundle::infoXmlFailure(FileCommands::kCodeFileInUse)};
+        WidgetBundle::reportFailures(one, nullptr);
+        QCOMPARE(m_user.messages.size(), 1);
+        QCOMPARE(m_user.messages.first().message, "An error occured while writing to the info.xml file.");
+        QCOMPARE(m_user.messages.first().explanation, "The file is currently in use by another process");
+
+        SaveResult two = one;
+        two.failures << WidgetBundle::Failure{"\"a.js\" could not be copied into the widget bundle.", "Why"};
+        WidgetBundle::reportFailures(two, nullptr);
+        QCOMPARE(m_user.messages.size(), 2);
+        QCOMPARE(m_user.messages.last().message, "The widget was not saved completely.");
+        QCOMPARE(m_user.messages.last().explanation,
+                 "An error occured while writing to the info.xml file.\n\nThe file is currently in use by another process"
+                 "\n\n\"a.js\" could not be copied into the widget bundle.\n\nWhy");
+
+        WidgetBundle::reportFailures(SaveResult{SaveResult::Outcome::Complete, {}, {}}, nullptr);
+        QCOMPARE(m_user.messages.size(), 2);
+    }
+
+    // ---- Round trip through the folder ----
+
+    void roundTrip()
+    {
+        const QString base = fresh("roundtrip");
+        QVERIFY(QDir().mkpath(base + "/files/fonts"));
+        QVERIFY(writeFile(base + "/files/app.js", "console.log(1);"));
+        QVERIFY(writeFile(base + "/files/fonts/a.woff", QByteArray(3000, 'w')));
+        const QString folder = base + "/Gallery.qvwdgt";
+
+        WidgetLists widget;
+        fillEverything(widget);
+        const QString text = WidgetInfoXML::write(widget.info());
+        SaveRequest r = request(folder);
+        r.infoXml = text;
+        r.extraFiles = {ExtraFile::of(QFileInfo(base + "/files/app.js")), ExtraFile::of(QFileInfo(base + "/files/fonts"))};
+        const SaveResult first = WidgetBundle::save(r);
+        QVERIFY(first.complete());
+
+        WidgetLists read;
+        read.fill(WidgetInfoXML::read(folder + "/info.xml"));
+        QCOMPARE(WidgetInfoXML::write(read.info()), text);
+        const BundleFolder::Listing listing = BundleFolder::list(folder);
+        QCOMPARE(listing.image2x.convertToFormat(QImage::Format_ARGB32), quarters(200));
+        QCOMPARE(listing.image.convertToFormat(QImage::Format_ARGB32), quarters(100));
+        QStringList names;
+        for (const QFileInfo &entry : listing.extraFiles)
+            names << entry.fileName();
+        QCOMPARE(names, QStringList({"app.js", "fonts"}));
+        QCOMPARE(readFile(folder + "/app.js"), readFile(base + "/files/app.js"));
+        QCOMPARE(readFile(folder + "/fonts/a.woff"), readFile(base + "/files/fonts/a.woff"));
+
+        // Saving again into the same folder rewrites only the definition and the images.
+        QHash<QString, ino_t> inodes;
+        for (const QString &entry : QStringList{"info.xml", "image.png", "image@2x.png", "app.js", "fonts", "fonts/a.woff"})
+            inodes.insert(entry, inodeOf(folder + "/" + entry));
+        SaveRequest again = r;
+        again.documentFolder = folder;
+        again.extraFiles.clear();
+        for (const QFileInfo &entry : listing.extraFiles)
+            again.extraFiles << ExtraFile::of(entry);
+        const SaveResult second = WidgetBundle::save(again);
+        QVERIFY(second.complete());
+        QCOMPARE(second.extraFiles, QStringList({folder + "/app.js", folder + "/fonts"}));
+        for (const QString &entry : QStringList{"app.js", "fonts", "fonts/a.woff"})
+            QCOMPARE(inodeOf(folder + "/" + entry), inodes.value(entry));
+        for (const QString &entry : QStringList{"info.xml", "image.png", "image@2x.png"})
+            QVERIFY(inodeOf(folder + "/" + entry) != inodes.value(entry));
+
+        // And with the rows still pointing at the original files, nothing is copied either.
+        const SaveResult third = WidgetBundle::save(r);
+        QVERIFY(third.complete());
+        for (const QString &entry : QStringList{"app.js", "fonts", "fonts/a.woff"})
+            QCOMPARE(inodeOf(folder + "/" + entry), inodes.value(entry));
+    }
+};
+
+QTEST_MAIN(tst_WidgetBundle)
+#include "tst_widgetbundle.moc"
