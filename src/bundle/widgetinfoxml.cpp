@@ -79,7 +79,7 @@ void fillValueCell(WidgetSettingEntry &entry)
 }
 
 // The encoding of the file's bytes: a byte-order mark, else the XML declaration, else UTF-8.
-QString decodeFileText(const QByteArray &bytes, const QString &path)
+QString decodeFileText(const QByteArray &bytes)
 {
     std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
     if (!encoding) {
@@ -90,8 +90,7 @@ QString decodeFileText(const QByteArray &bytes, const QString &path)
             encoding = QStringConverter::encodingForName(match.captured(1).toLatin1().constData());
             if (!encoding)
                 throw UnsupportedFormatException(
-                    QStringLiteral("\"%1\" is written in the encoding \"%2\", which cannot be read.")
-                        .arg(path, match.captured(1)));
+                    QStringLiteral("It is written in the encoding \"%1\", which cannot be read.").arg(match.captured(1)));
         } else {
             encoding = QStringConverter::Utf8;
         }
@@ -99,8 +98,7 @@ QString decodeFileText(const QByteArray &bytes, const QString &path)
     QStringDecoder decoder(*encoding);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw UnsupportedFormatException(
-            QStringLiteral("\"%1\" holds bytes that are not text of its encoding.").arg(path));
+        throw UnsupportedFormatException(QStringLiteral("It holds bytes that are not text of its encoding."));
     return text;
 }
 
@@ -293,7 +291,12 @@ WidgetInfoContent read(const QString &infoXmlPath)
                               .arg(infoXmlPath, FileCommands::GetFileSystemError(code)),
                           int(code));
     }
-    return parse(decodeFileText(bytes, infoXmlPath));
+    try {
+        return parse(decodeFileText(bytes));
+    } catch (const UnsupportedFormatException &error) {
+        // The opener shows the message: it names the file.
+        throw UnsupportedFormatException(QStringLiteral("\"%1\" cannot be opened. %2").arg(infoXmlPath, error.Message));
+    }
 }
 
 } // namespace WidgetInfoXML

@@ -1,5 +1,7 @@
 #include "userinteraction.h"
 
+#include "packagesavedialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -91,7 +93,17 @@ QString QtUserInteraction::saveFile(const FileDialogRequest &request)
     QString start = request.startFolder;
     if (!request.suggestedName.isEmpty())
         start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
-    return QFileDialog::getSaveFileName(request.parent, request.caption, start, request.filter);
+    if (request.packageSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(request.parent, request.caption, start, request.filter);
+    PackageSaveDialog dialog(request.parent, request.caption, start, request.packageSuffix);
+    if (!request.filter.isEmpty())
+        dialog.setNameFilter(request.filter);
+    // Modal within its window only, as a sheet.
+    if (request.parent)
+        dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.chosenPath();
 }
 
 QString QtUserInteraction::selectFolder(const FileDialogRequest &request)

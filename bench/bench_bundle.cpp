@@ -1,0 +1,223 @@
+#include "bundle/widgetbundle.h"
+#include "bundle/widgetinfoxml.h"
+#include "catalogue/controltypes.h"
+#include "catalogue/pluginproperties.h"
+#include "icon/ccvicon.h"
+#include "lists/clstcontroleditor.h"
+#include "lists/clstmainproperties.h"
+#include "model/epropertytype.h"
+#include "model/mwidgetcontrolhelper.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A widget of 1,000 controls of every type, every one of the 27 settings, a window block, an icon
+// with a picture and a gradient background, and two extra files.
+struct BigWidget
+{
+    BigWidget()
+    {
+        mWidgetControlHelper::LoadControlTypes();
+        const auto &definitions = *mWidgetControlHelper::pPluginProperties;
+        for (int i = 0; i < definitions.count(); ++i) {
+            const auto definition = definitions.valueAt(i);
+            settings.AddNewPropery(definition);
+            const int row = settings.LastIndex();
+            if (definition->Type == ePropertyType::Boolean)
+                settings.setCellCheck(row, 1, i % 2 == 0);
+            else if (definition->Type == ePropertyType::Integer)
+                settings.setCell(row, 1, QString::number(100 + i));
+            else
+                settings.setCell(row, 1, QStringLiteral("<div class=\"w\">\n  {!-option%1-!} &amp; more\n</div>").arg(i));
+        }
+        QStringList items;
+        for (int i = 0; i < 1000; ++i) {
+            const qint64 type = (i % 19) + 1 == 8 && i > 19 ? 1 : (i % 19) + 1; // one Assets List per widget
+            auto control = mWidgetControlHelper::CreateControl(type);
+            control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
+            control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
+            control->SetPropertyValue(QStringLiteral("helpText"), QStringLiteral("Help for <b>%1</b>\nsecond line").arg(i));
+            items << control->AsCode();
+        }
+        controls.FromCode(QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>"));
+
+        identity.PluginName = QStringLiteral("Big & Busy");
+        identity.PluginVersion = QStringLiteral("1.0");
+        identity.ApplicationVersion = QStringLiteral("4.0");
+        identity.helpKind = kHelpText;
+        identity.helpText = QStringLiteral("How to use it:\n1. drop it\n2. fill it in");
+        identity.includeApplyButton = true;
+
+        QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(30, 120, 200));
+        painter.drawEllipse(40, 40, 430, 430);
+        painter.end();
+        icon.setMyIcon(picture);
+        icon.UseBackground = true;
+        icon.UseGradientBackground = true;
+        icon.intGradientAngle = 45;
+
+        QDir().mkpath(files.filePath(QStringLiteral("lib")));
+        QFile script(files.filePath(QStringLiteral("widget.js")));
+        if (script.open(QIODevice::WriteOnly))
+            script.write(QByteArray(20000, 'j'));
+        QFile style(files.filePath(QStringLiteral("lib/widget.css")));
+        if (style.open(QIODevice::WriteOnly))
+            style.write(QByteArray(5000, 'c'));
+    }
+
+    // What the window's AsCode does.
+    QString AsCode() const
+    {
+        WidgetInfo info = identity;
+        info.settingsBlock = settings.AsCode(WidgetInfoXML::isOldHost(info.ApplicationVersion));
+        info.controlsBlock = controls.AsCode();
+        return WidgetInfoXML::write(info);
+    }
+
+    // What the window's Save hands the bundle.
+    WidgetBundle::SaveRequest saveRequest(const QString &folder, const QString &documentFolder)
+    {
+        WidgetBundle::SaveRequest request;
+        request.folder = folder;
+        request.documentFolder = documentFolder;
+        request.infoXml = AsCode();
+        request.image2x = icon.MakeIcon(200, 200);
+        request.image = icon.MakeIcon(100, 100);
+        request.extraFiles = {WidgetBundle::ExtraFile::of(QFileInfo(files.filePath(QStringLiteral("widget.js")))),
+                              WidgetBundle::ExtraFile::of(QFileInfo(files.filePath(QStringLiteral("lib"))))};
+        return request;
+    }
+
+    cLSTMainProperties settings;
+    cLSTControlEditor controls;
+    cCVIcon icon;
+    WidgetInfo identity;
+    QTemporaryDir files;
+};
+
+// Widgets must go before the application does, so each benchmark builds its own.
+const QString &bigInfoXml()
+{
+    static const QString text = BigWidget().AsCode();
+    return text;
+}
+
+// The floor: one bare pass of the XML reader over the widget's "info.xml".
+void BM_InfoXmlStreamReaderPass(benchmark::State &state)
+{
+    const QString &text = bigInfoXml();
+    for (auto _ : state) {
+        QXmlStreamReader reader(text);
+        qint64 elements = 0;
+        while (!reader.atEnd())
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                ++elements;
+        benchmark::DoNotOptimize(elements);
+    }
+    state.counters["bytes"] = double(text.toUtf8().size());
+}
+BENCHMARK(BM_InfoXmlStreamReaderPass)->Unit(benchmark::kMillisecond);
+
+// The window's AsCode: both lists' blocks and the file around them.
+void BM_WidgetAsCode(benchmark::State &state)
+{
+    BigWidget widget;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(widget.AsCode());
+}
+BENCHMARK(BM_WidgetAsCode)->Unit(benchmark::kMillisecond);
+
+// Reading "info.xml" into plain values.
+void BM_WidgetInfoParse(benchmark::State &state)
+{
+    const QString &text = bigInfoXml();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WidgetInfoXML::parse(text).settings.size());
+}
+BENCHMARK(BM_WidgetInfoParse)->Unit(benchmark::kMillisecond);
+
+// Opening: reading the file and filling new lists as the window's reader does.
+void BM_WidgetOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("info.xml"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bigInfoXml().toUtf8()) < 0)
+        state.SkipWithError("info.xml not written");
+    file.close();
+    for (auto _ : state) {
+        cLSTMainProperties settings;
+        cLSTControlEditor controls;
+        const WidgetInfoContent content = WidgetInfoXML::read(path);
+        for (const WidgetSettingEntry &entry : content.settings)
+            settings.AddStoredSetting(entry.name, entry.text,
+                                      entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt, entry.value);
+        for (const QString &block : content.optionsBlocks)
+            controls.FromCode(block);
+        if (controls.ListCount() != 1000)
+            state.SkipWithError("the controls were not all read");
+        benchmark::DoNotOptimize(settings.ListCount());
+    }
+}
+BENCHMARK(BM_WidgetOpen)->Unit(benchmark::kMillisecond);
+
+// The floor of saving, beside the parse floor: PNG encoding of the two rendered images.
+void BM_IconPngEncoding(benchmark::State &state)
+{
+    BigWidget widget;
+    const QImage large = widget.icon.MakeIcon(200, 200);
+    const QImage small = widget.icon.MakeIcon(100, 100);
+    for (auto _ : state) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        large.save(&buffer, "PNG");
+        small.save(&buffer, "PNG");
+        benchmark::DoNotOptimize(bytes.size());
+    }
+}
+BENCHMARK(BM_IconPngEncoding)->Unit(benchmark::kMillisecond);
+
+// Saving into the bundle it was loaded from: AsCode, both renders, the files, extra files kept.
+void BM_SaveIntoExistingBundle(benchmark::State &state)
+{
+    BigWidget widget;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Big.qvwdgt"));
+    if (!WidgetBundle::save(widget.saveRequest(folder, QString())).complete())
+        state.SkipWithError("the first save failed");
+    for (auto _ : state)
+        if (!WidgetBundle::save(widget.saveRequest(folder, folder)).complete())
+            state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_SaveIntoExistingBundle)->Unit(benchmark::kMillisecond);
+
+// Saving into a new folder: as above, the folder made and the extra files copied.
+void BM_SaveIntoNewFolder(benchmark::State &state)
+{
+    BigWidget widget;
+    QTemporaryDir dir;
+    int n = 0;
+    for (auto _ : state) {
+        const QString folder = dir.filePath(QStringLiteral("Big%1.qvwdgt").arg(n++));
+        if (!WidgetBundle::save(widget.saveRequest(folder, QString())).complete())
+            state.SkipWithError("a save failed");
+        state.PauseTiming();
+        QDir(folder).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveIntoNewFolder)->Unit(benchmark::kMillisecond);
+
+} // namespace

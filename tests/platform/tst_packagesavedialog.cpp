@@ -1,0 +1,64 @@
+#include "platform/packagesavedialog.h"
+#include "platform/recordinginteraction.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The save dialog that takes an existing widget bundle folder as the document to save into.
+class tst_PackageSaveDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkdir("Gallery.qvwdgt"));
+        QVERIFY(QDir(m_dir.path()).mkdir("Plain folder"));
+    }
+
+    void choosing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("directoryAfter"); // "" when the dialog stays where it was
+        QTest::newRow("existing bundle, agreed") << "Gallery.qvwdgt" << QList<int>{0} << true << true << "";
+        QTest::newRow("existing bundle, in other letter case") << "Gallery.QVWDGT" << QList<int>{0} << false << true << "";
+        QTest::newRow("existing bundle, declined") << "Gallery.qvwdgt" << QList<int>{1} << true << false << "";
+        QTest::newRow("new bundle") << "New.qvwdgt" << QList<int>{} << false << true << "";
+        QTest::newRow("other folder is entered") << "Plain folder" << QList<int>{} << false << false << "Plain folder";
+    }
+    void choosing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, asked);
+        QFETCH(bool, accepted);
+        QFETCH(QString, directoryAfter);
+        RecordingInteraction user;
+        user.messageAnswers = answers;
+        ScopedInteraction scope(&user);
+
+        PackageSaveDialog dialog(nullptr, "Save", m_dir.path(), ".qvwdgt");
+        dialog.selectFile(name);
+        dialog.accept();
+        QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+        // The file system decides the letter case: only an existing folder of that name asks.
+        const bool exists = QFileInfo(m_dir.filePath(name)).isDir();
+        QCOMPARE(user.calls.contains("message"), asked && exists);
+        if (accepted)
+            QCOMPARE(QDir::cleanPath(dialog.chosenPath()), QDir::cleanPath(m_dir.filePath(name)));
+        else
+            QVERIFY(dialog.chosenPath().isEmpty());
+        const QString expectedDirectory = directoryAfter.isEmpty() ? m_dir.path() : m_dir.filePath(directoryAfter);
+        QCOMPARE(QDir::cleanPath(dialog.directory().absolutePath()), QDir::cleanPath(expectedDirectory));
+    }
+};
+
+QTEST_MAIN(tst_PackageSaveDialog)
+#include "tst_packagesavedialog.moc"
