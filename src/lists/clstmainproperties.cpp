@@ -11,11 +11,8 @@
 #include "typedvalues/transportmanager.h"
 
 #include <QDir>
-#include <QMetaType>
 #include <QFileInfo>
 #include <QUrl>
-
-Q_DECLARE_METATYPE(TransportableItemPtr)
 
 cLSTMainProperties::cLSTMainProperties(QWidget *parent) : MegaListbox(parent)
 {

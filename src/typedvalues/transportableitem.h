@@ -2,6 +2,7 @@
 
 #include <QDomElement>
 #include <QDomNode>
+#include <QMetaType>
 #include <QtGlobal>
 #include <memory>
 
@@ -33,3 +34,5 @@ public:
 };
 
 using TransportableItemPtr = std::shared_ptr<TransportableItem>;
+
+Q_DECLARE_METATYPE(TransportableItemPtr)
