@@ -41,7 +41,8 @@ struct WidgetSettingEntry
     QString name; // the name cell: the display name of the definition of that key, else the key
     // The definition whose internal name is the key (any letter case); nullptr when none.
     std::shared_ptr<cPluginProperty> definition;
-    // The stored typed value; nil when the item held none or one that could not be read.
+    // The stored typed value; nil when the item held none or one that could not be read, and for a
+    // setting without definition also when it could not be written back.
     TransportableItemPtr value;
     // The value cell: a check box for a stored boolean, else text of the list's default kind
     // (a string's text, an integer in decimal, an array's strings joined by LF, "" otherwise).

@@ -207,6 +207,17 @@ QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
         entry.definition = mWidgetControlHelper::GetPluginPropertyFromInternalname(entry.key);
         entry.name = entry.definition ? entry.definition->displayName() : entry.key;
         fillValueCell(entry);
+        if (!entry.definition && entry.value) {
+            // An unknown setting goes back as stored, so it must be one the writer can write (an array
+            // with an element of no known kind cannot be).
+            try {
+                TransportManager::AsString(*entry.value);
+            } catch (const RuntimeException &error) {
+                RuntimeExceptionPlus::DebugLog(
+                    QStringLiteral("The setting \"%1\" cannot be written back and is left out: %2").arg(entry.key, error.Message));
+                entry.value = nullptr;
+            }
+        }
         entries.append(entry);
     }
     return entries;

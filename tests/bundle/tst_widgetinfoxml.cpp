@@ -290,15 +290,29 @@ private slots:
 
     void unreadableSettingValueGivesEmptyCell()
     {
-        // A binary value that is no base 64 cannot be decoded; its row stays, empty, and the
-        // others still come.
+        // An empty typed-value wrapper cannot be decoded; its row stays, empty, and the others
+        // still come.
         const WidgetInfoContent content = WidgetInfoXML::parse(
-            "<widget><dict><item><key>HeadCode</key><binary>***</binary></item>"
+            "<widget><dict><item><key>HeadCode</key><TransportableItem/></item>"
             "<item><key>DefaultWidth</key><integer>9</integer></item></dict></widget>");
         QCOMPARE(content.settings.size(), 2);
         QCOMPARE(content.settings.at(0).name, "Head Code");
         QCOMPARE(content.settings.at(0).text, "");
+        QVERIFY(!content.settings.at(0).value);
         QCOMPARE(content.settings.at(1).text, "9");
+        QVERIFY(RuntimeExceptionPlus::mDebugLog().first().contains("HeadCode"));
+    }
+
+    // An unknown setting that the writer could not write back is kept as a row without its value,
+    // so that saving still works.
+    void unknownSettingThatCannotBeWrittenBack()
+    {
+        WidgetLists widget;
+        widget.fill(WidgetInfoXML::parse("<widget><dict><item><key>future</key><array><foo/><string>a</string></array>"
+                                         "</item><item><key>DefaultWidth</key><integer>3</integer></item></dict></widget>"));
+        QCOMPARE(widget.settings->ListCount(), 2);
+        QCOMPARE(widget.settings->Cell(0, 1), "a");
+        QCOMPARE(widget.info().settingsBlock, "<dict><item><key>DefaultWidth</key><integer>3</integer></item></dict>");
     }
 
     void twoDictBlocksAppend()
