@@ -30,9 +30,29 @@ bool isName(const QString &name, QLatin1String wanted)
     return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
+qint64 writeThroughSaveFile(const QString &path, const std::function<bool(QSaveFile &)> &writer, int injectedErrno);
+
 // Writes a file through QSaveFile: the earlier file stays whole until the new one is complete.
 // Returns 0 or a FileCommands error code.
 qint64 writeWhole(const QString &path, const std::function<bool(QSaveFile &)> &writer, int injectedErrno)
+{
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(toPath(path), error)))
+        return writeThroughSaveFile(path, writer, injectedErrno);
+    // QSaveFile writes to what a link points at, which may lie outside the bundle: write beside it
+    // and put the file in the link's place.
+    const QString temporary = BundleCopy::temporaryName(QFileInfo(path).path());
+    if (const qint64 code = writeThroughSaveFile(temporary, writer, injectedErrno))
+        return code;
+    fs::rename(toPath(temporary), toPath(path), error);
+    if (error) {
+        QFile::remove(temporary);
+        return FileCommands::errorCodeFromErrno(error.value());
+    }
+    return 0;
+}
+
+qint64 writeThroughSaveFile(const QString &path, const std::function<bool(QSaveFile &)> &writer, int injectedErrno)
 {
     QSaveFile file(path);
     errno = 0;

@@ -245,6 +245,27 @@ private slots:
         QCOMPARE(readFile(base + "/target.js"), QByteArray("someone else's"));
     }
 
+    // A received bundle whose own files are links: the save writes its files in their place and
+    // leaves what they pointed at alone.
+    void linkedBundleFilesAreNotFollowed()
+    {
+        const QString base = fresh("linkedfiles");
+        const QString folder = base + "/bundle.qvwdgt";
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &name : QStringList{"info.xml", "image.png", "image@2x.png"}) {
+            QVERIFY(writeFile(base + "/outside-" + name, "outside"));
+            QVERIFY(QFile::link(base + "/outside-" + name, folder + "/" + name));
+        }
+        const SaveResult result = WidgetBundle::save(request(folder));
+        QVERIFY(result.complete());
+        for (const QString &name : QStringList{"info.xml", "image.png", "image@2x.png"}) {
+            QCOMPARE(readFile(base + "/outside-" + name), QByteArray("outside"));
+            QVERIFY(!QFileInfo(folder + "/" + name).isSymLink());
+        }
+        QCOMPARE(readFile(folder + "/info.xml"), request(folder).infoXml.toUtf8());
+        QCOMPARE(pixelsOf(folder + "/image.png"), quarters(100));
+    }
+
     // Decision 3: a vanished source keeps the bundle's copy; without one it is reported.
     void vanishedSources()
     {
