@@ -38,7 +38,7 @@ void copyModificationTime(const QString &source, const QString &target)
 {
 #ifdef Q_OS_UNIX
     struct stat status {};
-    if (::lstat(QFile::encodeName(source).constData(), &status) != 0)
+    if (::stat(QFile::encodeName(source).constData(), &status) != 0)
         return;
     struct timespec times[2];
     times[0].tv_sec = 0;

@@ -68,70 +68,98 @@ private slots:
         QTest::addColumn<WidgetInfo>("info");
         QTest::addColumn<QStringList>("lines");
 
-        const QStringList end = {"</options>", "</widget>"};
+        // A file with the plain identity and no settings: these lines stand between "<options>"
+        // and "</options>".
+        const auto plainFile = [](const QStringList &options) {
+            return head("W", "1", "3") + QStringList{"<dict></dict>", "<options>"} + options
+                   + QStringList{"</options>", "</widget>"};
+        };
+        const auto windowBlock = [](const QStringList &inside) {
+            return QStringList{"", "<windowOption>"} + inside + QStringList{"</windowOption>"};
+        };
+        const auto help = [](const QString &kind, const QStringList &value) {
+            return QStringList{"<help>", "<" + kind + ">"} + value + QStringList{"</" + kind + ">", "</help>"};
+        };
+        const QString apply = "<ApplyButton>TRUE</ApplyButton>";
+
         WidgetInfo info = plainInfo();
-        QTest::newRow("no controls: one empty line") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", ""} + end;
+        QTest::newRow("no controls: one empty line") << info << plainFile({""});
 
         info = plainInfo();
         info.PluginName = "A & B <c> \"q\" 'a'";
         info.PluginVersion = "";
         info.ApplicationVersion = " 3 > 2 ";
         QTest::newRow("identity texts escaped, untrimmed")
-            << info << head("A &amp; B &lt;c&gt; \"q\" 'a'", "", " 3 &gt; 2 ") + QStringList{"<dict></dict>", "<options>", ""} + end;
+            << info
+            << head("A &amp; B &lt;c&gt; \"q\" 'a'", "", " 3 &gt; 2 ")
+                   + QStringList{"<dict></dict>", "<options>", "", "</options>", "</widget>"};
 
         info = plainInfo();
         info.controlsBlock = "<option>\n\t\t<controlType>1</controlType>\n\t</option>";
         QTest::newRow("controls block as given")
-            << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "<option>", "\t\t<controlType>1</controlType>", "\t</option>"} + end;
+            << info << plainFile({"<option>", "\t\t<controlType>1</controlType>", "\t</option>"});
 
         info = plainInfo();
         info.includeApplyButton = true;
-        QTest::newRow("apply button only") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<ApplyButton>TRUE</ApplyButton>", "</windowOption>"} + end;
+        QTest::newRow("apply button only") << info << plainFile(windowBlock({apply}));
 
         info = plainInfo();
         info.helpText = " \n\t \n";
-        QTest::newRow("blank help, no apply: no window block") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", ""} + end;
+        QTest::newRow("blank help, no apply: no window block") << info << plainFile({""});
         info.includeApplyButton = true;
-        QTest::newRow("blank help with apply: apply only") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<ApplyButton>TRUE</ApplyButton>", "</windowOption>"} + end;
+        QTest::newRow("blank help with apply: apply only") << info << plainFile(windowBlock({apply}));
 
         info = plainInfo();
         info.helpKind = kHelpURL;
         info.helpText = "\n\n  https://x.org/?a=1&b=<2>  \n";
-        QTest::newRow("url help: trimmed CDATA") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpurl>", "<![CDATA[https://x.org/?a=1&b=<2>]]>", "</helpurl>", "</help>", "</windowOption>"} + end;
+        QTest::newRow("url help: trimmed CDATA")
+            << info << plainFile(windowBlock(help("helpurl", {"<![CDATA[https://x.org/?a=1&b=<2>]]>"})));
 
         info.helpKind = kHelpVideoURL;
         info.includeApplyButton = true;
-        QTest::newRow("video help escaped, with apply") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<ApplyButton>TRUE</ApplyButton>", "<help>", "<videoURL>", "https://x.org/?a=1&amp;b=&lt;2&gt;", "</videoURL>", "</help>", "</windowOption>"} + end;
+        QTest::newRow("video help escaped, with apply")
+            << info << plainFile(windowBlock(QStringList{apply} + help("videoURL", {"https://x.org/?a=1&amp;b=&lt;2&gt;"})));
 
         info = plainInfo();
         info.helpKind = kHelpText;
         info.helpText = "  first\n\nx]]>y ]]> z\n";
-        QTest::newRow("help text split at the CDATA end") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpText>", "<![CDATA[first", "", "x]]]]><![CDATA[>y ]]]]><![CDATA[> z]]>", "</helpText>", "</help>", "</windowOption>"} + end;
+        QTest::newRow("help text split at the CDATA end")
+            << info
+            << plainFile(windowBlock(help("helpText", {"<![CDATA[first", "", "x]]]]><![CDATA[>y ]]]]><![CDATA[> z]]>"})));
 
         info = plainInfo();
         info.helpKind = -1;
         info.helpText = "h";
-        QTest::newRow("no kind selected: a URL") << info << head("W", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpurl>", "<![CDATA[h]]>", "</helpurl>", "</help>", "</windowOption>"} + end;
+        QTest::newRow("no kind selected: a URL") << info << plainFile(windowBlock(help("helpurl", {"<![CDATA[h]]>"})));
 
         // Characters XML forbids never reach the file.
         info = plainInfo();
         info.PluginName = QString("a") + QChar(1) + "b" + QChar(0xFFFF) + QChar(0xD800);
-        info.settingsBlock = QString("<dict><item><key>HTMLCode</key><string><![CDATA[x]]") + QChar(0x1B) + "><y]]></string></item></dict>";
-        info.controlsBlock = QString("<option>\n\t\t<controlType>1</controlType>\n\t\t<optionName>a]]") + QChar(8) + "></optionName>\n\t</option>";
+        info.settingsBlock = QString("<dict><item><key>HTMLCode</key><string><![CDATA[x]]") + QChar(0x1B)
+                             + "><y]]></string></item></dict>";
+        info.controlsBlock = QString("<option>\n\t\t<controlType>1</controlType>\n\t\t<optionName>a]]") + QChar(8)
+                             + "></optionName>\n\t</option>";
         info.helpKind = kHelpText;
         info.helpText = QString(QChar(2)) + " help " + QChar(0xB);
         QTest::newRow("forbidden characters left out")
-            << info << head("ab", "1", "3") + QStringList{"<dict><item><key>HTMLCode</key><string><![CDATA[x]]]]><![CDATA[><y]]></string></item></dict>", "<options>", "<option>", "\t\t<controlType>1</controlType>", "\t\t<optionName>a]]&gt;</optionName>", "\t</option>", "<windowOption>", "<help>", "<helpText>", "<![CDATA[help]]>", "</helpText>", "</help>", "</windowOption>"} + end;
+            << info
+            << head("ab", "1", "3")
+                   + QStringList{"<dict><item><key>HTMLCode</key><string><![CDATA[x]]]]><![CDATA[><y]]></string></item></dict>",
+                                 "<options>", "<option>", "\t\t<controlType>1</controlType>",
+                                 "\t\t<optionName>a]]&gt;</optionName>", "\t</option>", "<windowOption>"}
+                   + help("helpText", {"<![CDATA[help]]>"}) + QStringList{"</windowOption>", "</options>", "</widget>"};
 
         info = plainInfo();
         info.PluginName = "a\rb";
         info.helpKind = kHelpVideoURL;
         info.helpText = "v\r\nw";
+        const QStringList crHead = head("a&#13;b", "1", "3") + QStringList{"<dict></dict>", "<options>"};
+        const QStringList end = {"</options>", "</widget>"};
         QTest::newRow("carriage returns as references")
-            << info << head("a&#13;b", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<videoURL>", "v&#13;", "w", "</videoURL>", "</help>", "</windowOption>"} + end;
+            << info << crHead + windowBlock(help("videoURL", {"v&#13;", "w"})) + end;
         info.helpKind = kHelpText;
         QTest::newRow("carriage return between CDATA sections")
-            << info << head("a&#13;b", "1", "3") + QStringList{"<dict></dict>", "<options>", "", "<windowOption>", "<help>", "<helpText>", "<![CDATA[v]]>&#13;<![CDATA[", "w]]>", "</helpText>", "</help>", "</windowOption>"} + end;
+            << info << crHead + windowBlock(help("helpText", {"<![CDATA[v]]>&#13;<![CDATA[", "w]]>"})) + end;
     }
     void writer()
     {
