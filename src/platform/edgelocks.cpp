@@ -68,6 +68,15 @@ QRect EdgeLocks::rectAt(const QWidget *widget, const QSize &rootSize) const
                 r.setHeight(hint.height());
         }
     }
+    if ((entry.locks & ShrinkToHint) && entry.widget) {
+        const int hint = entry.widget->sizeHint().width();
+        if (hint > 0 && hint < r.width()) {
+            if ((entry.locks & LockRight) && !(entry.locks & LockLeft))
+                r.setLeft(r.right() + 1 - hint);
+            else
+                r.setWidth(hint);
+        }
+    }
     return r;
 }
 

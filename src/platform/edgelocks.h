@@ -27,6 +27,9 @@ public:
         // Grow to the widget's size hint where the design size would clip its text; the locked
         // edges keep their distances.
         GrowToHint = 16,
+        // Narrow to the widget's size hint where the design width is wider (a check box whose
+        // empty right part lies under a later control); the locked edges keep their distances.
+        ShrinkToHint = 32,
     };
     static constexpr int LockAll = LockLeft | LockTop | LockRight | LockBottom;
 

@@ -1,0 +1,18 @@
+#include "tabpanel.h"
+
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+TabPanel::TabPanel(QWidget *parent) : QTabWidget(parent) {}
+
+QRect TabPanel::pageRectAt(const QSize &panelSize) const
+{
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), panelSize);
+    // initStyleOption bounds the tab bar by the current size; measure it against the asked one.
+    const QSize bar = tabBar()->sizeHint();
+    option.tabBarSize = QSize(qMin(bar.width(), panelSize.width()), bar.height());
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QTabWidget>
+
+// The window's tab panel. Its pages count from 0 here, while a control's page counts from 1.
+class TabPanel : public QTabWidget
+{
+    Q_OBJECT
+public:
+    explicit TabPanel(QWidget *parent = nullptr);
+
+    // Where the pages lie inside a panel of that size. Qt lays the pages out only while the panel
+    // is shown; this gives the same place at any time, for the controls of a hidden window.
+    QRect pageRectAt(const QSize &panelSize) const;
+};

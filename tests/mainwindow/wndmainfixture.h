@@ -1,0 +1,61 @@
+#pragma once
+
+#include "mainwindow/wndmain.h"
+#include "catalogue/controltypes.h"
+#include "model/mwidgetcontrolhelper.h"
+#include "platform/recordinginteraction.h"
+
+#include <QList>
+#include <QPair>
+#include <QTest>
+#include <memory>
+
+// Records the handler of every routed event of every main window, in order.
+struct RouteRecorder
+{
+    RouteRecorder()
+    {
+        WNDMain::setRouteObserver([this](const WNDMain *window, const QString &handler) {
+            calls.append({window, handler});
+            if (window)
+                controlsAtCall.append(int(window->controlNames().size()));
+        });
+    }
+    ~RouteRecorder() { WNDMain::setRouteObserver(nullptr); }
+    RouteRecorder(const RouteRecorder &) = delete;
+    RouteRecorder &operator=(const RouteRecorder &) = delete;
+
+    QStringList handlersOf(const WNDMain *window) const
+    {
+        QStringList result;
+        for (const auto &[w, handler] : calls)
+            if (w == window)
+                result.append(handler);
+        return result;
+    }
+    int count(const WNDMain *window, const QString &handler) const
+    {
+        return int(handlersOf(window).count(handler));
+    }
+    void clear()
+    {
+        calls.clear();
+        controlsAtCall.clear();
+    }
+
+    QList<QPair<const WNDMain *, QString>> calls;
+    QList<int> controlsAtCall; // how many controls the window had when each handler ran
+};
+
+// A rectangle of a control in the content area's coordinates.
+inline QRect contentRect(const WNDMain &window, const QWidget *control)
+{
+    return QRect(control->mapTo(window.contentArea(), QPoint(0, 0)), control->size());
+}
+
+// Resizes a shown window's content area and waits until the controls follow.
+inline bool resizeShown(WNDMain &window, const QSize &size)
+{
+    window.resizeContent(size);
+    return QTest::qWaitFor([&] { return window.contentArea()->size() == size; }, 2000);
+}
