@@ -5,7 +5,10 @@
 #include "tabpanel.h"
 #include "textarea.h"
 
+#include "colour/selectcolorbevel.h"
 #include "icon/ccvicon.h"
+#include "lists/clstcontroleditor.h"
+#include "lists/clstmainproperties.h"
 #include "listbox/megalistbox.h"
 #include "lists/popcontrollist.h"
 #include "platform/edgelocks.h"
@@ -13,6 +16,10 @@
 #include "platform/windowregistry.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenu>
@@ -62,7 +69,6 @@ WNDMain::~WNDMain()
         if (auto *list = qobject_cast<MegaListbox *>(widget)) {
             list->onCellTextPaint = nullptr;
             list->onDeleteKey = nullptr;
-            QObject::disconnect(list, nullptr, this, nullptr);
         }
         if (auto *button = qobject_cast<BevelButton *>(widget))
             button->onMouseDown = nullptr;
@@ -199,6 +205,46 @@ void WNDMain::markChangedByUser()
 // ---- Control accessors
 
 TabPanel *WNDMain::TabPanel1() const { return control<TabPanel>(QStringLiteral("TabPanel1")); }
+QLineEdit *WNDMain::txtAppMinVersion() const { return control<QLineEdit>(QStringLiteral("txtAppMinVersion")); }
+QLineEdit *WNDMain::txtPluginVersion() const { return control<QLineEdit>(QStringLiteral("txtPluginVersion")); }
+QLineEdit *WNDMain::txtPluginName() const { return control<QLineEdit>(QStringLiteral("txtPluginName")); }
+BevelButton *WNDMain::BBAddPluginOption() const { return control<BevelButton>(QStringLiteral("BBAddPluginOption")); }
+cLSTMainProperties *WNDMain::LSTPluginProps() const { return control<cLSTMainProperties>(QStringLiteral("LSTPluginProps")); }
+cLSTControlEditor *WNDMain::LSTControls() const { return control<cLSTControlEditor>(QStringLiteral("LSTControls")); }
+BevelButton *WNDMain::BBAddProperty() const { return control<BevelButton>(QStringLiteral("BBAddProperty")); }
+popControlList *WNDMain::popControls() const { return control<popControlList>(QStringLiteral("popControls")); }
+QPushButton *WNDMain::PBAddControl() const { return control<QPushButton>(QStringLiteral("PBAddControl")); }
+QLabel *WNDMain::Label1() const { return control<QLabel>(QStringLiteral("Label1")); }
+QLabel *WNDMain::Label2() const { return control<QLabel>(QStringLiteral("Label2")); }
+QLabel *WNDMain::Label3() const { return control<QLabel>(QStringLiteral("Label3")); }
+QLabel *WNDMain::Label4() const { return control<QLabel>(QStringLiteral("Label4")); }
+QLabel *WNDMain::Label5() const { return control<QLabel>(QStringLiteral("Label5")); }
+QLabel *WNDMain::Label6() const { return control<QLabel>(QStringLiteral("Label6")); }
+QLabel *WNDMain::Label7() const { return control<QLabel>(QStringLiteral("Label7")); }
+TextArea *WNDMain::txtExtraHelp() const { return control<TextArea>(QStringLiteral("txtExtraHelp")); }
+QComboBox *WNDMain::popExtraHelp() const { return control<QComboBox>(QStringLiteral("popExtraHelp")); }
+MegaListbox *WNDMain::LSTExtraFiles() const { return control<MegaListbox>(QStringLiteral("LSTExtraFiles")); }
+QLabel *WNDMain::Label8() const { return control<QLabel>(QStringLiteral("Label8")); }
+QLabel *WNDMain::LBLMainDescription() const { return control<QLabel>(QStringLiteral("LBLMainDescription")); }
+QLabel *WNDMain::LBLPropDescription() const { return control<QLabel>(QStringLiteral("LBLPropDescription")); }
+cCVIcon *WNDMain::CVIconRetina() const { return control<cCVIcon>(QStringLiteral("CVIconRetina")); }
+QCheckBox *WNDMain::chkUseGradient() const { return control<QCheckBox>(QStringLiteral("chkUseGradient")); }
+SelectColorBevel *WNDMain::selColorBackground() const { return control<SelectColorBevel>(QStringLiteral("selColorBackground")); }
+SelectColorBevel *WNDMain::selColorBackground2() const { return control<SelectColorBevel>(QStringLiteral("selColorBackground2")); }
+QCheckBox *WNDMain::chkUseBackground() const { return control<QCheckBox>(QStringLiteral("chkUseBackground")); }
+QPushButton *WNDMain::PushButton2() const { return control<QPushButton>(QStringLiteral("PushButton2")); }
+QSlider *WNDMain::sldIconScale() const { return control<QSlider>(QStringLiteral("sldIconScale")); }
+QLabel *WNDMain::Label9() const { return control<QLabel>(QStringLiteral("Label9")); }
+QLabel *WNDMain::Label10() const { return control<QLabel>(QStringLiteral("Label10")); }
+QLabel *WNDMain::Label11() const { return control<QLabel>(QStringLiteral("Label11")); }
+QPushButton *WNDMain::PBDuplicateControl() const { return control<QPushButton>(QStringLiteral("PBDuplicateControl")); }
+QCheckBox *WNDMain::chkIncludeApplyButton() const { return control<QCheckBox>(QStringLiteral("chkIncludeApplyButton")); }
+QSlider *WNDMain::SldBorder() const { return control<QSlider>(QStringLiteral("SldBorder")); }
+SelectColorBevel *WNDMain::selColorBorder() const { return control<SelectColorBevel>(QStringLiteral("selColorBorder")); }
+QSlider *WNDMain::sldGradientAngle() const { return control<QSlider>(QStringLiteral("sldGradientAngle")); }
+QLabel *WNDMain::Label12() const { return control<QLabel>(QStringLiteral("Label12")); }
+QLabel *WNDMain::Label13() const { return control<QLabel>(QStringLiteral("Label13")); }
+QComboBox *WNDMain::popBorderStyle() const { return control<QComboBox>(QStringLiteral("popBorderStyle")); }
 TextArea *WNDMain::TextArea1() const { return control<TextArea>(QStringLiteral("TextArea1")); }
 QPushButton *WNDMain::PushButton3() const { return control<QPushButton>(QStringLiteral("PushButton3")); }
 QPushButton *WNDMain::PushButton1() const { return control<QPushButton>(QStringLiteral("PushButton1")); }

@@ -5,14 +5,29 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class cListButton;
+using cListButtonRef = std::shared_ptr<cListButton>;
 
 class BevelButton;
 class cCVIcon;
+class cLSTControlEditor;
+class cLSTMainProperties;
 class EdgeLocks;
+class MegaListbox;
 class PathLabel;
+class popControlList;
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QDomElement;
 class QLabel;
+class QLineEdit;
+class QPainter;
 class QPushButton;
+class QSlider;
+class SelectColorBevel;
 class TabPanel;
 class TextArea;
 struct WNDMainWiring;
@@ -44,6 +59,46 @@ public:
 
     // ---- Control accessors: the window's own control of that name, the same object on every call.
     TabPanel *TabPanel1() const;
+    QLineEdit *txtAppMinVersion() const;
+    QLineEdit *txtPluginVersion() const;
+    QLineEdit *txtPluginName() const;
+    BevelButton *BBAddPluginOption() const;
+    cLSTMainProperties *LSTPluginProps() const;
+    cLSTControlEditor *LSTControls() const;
+    BevelButton *BBAddProperty() const;
+    popControlList *popControls() const;
+    QPushButton *PBAddControl() const;
+    QLabel *Label1() const;
+    QLabel *Label2() const;
+    QLabel *Label3() const;
+    QLabel *Label4() const;
+    QLabel *Label5() const;
+    QLabel *Label6() const;
+    QLabel *Label7() const;
+    TextArea *txtExtraHelp() const;
+    QComboBox *popExtraHelp() const;
+    MegaListbox *LSTExtraFiles() const;
+    QLabel *Label8() const;
+    QLabel *LBLMainDescription() const;
+    QLabel *LBLPropDescription() const;
+    cCVIcon *CVIconRetina() const;
+    QCheckBox *chkUseGradient() const;
+    SelectColorBevel *selColorBackground() const;
+    SelectColorBevel *selColorBackground2() const;
+    QCheckBox *chkUseBackground() const;
+    QPushButton *PushButton2() const;
+    QSlider *sldIconScale() const;
+    QLabel *Label9() const;
+    QLabel *Label10() const;
+    QLabel *Label11() const;
+    QPushButton *PBDuplicateControl() const;
+    QCheckBox *chkIncludeApplyButton() const;
+    QSlider *SldBorder() const;
+    SelectColorBevel *selColorBorder() const;
+    QSlider *sldGradientAngle() const;
+    QLabel *Label12() const;
+    QLabel *Label13() const;
+    QComboBox *popBorderStyle() const;
     TextArea *TextArea1() const;
     QPushButton *PushButton3() const;
     QPushButton *PushButton1() const;
@@ -86,7 +141,41 @@ public:
     static void setBuildHook(std::function<void(const QString &controlName)> hook);
 
 protected:
-    // ---- Handlers of the routed events, named control_event; each receives the control.
+    // ---- Handlers of the routed events, named control_event; each receives the control, then the
+    // event's own arguments, and returns the event's result where it has one.
+    virtual void BBAddPluginOption_Close(BevelButton *button);
+    virtual void BBAddPluginOption_Action(BevelButton *button);
+    virtual void BBAddPluginOption_Open(BevelButton *button);
+    virtual bool BBAddPluginOption_MouseDown(BevelButton *button, int x, int y);
+    virtual void LSTPluginProps_Open(cLSTMainProperties *list);
+    virtual void LSTPluginProps_Change(cLSTMainProperties *list);
+    virtual void LSTPluginProps_ListButtonAction(cLSTMainProperties *list, const cListButtonRef &button, int row);
+    virtual bool LSTPluginProps_CellTextPaint(cLSTMainProperties *list, QPainter &g, int row, int column, int x, int y);
+    virtual void LSTControls_Change(cLSTControlEditor *list);
+    virtual void LSTControls_ParseWindowOption(cLSTControlEditor *list, const QDomElement &node);
+    virtual void LSTControls_SaveContent(cLSTControlEditor *list);
+    virtual void BBAddProperty_Close(BevelButton *button);
+    virtual void BBAddProperty_Action(BevelButton *button);
+    virtual void popControls_Change(popControlList *chooser);
+    virtual void PBAddControl_Action(QPushButton *button);
+    virtual void popExtraHelp_Change(QComboBox *popup);
+    virtual bool LSTExtraFiles_DeleteKey(MegaListbox *list);
+    virtual bool LSTExtraFiles_CellTextPaint(MegaListbox *list, QPainter &g, int row, int column, int x, int y);
+    virtual void CVIconRetina_GetImageSettings(cCVIcon *canvas);
+    virtual void chkUseGradient_Action(QCheckBox *box);
+    virtual void selColorBackground_Action(SelectColorBevel *swatch);
+    virtual void selColorBackground_ColorChanged(SelectColorBevel *swatch);
+    virtual void selColorBackground2_Action(SelectColorBevel *swatch);
+    virtual void selColorBackground2_ColorChanged(SelectColorBevel *swatch);
+    virtual void chkUseBackground_Action(QCheckBox *box);
+    virtual void PushButton2_Action(QPushButton *button);
+    virtual void sldIconScale_ValueChanged(QSlider *slider);
+    virtual void PBDuplicateControl_Action(QPushButton *button);
+    virtual void SldBorder_ValueChanged(QSlider *slider);
+    virtual void selColorBorder_Action(SelectColorBevel *swatch);
+    virtual void selColorBorder_ColorChanged(SelectColorBevel *swatch);
+    virtual void sldGradientAngle_ValueChanged(QSlider *slider);
+    virtual void popBorderStyle_Change(QComboBox *popup);
     virtual void PushButton3_Action(QPushButton *button);
     virtual void PushButton1_Action(QPushButton *button);
     virtual void BBSaveOptions_Action(BevelButton *button);

@@ -113,8 +113,9 @@ struct WNDMainWiring
     }
 
     static const QList<ControlSpec> &pass(int number);
+    static QList<Setting> extendedListSettings(bool disableHeaders);
     static QWidget *create(Kind kind, QWidget *parent);
-    static void apply(WNDMain &w, QWidget *c, Kind kind, const Setting &s);
+    static void apply(QWidget *c, Kind kind, const Setting &s);
 };
 
 // ---- The table ------------------------------------------------------------------------------
@@ -122,36 +123,215 @@ struct WNDMainWiring
 const QList<WNDMainWiring::ControlSpec> &WNDMainWiring::pass(int number)
 {
     using W = WNDMain;
+    using S = QList<Setting>;
+    const auto text = [](const char *t) { return QString::fromUtf8(t); };
+
+    static const S field = {{"Border", true}, {"Text", QString()}};
+    static const S label = {{"Multiline", false}, {"Selectable", false}};
+    static const S wrapping = {{"Multiline", true}, {"Selectable", false}};
+    static const S noFocusIcon = {{"Transparent", true}, {"AcceptFocus", false}, {"UseBackground", false},
+                           {"UseGradientBackground", false}, {"BackColor1", QColor(0, 0, 0)},
+                           {"BackColor2", QColor(0, 0, 0)}, {"IconScale", 50}, {"BorderColor", QColor(0, 0, 0)},
+                           {"borderSize", 0}, {"intGradientAngle", 0}, {"borderStyle", 0}};
+    static const S swatch = {{"Enabled", false}, {"AcceptFocus", false}, {"getAsRGB", false}};
+    static const S plus = {{"Caption", text("+")}, {"HasMenu", 0}, {"MenuValue", 0}};
+    static const S pushButton = {{"Default", false}, {"Cancel", false}};
+    static const S listBase = {{"HasHeading", true}, {"SelectionType", 0}, {"DropIndicatorVisible", false},
+                        {"UseFocusRing", false}, {"ScrollBarVertical", true}, {"ScrollBarHorizontal", false},
+                        {"GridLinesHorizontal", 0}, {"GridLinesVertical", 0}, {"ScrollPosition", 0},
+                        {"ScrollPositionX", 0}};
+    static const S settingsList = listBase
+        + S{{"ColumnCount", 2}, {"InitialValue", text("Property Name\tValue")}, {"ColumnsResizable", false},
+            {"Hierarchical", false}, {"DefaultRowHeight", 24}, {"EnableDragReorder", false}, {"Border", false}}
+        + extendedListSettings(true);
+    static const S controlList = listBase
+        + S{{"ColumnCount", 2}, {"InitialValue", text("Control Name\tControl Type\t ")}, {"ColumnsResizable", true},
+            {"Hierarchical", true}, {"DefaultRowHeight", 24}, {"EnableDragReorder", true}, {"Border", true}}
+        + extendedListSettings(true);
+    static const S filesList = listBase
+        + S{{"ColumnCount", 1}, {"InitialValue", text("Extra Files")}, {"ColumnsResizable", false},
+            {"Hierarchical", false}, {"DefaultRowHeight", 40}, {"EnableDragReorder", false}, {"Border", true}}
+        + extendedListSettings(false);
+    static const S slider = {{"LineStep", 1}, {"PageStep", 20}, {"LiveScroll", true}};
+
     static const QList<ControlSpec> first = {
         {"TabPanel1", Kind::TabPanel, 0, {20, 38, 772, 796}, L | T | R | B, 0,
-         {{"Pages", QStringLiteral("Main Settings\rWidget Settings\rControls")}, {"Value", 0}}, {}},
+         {{"Pages", text("Main Settings\rWidget Settings\rControls")}, {"Value", 0}}, {}},
+        {"txtAppMinVersion", Kind::TextField, 1, {258, 189, 514, 22}, L | T | R, 3, field, {}, true},
+        {"txtPluginVersion", Kind::TextField, 1, {258, 155, 514, 22}, L | T | R, 2, field, {}, true},
+        {"txtPluginName", Kind::TextField, 1, {258, 123, 514, 22}, L | T | R, 1, field, {}, true},
+        {"BBAddPluginOption", Kind::BevelButton, 2, {712, 689, 60, 22}, R | B, 1, plus,
+         {on("Close", &BevelButton::Close, &W::BBAddPluginOption_Close),
+          on("Action", &BevelButton::Action, &W::BBAddPluginOption_Action),
+          on("Open", &BevelButton::Open, &W::BBAddPluginOption_Open),
+          hook("MouseDown", &BevelButton::onMouseDown, &W::BBAddPluginOption_MouseDown)}},
+        {"LSTPluginProps", Kind::SettingsList, 2, {40, 135, 732, 542}, L | T | R | B, 0, settingsList,
+         {on("Open", &MegaListbox::Open, &W::LSTPluginProps_Open),
+          on("Change", &MegaListbox::Change, &W::LSTPluginProps_Change),
+          on("ListButtonAction", &MegaListbox::ListButtonAction, &W::LSTPluginProps_ListButtonAction),
+          hook("CellTextPaint", &MegaListbox::onCellTextPaint, &W::LSTPluginProps_CellTextPaint)}},
+        {"LSTControls", Kind::ControlList, 3, {40, 135, 732, 542}, L | T | R | B, 0, controlList,
+         {on("Change", &MegaListbox::Change, &W::LSTControls_Change),
+          on("ParseWindowOption", &cLSTControlEditor::ParseWindowOption, &W::LSTControls_ParseWindowOption),
+          on("SaveContent", &cLSTControlEditor::SaveContent, &W::LSTControls_SaveContent)}},
+        {"BBAddProperty", Kind::BevelButton, 3, {712, 689, 60, 22}, R | B, 1, plus + S{{"Enabled", false}},
+         {on("Close", &BevelButton::Close, &W::BBAddProperty_Close),
+          on("Action", &BevelButton::Action, &W::BBAddProperty_Action)}},
+        {"popControls", Kind::Chooser, 3, {40, 689, 271, 20}, L | B, 2, {},
+         {on("Change", &QComboBox::currentIndexChanged, &W::popControls_Change)}},
+        {"PBAddControl", Kind::PushButton, 3, {323, 690, 126, 20}, L | B, 3,
+         pushButton + S{{"Caption", text("Add Control")}},
+         {on("Action", &QPushButton::clicked, &W::PBAddControl_Action)}},
+        {"Label1", Kind::Label, 1, {40, 76, 501, 36}, L | T, 0,
+         wrapping + S{{"Text", text("Set general Widget settings below.")}}, {}},
+        {"Label2", Kind::Label, 1, {40, 124, 206, 20}, L | T, 4, label + S{{"Text", text("Widget Name")}}, {}},
+        {"Label3", Kind::Label, 1, {40, 156, 206, 20}, L | T, 7, label + S{{"Text", text("Version Number")}}, {}},
+        {"Label4", Kind::Label, 1, {40, 191, 206, 20}, L | T, 8,
+         label + S{{"Text", text("Minimum Quorvel Version")}}, {}},
+        {"Label5", Kind::Label, 2, {40, 84, 732, 39}, L | T | R, 2,
+         wrapping + S{{"Text", text("Set general Widget Settings below. Required settings include Plugin Name, "
+                                    "Width and Height settings.")}},
+         {}},
+        {"Label6", Kind::Label, 3, {40, 84, 732, 47}, L | T | R, 4,
+         wrapping + S{{"Text", text("Add your widget controls below and then add edit their properties by clicking "
+                                    "the triangle next  to each control name. Bold properties are required.")},
+                      {"HelpTag", text("Add your widget controls below and then add edit their properties by "
+                                       "clicking the triangle next  to each control name. Bold properties are "
+                                       "required.")}},
+         {}},
+        {"Label7", Kind::Label, 1, {40, 223, 89, 20}, L | T, 9,
+         S{{"Multiline", true}, {"Selectable", true}, {"Text", text("Extra Help")}}, {}},
+        {"txtExtraHelp", Kind::TextArea, 1, {258, 222, 514, 68}, L | T | R, 10,
+         {{"Border", true}, {"HideSelection", true}, {"Multiline", true}, {"ScrollbarHorizontal", false},
+          {"ScrollbarVertical", true}, {"Text", QString()}, {"AcceptTabs", false}, {"ReadOnly", false}},
+         {}, true},
+        // Wide enough for "YouTube Video"; it grows leftward into the label's empty part and keeps its
+        // gap to the text area.
+        {"popExtraHelp", Kind::PopupMenu, 1, {166, 222, 80, 20},
+         L | T | EdgeLocks::GrowToHint | EdgeLocks::GrowLeftward, 11,
+         {{"InitialValue", text("URL\rYouTube Video\rHelp Text")}, {"ListIndex", 0}},
+         {on("Change", &QComboBox::currentIndexChanged, &W::popExtraHelp_Change)}},
+        {"LSTExtraFiles", Kind::List, 1, {40, 361, 732, 145}, L | T | R, 12, filesList,
+         {hook("DeleteKey", &MegaListbox::onDeleteKey, &W::LSTExtraFiles_DeleteKey),
+          hook("CellTextPaint", &MegaListbox::onCellTextPaint, &W::LSTExtraFiles_CellTextPaint)}},
+        {"Label8", Kind::Label, 1, {40, 324, 732, 25}, L | T | R, 13,
+         wrapping + S{{"Text", text("External JS, CSS, PHP etc... files are added automatically here when added "
+                                    "under Widget Settings.")}},
+         {}},
+        {"LBLMainDescription", Kind::Label, 2, {50, 723, 722, 91}, L | R | B, 3,
+         wrapping + S{{"Text", text("No Selection")}}, {}},
+        {"LBLPropDescription", Kind::Label, 3, {50, 723, 722, 91}, L | R | B, 5,
+         wrapping + S{{"Text", text("No Selection")}}, {}},
+        {"CVIconRetina", Kind::IconCanvas, 1, {400, 564, 200, 200}, L | T, 14, noFocusIcon,
+         {on("GetImageSettings", &cCVIcon::GetImageSettings, &W::CVIconRetina_GetImageSettings)}},
+        // Narrowed to its caption: the second swatch lies over the box's empty right part.
+        {"chkUseGradient", Kind::CheckBox, 1, {40, 630, 189, 20}, L | T | EdgeLocks::ShrinkToHint, 17,
+         {{"Caption", text("Gradient")}, {"Value", false}, {"Enabled", false}},
+         {on("Action", &QCheckBox::toggled, &W::chkUseGradient_Action)}},
+        {"selColorBackground", Kind::Swatch, 1, {149, 596, 80, 22}, L | T, 20, swatch,
+         {on("Action", &SelectColorBevel::Action, &W::selColorBackground_Action),
+          on("ColorChanged", &SelectColorBevel::ColorChanged, &W::selColorBackground_ColorChanged)}},
+        {"selColorBackground2", Kind::Swatch, 1, {149, 630, 80, 22}, L | T, 21, swatch,
+         {on("Action", &SelectColorBevel::Action, &W::selColorBackground2_Action),
+          on("ColorChanged", &SelectColorBevel::ColorChanged, &W::selColorBackground2_ColorChanged)}},
+        {"chkUseBackground", Kind::CheckBox, 1, {40, 564, 189, 20}, L | T, 22,
+         {{"Caption", text("Generate Background")}, {"Value", false}},
+         {on("Action", &QCheckBox::toggled, &W::chkUseBackground_Action)}},
+        {"PushButton2", Kind::PushButton, 1, {241, 714, 130, 20}, L | T, 23,
+         pushButton + S{{"Caption", text("Select Icon...")}},
+         {on("Action", &QPushButton::clicked, &W::PushButton2_Action)}},
+        {"sldIconScale", Kind::Slider, 1, {40, 738, 189, 23}, L | T, 24,
+         S{{"Minimum", 1}, {"Maximum", 100}, {"Value", 50}} + slider + S{{"TickStyle", 2}, {"Enabled", false}},
+         {on("ValueChanged", &QSlider::valueChanged, &W::sldIconScale_ValueChanged)}},
     };
     static const QList<ControlSpec> second = {
+        {"Label9", Kind::Label, 1, {40, 598, 100, 20}, L | T, 25, label + S{{"Text", text("Color")}}, {}},
+        {"Label10", Kind::Label, 1, {40, 518, 732, 44}, L | T | R, 26,
+         wrapping + S{{"Text", text("Select an Icon and use the Generate Background option customize the look.")}},
+         {}},
+        {"Label11", Kind::Label, 1, {40, 714, 189, 20}, L | T, 27, label + S{{"Text", text("Icon Size")}}, {}},
+        {"PBDuplicateControl", Kind::PushButton, 3, {461, 690, 151, 20}, L | B, 6,
+         pushButton + S{{"Caption", text("Duplicate Control")}, {"Enabled", false}},
+         {on("Action", &QPushButton::clicked, &W::PBDuplicateControl_Action)}},
+        {"chkIncludeApplyButton", Kind::CheckBox, 1, {258, 297, 405, 20}, L | T, 28,
+         {{"Caption", text("Include Apply Button")},
+          {"HelpTag", text("Including an Apply button will not update the Widget until the use presses Apply "
+                           "in the Inspector.")},
+          {"Value", false}},
+         {}, true},
+        {"SldBorder", Kind::Slider, 1, {40, 791, 189, 23}, L | T, 29,
+         S{{"Minimum", 0}, {"Maximum", 20}, {"Value", 0}} + slider + S{{"TickStyle", 0}, {"Enabled", false}},
+         {on("ValueChanged", &QSlider::valueChanged, &W::SldBorder_ValueChanged)}},
+        {"selColorBorder", Kind::Swatch, 1, {241, 785, 80, 22}, L | T, 30, swatch,
+         {on("Action", &SelectColorBevel::Action, &W::selColorBorder_Action),
+          on("ColorChanged", &SelectColorBevel::ColorChanged, &W::selColorBorder_ColorChanged)}},
+        {"sldGradientAngle", Kind::Slider, 1, {40, 683, 189, 23}, L | T, 31,
+         S{{"Minimum", 0}, {"Maximum", 360}, {"Value", 0}} + slider + S{{"TickStyle", 0}, {"Enabled", false}},
+         {on("ValueChanged", &QSlider::valueChanged, &W::sldGradientAngle_ValueChanged)}},
+        {"Label12", Kind::Label, 1, {40, 657, 189, 20}, L | T, 32, label + S{{"Text", text("Angle")}}, {}},
+        {"Label13", Kind::Label, 1, {40, 760, 97, 20}, L | T, 33, label + S{{"Text", text("Border")}}, {}},
+        {"popBorderStyle", Kind::PopupMenu, 1, {241, 759, 80, 20}, L | T | EdgeLocks::GrowToHint, 35,
+         {{"InitialValue", text("Solid\rBoxed\rCircled")}, {"ListIndex", 0}},
+         {on("Change", &QComboBox::currentIndexChanged, &W::popBorderStyle_Change)}},
         {"TextArea1", Kind::TextArea, 0, {-296, -132, 732, 56}, L | T | R, 3,
          {{"AcceptFocus", false}, {"Border", true}, {"HideSelection", true}, {"Multiline", true},
           {"ScrollbarHorizontal", false}, {"ScrollbarVertical", true}, {"Text", QString()},
           {"AcceptTabs", false}, {"ReadOnly", false}},
          {}},
         {"PushButton3", Kind::PushButton, 0, {149, -64, 139, 20}, T | R, 4,
-         {{"AcceptFocus", false}, {"Cancel", false}, {"Caption", QStringLiteral("Code")}, {"Default", false}},
+         pushButton + S{{"AcceptFocus", false}, {"Caption", text("Code")}},
          {on("Action", &QPushButton::clicked, &W::PushButton3_Action)}},
         {"PushButton1", Kind::PushButton, 0, {324, -64, 80, 20}, T | R, 5,
-         {{"AcceptFocus", false}, {"Cancel", false}, {"Caption", QStringLiteral("Code")}, {"Default", false}},
+         pushButton + S{{"AcceptFocus", false}, {"Caption", text("Code")}},
          {on("Action", &QPushButton::clicked, &W::PushButton1_Action)}},
         {"lBlSavedPath", Kind::PathLabel, 0, {20, 14, 658, 20}, L | T | R, 8,
-         {{"Multiline", false}, {"Selectable", false}, {"Text", QStringLiteral("Not Saved")}}, {}},
+         label + S{{"Text", text("Not Saved")}}, {}},
         {"BBSaveOptions", Kind::BevelButton, 0, {690, 14, 102, 22}, T | R, 9,
-         {{"Caption", QStringLiteral("Save")}, {"HasMenu", 1}, {"MenuValue", 0}},
+         {{"Caption", text("Save")}, {"HasMenu", 1}, {"MenuValue", 0}},
          {on("Action", &BevelButton::Action, &W::BBSaveOptions_Action),
           on("Open", &BevelButton::Open, &W::BBSaveOptions_Open)}},
-        {"CVIcon", Kind::IconCanvas, 0, {-113, 209, 100, 100}, L | T, 10,
-         {{"Visible", false}, {"Transparent", true}, {"AcceptFocus", false}, {"UseBackground", false},
-          {"UseGradientBackground", false}, {"BackColor1", QColor(0, 0, 0)}, {"BackColor2", QColor(0, 0, 0)},
-          {"IconScale", 50}, {"BorderColor", QColor(0, 0, 0)}, {"borderSize", 0}, {"intGradientAngle", 0},
-          {"borderStyle", 0}},
-         {}},
+        {"CVIcon", Kind::IconCanvas, 0, {-113, 209, 100, 100}, L | T, 10, S{{"Visible", false}} + noFocusIcon, {}},
     };
     return number == 0 ? first : second;
+}
+
+QList<Setting> WNDMainWiring::extendedListSettings(bool disableHeaders)
+{
+    return {
+        {"AutoHideScrollBarLion", false},
+        {"ButtonColumn", 0},
+        {"disableHeaders", disableHeaders},
+        {"DontFireChange", false},
+        {"DraggingColumn", 0},
+        {"dragOverRow", -1},
+        {"drawRowBorders", true},
+        {"droppedOnRow", -1},
+        {"EnableDragFeedback", false},
+        {"EnableTabColumns", false},
+        {"EnableTypeSelection", false},
+        {"EvenColor", QColor(0xED, 0xF3, 0xFE)},
+        {"HasFocus", false},
+        {"LastClickX", 0},
+        {"LastClickY", 0},
+        {"LastRow", 0},
+        {"NoChange", false},
+        {"OddColor", QColor(0xFF, 0xFF, 0xFF)},
+        {"OnlyAllowMenuFromArrows", false},
+        {"preventCellAction", false},
+        {"PreventExpandingOnDBClick", false},
+        {"retinaScaleFactor", 0.0},
+        {"SelectionGradientEnd", QColor(0x02, 0x76, 0xD7)},
+        {"selectionGradientEndDisabled", QColor(0x71, 0x85, 0xAB)},
+        {"SelectionGradientStart", QColor(0x50, 0xAB, 0xE9)},
+        {"selectionGradientStartDisabled", QColor(0xA1, 0xB0, 0xCF)},
+        {"SelectionGradientTop", QColor(0x0F, 0x91, 0xE0)},
+        {"selectionGradientTopDisabled", QColor(0x91, 0xA0, 0xC0)},
+        {"ShowHelpTag", false},
+        {"TypeSelectColumn", 0},
+        {"UseAlternateRows", false},
+        {"UseDoubleClick", false},
+        {"UseGradient", false},
+    };
 }
 
 // ---- Creating and setting controls ------------------------------------------------------------
@@ -380,9 +560,8 @@ bool applyList(MegaListbox *list, const Setting &s)
 
 } // namespace
 
-void WNDMainWiring::apply(WNDMain &w, QWidget *c, Kind kind, const Setting &s)
+void WNDMainWiring::apply(QWidget *c, Kind kind, const Setting &s)
 {
-    Q_UNUSED(w);
     if (applyCommon(c, s))
         return;
     const QLatin1String name(s.name);
@@ -577,12 +756,12 @@ void WNDMain::createPass(int number)
         _AddControl(name, widget);
 
         QWidget *c = _ControlByName(name);
-        for (const Setting &setting : spec.settings)
-            WNDMainWiring::apply(*this, c, spec.kind, setting);
-        if (!m_locks) {
+        if (!m_locks)
             m_locks = new EdgeLocks(m_content, designContentSize());
-        }
+        // Placed first, so that settings that depend on the size (column shares) see it.
         m_locks->add(c, spec.rect, spec.locks);
+        for (const Setting &setting : spec.settings)
+            WNDMainWiring::apply(c, spec.kind, setting);
         if (auto *panel = qobject_cast<TabPanel *>(c)) {
             // A page starts where the panel lays its pages out, below the tab bar.
             for (int page = 0; page < panel->count(); ++page)
@@ -604,6 +783,9 @@ void WNDMain::createPass(int number)
         for (const WNDMainWiring::Binding &binding : spec.events)
             binding.attach(*this, _ControlByName(name), name + QLatin1Char('_') + QLatin1String(binding.event));
     }
+    // Controls sized by their captions know their size hints only now.
+    if (m_locks)
+        m_locks->relayout();
 }
 
 void WNDMain::setBuildHook(std::function<void(const QString &)> hook)

@@ -55,7 +55,7 @@ QRect EdgeLocks::rectAt(const QWidget *widget, const QSize &rootSize) const
         const QSize hint = entry.widget->sizeHint();
         if (hint.width() > r.width()) {
             const int grow = hint.width() - r.width();
-            if ((entry.locks & LockRight) && !(entry.locks & LockLeft))
+            if (((entry.locks & LockRight) && !(entry.locks & LockLeft)) || (entry.locks & GrowLeftward))
                 r.setLeft(r.left() - grow);
             else
                 r.setWidth(hint.width());

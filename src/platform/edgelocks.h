@@ -30,6 +30,9 @@ public:
         // Narrow to the widget's size hint where the design width is wider (a check box whose
         // empty right part lies under a later control); the locked edges keep their distances.
         ShrinkToHint = 32,
+        // With GrowToHint: grow toward the left, keeping the right edge, also for a control locked
+        // left (its right neighbour stays clear).
+        GrowLeftward = 64,
     };
     static constexpr int LockAll = LockLeft | LockTop | LockRight | LockBottom;
 

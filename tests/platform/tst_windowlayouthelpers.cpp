@@ -16,6 +16,7 @@ private slots:
     void lockedRect();
     void placesAtOnceInsideContainers();
     void growToHintKeepsTheLockedEdge();
+    void shrinkAndLeftwardGrowthKeepTheirEdges();
     void registryOrderFollowsShowAndActivation();
     void registryIdsAreNeverReused();
     void refusedCloseKeepsTheWindowListed();
@@ -78,6 +79,25 @@ void TestWindowLayoutHelpers::growToHintKeepsTheLockedEdge()
     QCOMPARE(r.right(), 519);
     QCOMPARE(r.bottom(), 357);
     QCOMPARE(r.size(), button->sizeHint());
+}
+
+void TestWindowLayoutHelpers::shrinkAndLeftwardGrowthKeepTheirEdges()
+{
+    QWidget root;
+    root.resize(600, 400);
+    EdgeLocks locks(&root, QSize(600, 400));
+    auto *narrow = new QPushButton(QStringLiteral("Go"), &root);
+    auto *wide = new QPushButton(QStringLiteral("A caption far wider than forty points"), &root);
+    locks.add(narrow, QRect(20, 30, 400, 20), EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::ShrinkToHint);
+    locks.add(wide, QRect(200, 30, 40, 20),
+              EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::GrowToHint | EdgeLocks::GrowLeftward);
+    const QRect n = locks.rectAt(narrow, QSize(600, 400));
+    QCOMPARE(n.topLeft(), QPoint(20, 30));
+    QCOMPARE(n.width(), narrow->sizeHint().width());
+    QCOMPARE(n.height(), 20);
+    const QRect w = locks.rectAt(wide, QSize(800, 400));
+    QCOMPARE(w.right(), 239);
+    QCOMPARE(w.width(), wide->sizeHint().width());
 }
 
 void TestWindowLayoutHelpers::registryOrderFollowsShowAndActivation()
