@@ -33,8 +33,11 @@ namespace {
 constexpr double kCornerFactor = 0.25;
 constexpr double kCentring = 0.5;
 constexpr double kGradientOversize = 1.5;
-constexpr int kBarLength = 100;
-constexpr int kDiscDiameter = 175;
+// Measures of a 200-pixel-wide icon; every other width scales them with W / 200, so that the
+// 1x and 2x images of a bundle show the same shapes.
+constexpr double kBarLength = 100;
+constexpr double kDiscDiameter = 175;
+constexpr double kReferenceWidth = 200.0;
 constexpr double kScaleDivisor = 100.0;
 
 using Platform::truncToInt;
@@ -65,7 +68,7 @@ QPainterPath roundedOutline(int width, int height, double cornerWidth, double co
 }
 
 // The band a border of that width covers inside the rounded outline.
-QPainterPath borderBand(int width, int height, double cornerWidth, double cornerHeight, int borderWidth)
+QPainterPath borderBand(int width, int height, double cornerWidth, double cornerHeight, double borderWidth)
 {
     QPainterPath band = roundedOutline(width, height, cornerWidth, cornerHeight);
     const double b = borderWidth;
@@ -131,7 +134,8 @@ QImage cCVIcon::MakeIcon(int width, int height)
     }
 
     const double corner = kCornerFactor * width;
-    const bool solidBorder = borderStyle == 0 && borderSize > 0;
+    const double border = scaledBorder(width);
+    const bool solidBorder = borderStyle == 0 && border > 0;
 
     if (!UseGradientBackground) {
         QImage result = transparentPicture(width, height);
@@ -139,7 +143,7 @@ QImage cCVIcon::MakeIcon(int width, int height)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedOutline(width, height, corner, corner), BackColor1.toQColor());
         if (solidBorder)
-            painter.fillPath(borderBand(width, height, corner, corner, borderSize), BorderColor.toQColor());
+            painter.fillPath(borderBand(width, height, corner, corner, border), BorderColor.toQColor());
         // Bars and discs show wherever they fall: this picture has no mask.
         drawBorderDecorations(painter, width, height);
         drawFittedPicture(painter, width, height);
@@ -153,7 +157,7 @@ QImage cCVIcon::MakeIcon(int width, int height)
         drawCentred(painter, width, height, gradientPicture(width, height));
         painter.setRenderHint(QPainter::Antialiasing);
         if (solidBorder)
-            painter.fillPath(borderBand(width, height, corner, corner, borderSize), BorderColor.toQColor());
+            painter.fillPath(borderBand(width, height, corner, corner, border), BorderColor.toQColor());
         drawBorderDecorations(painter, width, height);
         drawFittedPicture(painter, width, height);
     }
@@ -178,26 +182,32 @@ QImage cCVIcon::gradientPicture(int width, int height) const
     return upright ? gradient : mGraphics::RotatePicture(gradient, angle);
 }
 
+double cCVIcon::scaledBorder(int width) const
+{
+    return borderSize * (width / kReferenceWidth);
+}
+
 void cCVIcon::drawBorderDecorations(QPainter &painter, int width, int height) const
 {
-    const qint64 w = width;
-    const qint64 h = height;
-    const qint64 b = borderSize;
+    const double w = width;
+    const double h = height;
+    const double scale = width / kReferenceWidth;
+    const double b = scaledBorder(width);
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(BorderColor.toQColor());
     if (borderStyle == 2) { // "Circled": each disc reaches b into the picture at an edge's middle
-        const double d = kDiscDiameter;
-        painter.drawEllipse(QRectF((w - kDiscDiameter) * kCentring, double(b - kDiscDiameter), d, d));
-        painter.drawEllipse(QRectF(double(w - b), (h - kDiscDiameter) * kCentring, d, d));
-        painter.drawEllipse(QRectF(double(b - kDiscDiameter), (h - kDiscDiameter) * kCentring, d, d));
-        painter.drawEllipse(QRectF((w - kDiscDiameter) * kCentring, double(h - b), d, d));
-    } else if (borderStyle == 1) { // "Boxed": bars of a fixed length at the edges' middles
-        const double bar = kBarLength;
-        painter.drawRect(QRectF((w - kBarLength) * kCentring, 0, bar, double(b)));
-        painter.drawRect(QRectF(double(w - b), (h - kBarLength) * kCentring, double(b), bar));
-        painter.drawRect(QRectF(0, (h - kBarLength) * kCentring, double(b), bar));
-        painter.drawRect(QRectF((w - kBarLength) * kCentring, double(h - b), bar, double(b)));
+        const double d = kDiscDiameter * scale;
+        painter.drawEllipse(QRectF((w - d) * kCentring, b - d, d, d));
+        painter.drawEllipse(QRectF(w - b, (h - d) * kCentring, d, d));
+        painter.drawEllipse(QRectF(b - d, (h - d) * kCentring, d, d));
+        painter.drawEllipse(QRectF((w - d) * kCentring, h - b, d, d));
+    } else if (borderStyle == 1) { // "Boxed": bars at the edges' middles
+        const double bar = kBarLength * scale;
+        painter.drawRect(QRectF((w - bar) * kCentring, 0, bar, b));
+        painter.drawRect(QRectF(w - b, (h - bar) * kCentring, b, bar));
+        painter.drawRect(QRectF(0, (h - bar) * kCentring, b, bar));
+        painter.drawRect(QRectF((w - bar) * kCentring, h - b, bar, b));
     }
     painter.restore();
 }

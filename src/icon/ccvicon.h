@@ -52,6 +52,8 @@ protected:
 private:
     QImage gradientPicture(int width, int height) const;
     void drawBorderDecorations(QPainter &painter, int width, int height) const;
+    // borderSize at this icon width (it is given for 200 pixels).
+    double scaledBorder(int width) const;
     void drawFittedPicture(QPainter &painter, int width, int height) const;
 
     QImage mmyIcon;

@@ -2,6 +2,7 @@
 
 #include "editselectall.h"
 #include "megalistboxdelegate.h"
+#include "megalistrowitem.h"
 #include "model/globalmethods.h"
 #include "platform/exceptions.h"
 #include "platform/menurouter.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -20,21 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// Items made by the list remember their flat row number, so that item -> row needs no search.
-class MegaListRowItem : public QTreeWidgetItem
-{
-public:
-    MegaListRowItem() : QTreeWidgetItem(QTreeWidgetItem::UserType) {}
-    int flatRow = -1;
-
-    // Texts sort without regard to letter case, as everywhere in the program.
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
 
 QTreeWidgetItem *lastDescendant(QTreeWidgetItem *item)
 {
@@ -118,6 +105,9 @@ MegaListbox::MegaListbox(QWidget *parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemCollapsed, this, &MegaListbox::onItemCollapsed);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &MegaListbox::onQtSelectionChanged);
     connect(header(), &QHeaderView::sectionClicked, this, &MegaListbox::onHeaderClicked);
+    header()->viewport()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
+    horizontalScrollBar()->installEventFilter(this);
 
     MenuRouter::addHandler(this, QStringLiteral("EditSelectAll"), [this] { return handleEditSelectAll(); });
 }
@@ -131,6 +121,9 @@ MegaListbox::~MegaListbox()
     disconnect(this, nullptr, this, nullptr);
     if (m_watchedWindow)
         m_watchedWindow->removeEventFilter(this);
+    header()->viewport()->removeEventFilter(this);
+    verticalScrollBar()->removeEventFilter(this);
+    horizontalScrollBar()->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,6 +165,13 @@ void MegaListbox::showEvent(QShowEvent *event)
 
 bool MegaListbox::eventFilter(QObject *watched, QEvent *event)
 {
+    // Moves over the heading and the scroll bars are moves over the list too.
+    if (event->type() == QEvent::MouseMove
+        && (watched == header()->viewport() || watched == verticalScrollBar() || watched == horizontalScrollBar())) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        const QPoint p = static_cast<QWidget *>(watched)->mapTo(this, move->position().toPoint());
+        handleMouseMove(p.x(), p.y());
+    }
     if (watched == m_watchedWindow.data()) {
         // A window's close is final only once it hides; a refused close never gets there.
         if (event->type() == QEvent::Close)
@@ -189,27 +189,19 @@ bool MegaListbox::eventFilter(QObject *watched, QEvent *event)
 
 void MegaListbox::rebuildRows() const
 {
-    m_rows.clear();
+    QVector<QTreeWidgetItem *> rows;
     QVector<QTreeWidgetItem *> stack;
     QTreeWidgetItem *root = invisibleRootItem();
     for (int i = root->childCount() - 1; i >= 0; --i)
         stack.push_back(root->child(i));
     while (!stack.isEmpty()) {
         QTreeWidgetItem *item = stack.takeLast();
-        if (auto *rowItem = dynamic_cast<MegaListRowItem *>(item))
-            rowItem->flatRow = int(m_rows.size());
-        m_rows.push_back(item);
+        rows.push_back(item);
         for (int i = item->childCount() - 1; i >= 0; --i)
             stack.push_back(item->child(i));
     }
+    m_rows.assign(rows);
     m_rowsDirty = false;
-}
-
-void MegaListbox::renumberRows() const
-{
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (auto *rowItem = dynamic_cast<MegaListRowItem *>(m_rows.at(r)))
-            rowItem->flatRow = r;
 }
 
 void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
@@ -218,8 +210,7 @@ void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
     mCachedRowIndices.clear();
     if (m_rowsDirty)
         return;
-    // New rows without children go into the flat rows right after the row before them; the numbers
-    // kept on the rows behind them are renewed on the next lookup that finds one stale.
+    // New rows without children go into the flat rows right after the row before them.
     QTreeWidgetItem *parentItem = parent.isValid() ? itemFromIndex(parent) : invisibleRootItem();
     if (!parentItem) {
         m_rowsDirty = true;
@@ -248,12 +239,7 @@ void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
         }
         items.push_back(item);
     }
-    m_rows.insert(at, items.size(), nullptr);
-    for (int i = 0; i < items.size(); ++i) {
-        m_rows[at + i] = items.at(i);
-        if (auto *rowItem = dynamic_cast<MegaListRowItem *>(items.at(i)))
-            rowItem->flatRow = at + i;
-    }
+    m_rows.insert(at, items);
 }
 
 void MegaListbox::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last)
@@ -315,18 +301,7 @@ int MegaListbox::rowOfItem(const QTreeWidgetItem *item) const
         return -1;
     if (m_rowsDirty)
         rebuildRows();
-    // A row being destroyed is no MegaListRowItem any more and is searched for.
-    if (auto *rowItem = dynamic_cast<const MegaListRowItem *>(item)) {
-        for (int pass = 0; pass < 2; ++pass) {
-            const int row = rowItem->flatRow;
-            if (row >= 0 && row < m_rows.size() && m_rows.at(row) == item)
-                return row;
-            if (pass == 0)
-                renumberRows();
-        }
-        return -1;
-    }
-    return int(m_rows.indexOf(const_cast<QTreeWidgetItem *>(item)));
+    return m_rows.indexOf(item);
 }
 
 int MegaListbox::rowOfIndex(const QModelIndex &index) const
@@ -423,24 +398,6 @@ void MegaListbox::InsertFolder(int row, const QString &text, int indent)
     QTreeWidgetItem *item = checkedItem(m_lastIndex);
     item->setData(0, FolderRole, true);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-}
-
-template <typename F> void MegaListbox::withSelectionChange(F &&change)
-{
-    const quint64 serial = m_selectionSerial;
-    const int index = ListIndex();
-    const int count = SelCount();
-    m_removedSelected = false;
-    ++m_quietSelection;
-    try {
-        change();
-    } catch (...) {
-        --m_quietSelection;
-        throw;
-    }
-    --m_quietSelection;
-    if (serial != m_selectionSerial || m_removedSelected || index != ListIndex() || count != SelCount())
-        changeHandler();
 }
 
 void MegaListbox::releaseCurrentWithin(const QTreeWidgetItem *top)
@@ -663,19 +620,25 @@ void MegaListbox::setExpanded(int row, bool expanded)
     QTreeWidgetItem *item = checkedItem(row);
     if (!isFolderItem(item) || item->isExpanded() == expanded)
         return;
-    item->setExpanded(expanded);
+    // The children go in while the row is still closed and out once it has closed, so that Qt
+    // lays out only them, not the whole list at every opening.
+    ScopedFlag own(m_folderChangeByList);
+    if (expanded) {
+        fillFolder(item);
+        item->setExpanded(true);
+    } else {
+        item->setExpanded(false);
+        emptyFolder(item);
+    }
 }
 
-void MegaListbox::onItemExpanded(QTreeWidgetItem *item)
+void MegaListbox::fillFolder(QTreeWidgetItem *item)
 {
-    if (!isFolderItem(item)) {
-        // Only folder rows open, whatever asked for it.
-        QSignalBlocker blocker(this);
-        item->setExpanded(false);
-        return;
-    }
     if (item->childCount() > 0)
         return;
+    // Qt would look for every filled-in row among the rows shown, to repaint it: a pending layout
+    // spares that, and the opening then lays out the new rows once.
+    scheduleDelayedItemsLayout();
     const int row = rowOfItem(item);
     m_expandParents.push_back(item);
     try {
@@ -687,10 +650,8 @@ void MegaListbox::onItemExpanded(QTreeWidgetItem *item)
     m_expandParents.removeOne(item);
 }
 
-void MegaListbox::onItemCollapsed(QTreeWidgetItem *item)
+void MegaListbox::emptyFolder(QTreeWidgetItem *item)
 {
-    if (!isFolderItem(item))
-        return;
     const int row = rowOfItem(item);
     // Every closing reaches the owner, also of a folder it gave no children.
     emit CollapseRow(row);
@@ -713,6 +674,26 @@ void MegaListbox::onItemCollapsed(QTreeWidgetItem *item)
         const QList<QTreeWidgetItem *> children = item->takeChildren();
         qDeleteAll(children);
     });
+}
+
+void MegaListbox::onItemExpanded(QTreeWidgetItem *item)
+{
+    if (!isFolderItem(item)) {
+        // Only folder rows open, whatever asked for it.
+        QSignalBlocker blocker(this);
+        item->setExpanded(false);
+        return;
+    }
+    // Opened behind the list's back (Qt's own handling): filled now.
+    if (!m_folderChangeByList)
+        fillFolder(item);
+}
+
+void MegaListbox::onItemCollapsed(QTreeWidgetItem *item)
+{
+    if (!isFolderItem(item) || m_folderChangeByList)
+        return;
+    emptyFolder(item);
 }
 
 int MegaListbox::GetParentRow(int row) const
@@ -1689,9 +1670,22 @@ bool MegaListbox::offerPress(const QPoint &p)
 
 void MegaListbox::mousePressEvent(QMouseEvent *event)
 {
-    if (offerPress(listPos(event->position()))) {
+    const QPoint p = listPos(event->position());
+    if (offerPress(p)) {
         event->accept();
         return;
+    }
+    // A press on a folder's disclosure mark opens or closes it through the list, like the keys.
+    if (m_hierarchical && event->button() == Qt::LeftButton) {
+        const int row = RowFromXY(p.x(), p.y());
+        if (row >= 0 && RowIsFolder(row)) {
+            const QRect cell = cellRect(row, 0);
+            if (p.x() < cell.left() && p.x() >= cell.left() - indentation()) {
+                setExpanded(row, !Expanded(row));
+                event->accept();
+                return;
+            }
+        }
     }
     QTreeWidget::mousePressEvent(event);
 }

@@ -11,6 +11,7 @@
 #include "clistbutton.h"
 #include "megalistoptions.h"
 #include "megalistpopup.h"
+#include "megalistrows.h"
 #include "platform/caseinsensitivedictionary.h"
 
 #include <QDomDocument>
@@ -310,11 +311,13 @@ private:
     QTreeWidgetItem *checkedItem(int row) const;   // throws OutOfBoundsException
     void checkColumn(int column) const;            // throws OutOfBoundsException
     void rebuildRows() const;
-    void renumberRows() const;
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void onRowsRemoved();
     void onItemExpanded(QTreeWidgetItem *item);
+    // Lets the owner fill a closed folder row (ExpandRow), and empties a closed one (CollapseRow).
+    void fillFolder(QTreeWidgetItem *item);
+    void emptyFolder(QTreeWidgetItem *item);
     void onItemCollapsed(QTreeWidgetItem *item);
     void onQtSelectionChanged();
     void onHeaderClicked(int section);
@@ -330,7 +333,7 @@ private:
     template <typename F> void withSelectionChange(F &&change);
 
     MegaListboxDelegate *m_delegate = nullptr;
-    mutable QVector<QTreeWidgetItem *> m_rows; // flat pre-order rows
+    mutable MegaListRows m_rows; // flat pre-order rows
     mutable bool m_rowsDirty = false;
     int m_pendingRemovalStart = -1;
     int m_pendingRemovalCount = 0;
@@ -348,6 +351,7 @@ private:
     bool m_programmaticEdit = false;
     bool m_windowClosing = false;
     bool m_removedSelected = false;
+    bool m_folderChangeByList = false; // setExpanded is opening or closing a folder itself
     quint64 m_selectionSerial = 0;
     Qt::KeyboardModifiers m_keyModifiers;
     bool m_keyIsBacktab = false;
@@ -375,6 +379,11 @@ public:
     virtual QString getButtonCaptionForRow(int row);
     virtual int getButtonWidthForRow(int row);
     virtual QColor GetListboxHighlightColor() const;
+    // Where text in a cell of the row must end so that the cell buttons leave it readable: the left
+    // edge of the leftmost button, or the cell's width in other columns and rows without buttons.
+    int textRightEdge(int row, int column, int cellWidth) const;
+    // What lies behind the text of the row's cells (selection, alternating row colour or base).
+    QColor cellBackgroundColour(int row) const;
 
     // Column option pop-ups.
     QList<MegaListOptionsRef> mPopupOptions;    // by column; nullptr or past the end: none
@@ -518,3 +527,23 @@ private:
     bool m_dragReorder = false;
     bool m_hideTimerSingle = false; // the hide timer's mode: false off, true single
 };
+
+// Runs a change of rows with Qt's selection signals held back, then one selection change when the
+// selection (or a selected row) changed.
+template <typename F> void MegaListbox::withSelectionChange(F &&change)
+{
+    const quint64 serial = m_selectionSerial;
+    const int index = ListIndex();
+    const int count = SelCount();
+    m_removedSelected = false;
+    ++m_quietSelection;
+    try {
+        change();
+    } catch (...) {
+        --m_quietSelection;
+        throw;
+    }
+    --m_quietSelection;
+    if (serial != m_selectionSerial || m_removedSelected || index != ListIndex() || count != SelCount())
+        changeHandler();
+}

@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygon>
+#include <QHeaderView>
+#include <QScrollBar>
 
 // ---- Painting ----
 
@@ -43,6 +45,19 @@ QString MegaListbox::getButtonCaptionForRow(int row)
 int MegaListbox::getButtonWidthForRow(int row)
 {
     return MegaListPainter::buttonWidth(GetButtonCaption(row));
+}
+
+int MegaListbox::textRightEdge(int row, int column, int cellWidth) const
+{
+    if (column != ButtonColumn || row < 0 || row >= ListCount() || Buts.isEmpty())
+        return cellWidth;
+    return MegaListPainter(const_cast<MegaListbox &>(*this)).buttonsLeft(row, cellWidth, GetRowHeight());
+}
+
+QColor MegaListbox::cellBackgroundColour(int row) const
+{
+    const bool selected = row >= 0 && row < ListCount() && Selected(row);
+    return MegaListPainter(const_cast<MegaListbox &>(*this)).cellBackground(row, selected);
 }
 
 QColor MegaListbox::GetListboxHighlightColor() const
@@ -182,6 +197,9 @@ void MegaListbox::openScrollBars()
     // Hover tracking needs moves without a button held.
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    header()->viewport()->setMouseTracking(true);
+    verticalScrollBar()->setMouseTracking(true);
+    horizontalScrollBar()->setMouseTracking(true);
     // Qt's focus frame over the current row would cover the list's and the owner's cell painting.
     setAllColumnsShowFocus(false);
     MegaListScrollBars(*this).open();
@@ -306,21 +324,22 @@ void MegaListbox::moveSelectedRowsTo(int newPosition)
     for (QTreeWidgetItem *item : moving)
         if (indexOfTopLevelItem(item) < targetIndex)
             ++before;
-    const bool wasNoChange = NoChange;
-    NoChange = true;
-    for (QTreeWidgetItem *item : moving) {
-        item->setExpanded(false);
-        takeTopLevelItem(indexOfTopLevelItem(item));
-    }
-    int at = targetIndex - before;
-    for (QTreeWidgetItem *item : moving)
-        insertTopLevelItem(at++, item);
-    // Qt moves the selection onto a neighbour of a removed row: the moved rows alone stay selected.
-    clearSelection();
-    for (QTreeWidgetItem *item : moving)
-        item->setSelected(true);
-    setCurrentItem(moving.first(), 0, QItemSelectionModel::NoUpdate);
-    NoChange = wasNoChange;
+    // One selection change for the whole move, as for a removal: the selected rows' numbers change.
+    withSelectionChange([&] {
+        for (QTreeWidgetItem *item : moving) {
+            item->setExpanded(false);
+            takeTopLevelItem(indexOfTopLevelItem(item));
+        }
+        int at = targetIndex - before;
+        for (QTreeWidgetItem *item : moving)
+            insertTopLevelItem(at++, item);
+        // Qt moves the selection onto a neighbour of a removed row: the moved rows alone stay selected.
+        clearSelection();
+        for (QTreeWidgetItem *item : moving)
+            item->setSelected(true);
+        setCurrentItem(moving.first(), 0, QItemSelectionModel::NoUpdate);
+        m_removedSelected = false;
+    });
 }
 
 // ---- Check-box column queries ----

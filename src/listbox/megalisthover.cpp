@@ -1,6 +1,7 @@
 #include "megalisthover.h"
 
 #include "megalistbox.h"
+#include "megalistscrollbars.h"
 #include "model/stringfunctions.h"
 #include "platform/userinteraction.h"
 
@@ -42,17 +43,14 @@ void MegaListHover::move(int x, int y)
     if (m_list.m_tmrHideScrollbars && m_list.MouseInScrollBar)
         m_list.resetHideTimer();
     m_list.MouseInScrollBar = false;
-    if (m_list.ScrollBarVertical() && x >= m_list.width() - 16) {
+    // The scroll bars and the heading as they are shown: a hidden bar takes no room from the cells.
+    const MegaListScrollBars bars(m_list);
+    if (bars.onVerticalScrollBar(x, y) || bars.onHorizontalScrollBar(x, y)) {
         leaveCells();
         m_list.MouseInScrollBar = true;
         return;
     }
-    if (m_list.ScrollBarHorizontal() && y >= m_list.height() - 16) {
-        leaveCells();
-        m_list.MouseInScrollBar = true;
-        return;
-    }
-    if (m_list.HasHeading() && y < m_list.HeaderHeight()) {
+    if (bars.onHeading(x, y)) {
         leaveCells();
         return;
     }

@@ -95,8 +95,9 @@ void MegaListImporter::fromDocument(const QDomDocument &document)
         }
     }
 
-    const NoChangeScope quiet(m_list);
+    // Clearing the rows is a removal like any other: the selection events keep LastRow true.
     m_list.DeleteAllRows();
+    const NoChangeScope quiet(m_list);
     for (const auto &[column, text] : headings)
         m_list.setHeading(column, text);
     for (const RowData &row : rows) {

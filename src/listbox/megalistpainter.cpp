@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,13 +20,35 @@ namespace {
 const QColor kDraggedColumn(0xB0, 0xB0, 0xB0);
 const QString kNoButton = QStringLiteral("*nobutton*");
 const int kButtonHeight = 16;
+const double kTextContrast = 4.5;    // text against what is behind it
+const double kOutlineContrast = 3.0; // a check box's outline against the row
 
-QFont buttonFont()
+// The buttons' font and what is measured and drawn with it, kept until the application's font
+// changes: asking the font database for the system font runs a fontconfig lookup on Linux.
+struct ButtonCache
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    font.setBold(true);
-    return font;
+    QFont applicationFont;
+    QFont font;
+    bool ready = false;
+    QHash<QString, int> widths;
+    QHash<QString, QImage> pictures;
+};
+
+ButtonCache &buttonCache()
+{
+    static ButtonCache cache;
+    const QFont current = QGuiApplication::font();
+    if (!cache.ready || !(current == cache.applicationFont)) {
+        cache.applicationFont = current;
+        cache.font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
+        cache.font.setBold(true);
+        cache.widths.clear();
+        cache.pictures.clear();
+        cache.ready = true;
+    }
+    return cache;
 }
+
 } // namespace
 
 bool MegaListPainter::isDarkMode(const MegaListbox &list)
@@ -40,7 +65,40 @@ QString MegaListPainter::captionFor(const cListButton &button, int row) const
 
 int MegaListPainter::buttonWidth(const QString &caption)
 {
-    return int(StringFunctions::GetStringWidth(caption, QStringLiteral("smallSystem"), 0, 0, true, false) + 16);
+    ButtonCache &cache = buttonCache();
+    const auto found = cache.widths.constFind(caption);
+    if (found != cache.widths.cend())
+        return found.value();
+    const int width = int(QFontMetricsF(cache.font).horizontalAdvance(caption) + 16);
+    if (cache.widths.size() > 256)
+        cache.widths.clear();
+    cache.widths.insert(caption, width);
+    return width;
+}
+
+int MegaListPainter::buttonsLeft(int row, int cellWidth, int cellHeight) const
+{
+    int left = cellWidth;
+    for (const auto &[button, rect] : buttonRects(row, cellWidth, cellHeight))
+        left = std::min(left, rect.left());
+    return left;
+}
+
+QColor MegaListPainter::selectionFill() const
+{
+    const QPalette::ColorGroup group = m_list.HasFocus && m_list.isActiveWindow() ? QPalette::Active
+                                                                                  : QPalette::Inactive;
+    // Dark enough that white text on it stays readable, whatever the theme's highlight is.
+    return Platform::readableOn(m_list.palette().color(group, QPalette::Highlight), Qt::white, kTextContrast);
+}
+
+QColor MegaListPainter::cellBackground(int row, bool selected) const
+{
+    if (selected && !m_list.UseGradient)
+        return selectionFill();
+    if (m_list.UseAlternateRows)
+        return (row % 2) ? m_list.OddColor : m_list.EvenColor;
+    return m_list.palette().color(QPalette::Active, QPalette::Base);
 }
 
 QList<std::pair<cListButtonRef, QRect>> MegaListPainter::buttonRects(int row, int cellWidth, int cellHeight) const
@@ -86,10 +144,17 @@ void MegaListPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QFontMetrics fm(option.font);
     const int textY = (gH + fm.ascent() - fm.descent()) / 2;
     painter->save();
-    QColor textColour = selected ? option.palette.color(QPalette::Active, QPalette::HighlightedText)
-                                 : option.palette.color(QPalette::Active, QPalette::Text);
+    const QColor background = cellBackground(row, selected);
+    QColor textColour = selected ? QColor(Qt::white) : option.palette.color(QPalette::Active, QPalette::Text);
     if (m_list.UseGradient)
         textColour = selected ? QColor(Qt::white) : QColor(Qt::black);
+    else
+        textColour = Platform::readableOn(textColour, background, kTextContrast);
+    QFont cellFont = option.font;
+    const QVariant fontData = index.data(Qt::FontRole);
+    if (fontData.isValid())
+        cellFont = fontData.value<QFont>();
+    painter->setFont(cellFont);
     painter->setPen(textColour);
     const bool dragged = m_list.DraggingColumn() >= 0 && m_list.DraggingColumn() == column;
     bool ownerDrewText = true;
@@ -98,12 +163,16 @@ void MegaListPainter::paint(QPainter *painter, const QStyleOptionViewItem &optio
             drawButtons(*painter, row, gW, gH);
         if (!m_list.NoAutoDrawOptionsMenu && m_list.ColumnOptions(column))
             m_list.DrawPopup(*painter, 0, gW);
+        painter->setFont(cellFont);
+        painter->setPen(textColour);
         ownerDrewText = textPass(*painter, row, column, textX, textY, gW, gH);
     }
+    // The owner may restyle the text it leaves to the list: it is drawn in that style.
+    TextStyle style{painter->font(), painter->pen().color(), background};
     painter->restore();
     if (!dragged) {
         painter->save();
-        drawDefaultContents(*painter, option, index, row, column, textColour, !ownerDrewText);
+        drawDefaultContents(*painter, option, index, row, column, style, !ownerDrewText);
         painter->restore();
     }
     painter->restore();
@@ -168,11 +237,8 @@ bool MegaListPainter::backgroundPass(QPainter &g, int row, int column, int gW, i
     const bool inList = row >= 0 && row < m_list.ListCount();
     const bool selected = inList && m_list.Selected(row);
     if (inList) {
-        if (selected && !m_list.UseGradient) {
-            const QPalette::ColorGroup group = m_list.HasFocus && m_list.isActiveWindow() ? QPalette::Active
-                                                                                          : QPalette::Inactive;
-            g.fillRect(QRect(0, 0, gW, gH), m_list.palette().brush(group, QPalette::Highlight));
-        }
+        if (selected && !m_list.UseGradient)
+            g.fillRect(QRect(0, 0, gW, gH), selectionFill());
         if (selected && m_list.UseGradient) {
             const bool active = m_list.isActiveWindow() && m_list.isEnabled() && m_list.HasFocus;
             if (active)
@@ -236,39 +302,72 @@ void MegaListPainter::drawButton(QPainter &g, const cListButton &button, const Q
                                  bool selected)
 {
     const qreal ratio = m_list.isRetina ? 2.0 : 1.0;
-    QImage picture(QSize(rect.width(), rect.height()) * ratio, QImage::Format_ARGB32_Premultiplied);
+    const QString key = QStringLiteral("%1|%2x%3|%4%5|%6")
+                            .arg(caption)
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(int(button.Beveled))
+                            .arg(int(selected))
+                            .arg(ratio);
+    ButtonCache &cache = buttonCache();
+    auto found = cache.pictures.constFind(key);
+    if (found == cache.pictures.cend()) {
+        if (cache.pictures.size() > 64)
+            cache.pictures.clear();
+        found = cache.pictures.insert(key, buttonPicture(button, caption, rect.size(), selected, ratio));
+    }
+    g.drawImage(rect.topLeft(), found.value());
+}
+
+QImage MegaListPainter::buttonPicture(const cListButton &button, const QString &caption, const QSize &size,
+                                      bool selected, qreal ratio)
+{
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent); // the corners outside the pill stay see-through
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        QPainterPath pill;
-        pill.addRoundedRect(QRectF(0, 0, rect.width(), rect.height()), 8, 8);
-        if (button.Beveled) {
-            p.fillPath(pill, Qt::white);
-            p.setPen(QColor(0xA0, 0xA0, 0xA0));
-            p.drawPath(pill);
-        } else {
-            p.fillPath(pill, selected ? QColor(Qt::white) : QColor(0x88, 0x99, 0xBC));
-        }
-        const QColor captionColour = button.Beveled ? QColor(0x22, 0x22, 0x22)
-                                     : selected     ? QColor(0x88, 0xA0, 0xC6)
-                                                    : QColor(Qt::white);
-        p.setPen(captionColour);
-        p.setFont(buttonFont());
-        const QFontMetrics fm(p.font());
-        const int left = (rect.width() - fm.horizontalAdvance(caption)) / 2 + 1;
-        const int baseline = fm.ascent() + (rect.height() - fm.height()) / 2;
-        p.drawText(left, baseline, caption);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(0, 0, size.width(), size.height()), 8, 8);
+    // Caption and pill keep text contrast in both selection states.
+    QColor body;
+    QColor captionColour;
+    if (button.Beveled) {
+        body = Qt::white;
+        captionColour = QColor(0x22, 0x22, 0x22);
+    } else if (selected) {
+        body = Qt::white;
+        captionColour = Platform::readableOn(QColor(0x88, 0xA0, 0xC6), body, kTextContrast);
+    } else {
+        captionColour = Qt::white;
+        body = Platform::readableOn(QColor(0x88, 0x99, 0xBC), captionColour, kTextContrast);
     }
-    g.drawImage(rect.topLeft(), picture);
+    p.fillPath(pill, body);
+    if (button.Beveled) {
+        p.setPen(QColor(0xA0, 0xA0, 0xA0));
+        p.drawPath(pill);
+    }
+    p.setPen(captionColour);
+    p.setFont(buttonCache().font);
+    const QFontMetrics fm(p.font());
+    const int left = (size.width() - fm.horizontalAdvance(caption)) / 2 + 1;
+    const int baseline = fm.ascent() + (size.height() - fm.height()) / 2;
+    p.drawText(left, baseline, caption);
+    return picture;
 }
 
 void MegaListPainter::drawDefaultContents(QPainter &g, const QStyleOptionViewItem &option, const QModelIndex &index,
-                                          int row, int column, const QColor &textColour, bool withText)
+                                          int row, int column, const TextStyle &style, bool withText)
 {
     QStyleOptionViewItem opt(option);
     opt.rect = QRect(0, 0, option.rect.width(), option.rect.height());
+    const bool inList = row >= 0 && row < m_list.ListCount();
+    // Text in the button column ends where the buttons begin, its ellipsis in sight.
+    if (inList && column == m_list.ButtonColumn && !m_list.Buts.isEmpty()) {
+        const int left = buttonsLeft(row, opt.rect.width(), opt.rect.height());
+        if (left < opt.rect.width())
+            opt.rect.setWidth(std::max(0, left - 3));
+    }
     opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
     opt.backgroundBrush = Qt::NoBrush;
     opt.features = QStyleOptionViewItem::None;
@@ -277,17 +376,54 @@ void MegaListPainter::drawDefaultContents(QPainter &g, const QStyleOptionViewIte
         opt.features |= QStyleOptionViewItem::HasDisplay;
     const QVariant alignment = index.data(Qt::TextAlignmentRole);
     opt.displayAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : (Qt::AlignLeft | Qt::AlignVCenter);
-    if (row >= 0 && row < m_list.ListCount() && m_list.effectiveCellType(row, column) == MegaListbox::TypeCheckbox) {
+    const bool checkBox = inList && m_list.effectiveCellType(row, column) == MegaListbox::TypeCheckbox;
+    if (checkBox) {
         opt.features |= QStyleOptionViewItem::HasCheckIndicator;
         opt.checkState = m_list.CellState(row, column);
     }
-    const QVariant font = index.data(Qt::FontRole);
-    if (font.isValid())
-        opt.font = font.value<QFont>();
+    opt.font = style.font;
+    opt.fontMetrics = QFontMetrics(style.font);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        opt.palette.setColor(group, QPalette::Text, textColour);
-        opt.palette.setColor(group, QPalette::HighlightedText, textColour);
+        opt.palette.setColor(group, QPalette::Text, style.colour);
+        opt.palette.setColor(group, QPalette::HighlightedText, style.colour);
     }
     opt.widget = &m_list;
     m_list.style()->drawControl(QStyle::CE_ItemViewItem, &opt, &g, &m_list);
+    if (checkBox)
+        drawCheckBox(g, opt, style);
+}
+
+void MegaListPainter::drawCheckBox(QPainter &g, const QStyleOptionViewItem &option, const TextStyle &style)
+{
+    // Drawn over the style's box, in the same place (where clicks are taken): the style derives its
+    // outline from the window colour, which vanishes on dark rows.
+    const QRect area = m_list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &m_list);
+    if (area.isEmpty())
+        return;
+    const int side = std::min(area.width(), area.height());
+    const QRectF box(area.x() + (area.width() - side) / 2 + 0.5, area.y() + (area.height() - side) / 2 + 0.5,
+                     side - 1, side - 1);
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, true);
+    g.fillRect(area, style.background);
+    const QColor outline = Platform::readableOn(style.colour, style.background, kOutlineContrast);
+    g.setPen(QPen(outline, 1));
+    g.setBrush(style.background);
+    g.drawRoundedRect(box, 2, 2);
+    if (option.checkState != Qt::Unchecked) {
+        QPen tick(outline, std::max(1.5, side / 8.0));
+        tick.setCapStyle(Qt::RoundCap);
+        tick.setJoinStyle(Qt::RoundJoin);
+        g.setPen(tick);
+        const QRectF in = box.adjusted(side * 0.22, side * 0.22, -side * 0.22, -side * 0.22);
+        if (option.checkState == Qt::PartiallyChecked) {
+            g.drawLine(QPointF(in.left(), in.center().y()), QPointF(in.right(), in.center().y()));
+        } else {
+            const QPointF points[] = {QPointF(in.left(), in.center().y()),
+                                      QPointF(in.left() + in.width() * 0.4, in.bottom()),
+                                      QPointF(in.right(), in.top())};
+            g.drawPolyline(points, 3);
+        }
+    }
+    g.restore();
 }

@@ -3,6 +3,8 @@
 #include "clistbutton.h"
 
 #include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <utility>
@@ -29,6 +31,12 @@ public:
     // Painted width of a button with the caption, in pixels.
     static int buttonWidth(const QString &caption);
 
+    // The left edge of the leftmost button shown on the row (the cell's width when none).
+    int buttonsLeft(int row, int cellWidth, int cellHeight) const;
+    // What lies behind a cell's text: the selection, the alternating row colour or the base.
+    QColor cellBackground(int row, bool selected) const;
+    QColor selectionFill() const;
+
     static bool isDarkMode(const MegaListbox &list);
 
     // The alternating colours and border lines of the empty rows below the last row.
@@ -41,8 +49,17 @@ private:
     void drawGradient(QPainter &g, int gW, const QColor &top, const QColor &start, const QColor &end);
     void drawButtons(QPainter &g, int row, int gW, int gH);
     void drawButton(QPainter &g, const cListButton &button, const QString &caption, const QRect &rect, bool selected);
+    struct TextStyle
+    {
+        QFont font;
+        QColor colour;
+        QColor background;
+    };
+    static QImage buttonPicture(const cListButton &button, const QString &caption, const QSize &size, bool selected,
+                                qreal ratio);
     void drawDefaultContents(QPainter &g, const QStyleOptionViewItem &option, const QModelIndex &index,
-                             int row, int column, const QColor &textColour, bool withText);
+                             int row, int column, const TextStyle &style, bool withText);
+    void drawCheckBox(QPainter &g, const QStyleOptionViewItem &option, const TextStyle &style);
 
     MegaListbox &m_list;
 };

@@ -4,6 +4,8 @@
 #include "model/universalextension.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -93,4 +95,31 @@ bool MegaListScrollBars::horizontalScrollBarVisible() const
     if (last < 0)
         return false;
     return m_list.width() < m_list.ColumnLeft(last) + m_list.WidthActual(last);
+}
+
+namespace {
+
+bool shownAt(const MegaListbox &list, const QWidget *part, int x, int y)
+{
+    if (!part || !part->isVisible())
+        return false;
+    const QRect area(part->mapTo(&list, QPoint(0, 0)), part->size());
+    return area.contains(x, y);
+}
+
+} // namespace
+
+bool MegaListScrollBars::onVerticalScrollBar(int x, int y) const
+{
+    return m_list.ScrollBarVertical() && shownAt(m_list, m_list.verticalScrollBar(), x, y);
+}
+
+bool MegaListScrollBars::onHorizontalScrollBar(int x, int y) const
+{
+    return m_list.ScrollBarHorizontal() && shownAt(m_list, m_list.horizontalScrollBar(), x, y);
+}
+
+bool MegaListScrollBars::onHeading(int x, int y) const
+{
+    return m_list.HasHeading() && shownAt(m_list, m_list.header(), x, y);
 }

@@ -17,6 +17,10 @@ public:
     void hideScrollBars();
     bool mouseWheel(int x, int y, int deltaX, int deltaY);
     bool horizontalScrollBarVisible() const;
+    // Whether a point of the list lies on a scroll bar that is shown, or on the heading shown.
+    bool onVerticalScrollBar(int x, int y) const;
+    bool onHorizontalScrollBar(int x, int y) const;
+    bool onHeading(int x, int y) const;
 
 private:
     MegaListbox &m_list;

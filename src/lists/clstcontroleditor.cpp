@@ -602,11 +602,12 @@ bool cLSTControlEditor::DragReorderRows(int newPosition, int parentRow)
 
 namespace {
 
-void drawCellText(QPainter &g, const QString &text, int x, const QSize &cell)
+// right: where the text must end (the cell buttons begin there).
+void drawCellText(QPainter &g, const QString &text, int x, const QSize &cell, int right)
 {
     const QFontMetrics metrics(g.font());
     const int baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();
-    const int limit = cell.width() - 5 - x;
+    const int limit = std::min(cell.width() - 5, right - 3) - x;
     g.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, qMax(0, limit)));
 }
 
@@ -616,8 +617,12 @@ bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
 {
     const bool inList = row >= 0 && row < ListCount();
     const bool light = !(inList && Selected(row)) && !isDarkMode();
-    const QColor textColour = light ? QColor(0x00, 0x00, 0x00) : QColor(0xFF, 0xFF, 0xFF);
-    const QColor placeholderColour = light ? QColor(0x9A, 0x9A, 0x9A) : QColor(0xBE, 0xBE, 0xBE);
+    // The table's colours, kept readable against what really lies behind them.
+    const QColor background = cellBackgroundColour(row);
+    const QColor textColour =
+        Platform::readableOn(light ? QColor(0x00, 0x00, 0x00) : QColor(0xFF, 0xFF, 0xFF), background, 4.5);
+    const QColor placeholderColour =
+        Platform::readableOn(light ? QColor(0x9A, 0x9A, 0x9A) : QColor(0xBE, 0xBE, 0xBE), background, 4.5);
     g.setPen(textColour);
     if (!inList)
         return false;
@@ -644,6 +649,7 @@ bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
     }
 
     const QSize cell = cellRect(row, column).size();
+    const int right = textRightEdge(row, column, cell.width());
     QFont font = g.font();
     switch (form.kind) {
     case ControlValueForm::Kind::Blank:
@@ -654,18 +660,18 @@ bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
             setCellCheck(row, 1, form.checked);
         break;
     case ControlValueForm::Kind::Text:
-        drawCellText(g, form.text, 2, cell);
+        drawCellText(g, form.text, 2, cell, right);
         break;
     case ControlValueForm::Kind::TypeName:
         font.setPointSizeF(this->font().pointSizeF());
         g.setFont(font);
-        drawCellText(g, form.text, 2, cell);
+        drawCellText(g, form.text, 2, cell, right);
         break;
     case ControlValueForm::Kind::Placeholder:
         g.setPen(placeholderColour);
         font.setPointSize(10);
         g.setFont(font);
-        drawCellText(g, form.text, 2, cell);
+        drawCellText(g, form.text, 2, cell, right);
         break;
     case ControlValueForm::Kind::Swatch: {
         const int width = QFontMetrics(g.font()).horizontalAdvance(form.text) + 15;
@@ -675,7 +681,9 @@ bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
         g.setBrush(form.swatch);
         g.drawRoundedRect(QRectF(0, (cell.height() - 18) / 2, width, 18), 2.5, 2.5);
         g.restore();
-        drawCellText(g, form.text, 7, cell);
+        // The text stands on the swatch.
+        g.setPen(Platform::readableOn(textColour, form.swatch, 4.5));
+        drawCellText(g, form.text, 7, cell, right);
         break;
     }
     }

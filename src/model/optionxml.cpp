@@ -2,6 +2,7 @@
 
 #include "model/stringfunctions.h"
 
+#include <QHash>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -38,17 +39,31 @@ bool isValidElementName(const QString &name)
 {
     if (name.isEmpty())
         return false;
+    // Writers ask for the same few property names over and over.
+    static QHash<QString, bool> known;
+    const auto found = known.constFind(name);
+    if (found != known.cend())
+        return found.value();
+    bool ascii = true;
+    bool valid = true;
     const QList<uint> codes = name.toUcs4();
-    for (qsizetype i = 0; i < codes.size(); ++i) {
+    for (qsizetype i = 0; i < codes.size() && valid; ++i) {
         const char32_t c = codes.at(i);
-        if (!(i == 0 ? isNameStartChar(c) : isNameChar(c)))
-            return false;
+        ascii = ascii && c < 0x80;
+        valid = i == 0 ? isNameStartChar(c) : isNameChar(c);
     }
-    // The reader of this platform has the last word: a name it does not take would break the file.
-    QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
+    if (valid && !ascii) {
+        // Beyond ASCII the reader of this platform has the last word: a name it does not take
+        // would break the file.
+        QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
+        while (!reader.atEnd())
+            reader.readNext();
+        valid = !reader.hasError();
+    }
+    if (known.size() > 4096)
+        known.clear();
+    known.insert(name, valid);
+    return valid;
 }
 
 QString cdata(const QString &value)

@@ -14,6 +14,8 @@ private slots:
     void pictureAloneIsFitted();
     void solidBackground_data();
     void solidBackground();
+    void decorationsScaleWithTheWidth_data();
+    void decorationsScaleWithTheWidth();
     void gradientAngles_data();
     void gradientAngles();
     void obliqueGradientsCoverTheIcon_data();
@@ -87,12 +89,9 @@ void TestCVIconRendering::solidBackground_data()
         << QList<Expected>{at(100, 0, kGreen), at(100, 9, kGreen), at(100, 11, kRed), at(5, 100, kGreen),
                            at(194, 100, kGreen), at(100, 194, kGreen), at(12, 12, kGreen), at(20, 20, kRed),
                            clearAt(4, 4)};
+    // At 100 x 100 the border of 3 is 1.5 pixels wide: it scales with the width.
     QTest::newRow("100, solid border 3") << 100 << 0 << 3
-        << QList<Expected>{at(50, 0, kGreen), at(50, 2, kGreen), at(50, 4, kRed), at(97, 50, kGreen)};
-    // Bars have a fixed length: they span the whole edge of the small icon, beyond its corners.
-    QTest::newRow("100, boxed 10") << 100 << 1 << 10
-        << QList<Expected>{at(1, 1, kGreen), at(99, 5, kGreen), at(50, 11, kRed), at(5, 50, kGreen),
-                           at(95, 99, kGreen), at(20, 20, kRed)};
+        << QList<Expected>{at(50, 0, kGreen), at(50, 3, kRed), at(99, 50, kGreen), at(96, 50, kRed)};
     QTest::newRow("200, boxed 10") << 200 << 1 << 10
         << QList<Expected>{at(49, 5, kRed), at(50, 5, kGreen), at(149, 5, kGreen), at(150, 5, kRed),
                            at(5, 49, kRed), at(5, 50, kGreen), at(195, 100, kGreen), at(100, 195, kGreen),
@@ -101,8 +100,6 @@ void TestCVIconRendering::solidBackground_data()
     QTest::newRow("200, circled 10") << 200 << 2 << 10
         << QList<Expected>{at(100, 8, kGreen), at(100, 12, kRed), at(8, 100, kGreen), at(191, 100, kGreen),
                            at(100, 191, kGreen), at(40, 5, kRed), clearAt(3, 3)};
-    QTest::newRow("100, circled 10") << 100 << 2 << 10
-        << QList<Expected>{at(50, 8, kGreen), at(50, 12, kRed), at(91, 50, kGreen), at(8, 8, kRed)};
     QTest::newRow("circled 0 reaches nothing") << 200 << 2 << 0
         << QList<Expected>{at(100, 0, kRed), at(0, 100, kRed)};
     QTest::newRow("no style selected") << 200 << -1 << 10
@@ -121,6 +118,46 @@ void TestCVIconRendering::solidBackground()
     QCOMPARE(icon.size(), QSize(side, side));
     QCOMPARE(icon.format(), QImage::Format_ARGB32_Premultiplied);
     QVERIFY(checkPixels(icon, pixels));
+}
+
+void TestCVIconRendering::decorationsScaleWithTheWidth_data()
+{
+    QTest::addColumn<bool>("gradient");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QList<Expected>>("pixels"); // on 200 x 200; halved for 100 x 100
+
+    // Border 10: 5 pixels at 100 x 100. Points lie clear of antialiased edges at both sizes.
+    const QList<Expected> solid{at(100, 4, kGreen), at(100, 14, kRed), at(4, 100, kGreen), at(196, 100, kGreen),
+                                at(100, 196, kGreen), at(100, 100, kRed)};
+    // Bars of 100 on 200 and 50 on 100, centred: they stop short of the corners.
+    const QList<Expected> boxed{at(60, 4, kGreen), at(140, 4, kGreen), at(40, 4, kRed), at(160, 4, kRed),
+                                at(100, 14, kRed), at(4, 60, kGreen), at(4, 40, kRed), at(196, 100, kGreen),
+                                at(100, 196, kGreen), at(100, 100, kRed)};
+    // Discs of 175 on 200 and 87.5 on 100 reach the border size in at each edge's middle only.
+    const QList<Expected> circled{at(100, 6, kGreen), at(80, 4, kGreen), at(100, 14, kRed), at(40, 6, kRed),
+                                  at(6, 100, kGreen), at(194, 100, kGreen), at(100, 194, kGreen),
+                                  at(6, 40, kRed), at(100, 100, kRed)};
+    QTest::newRow("solid") << false << 0 << solid;
+    QTest::newRow("boxed") << false << 1 << boxed;
+    QTest::newRow("circled") << false << 2 << circled;
+    QTest::newRow("gradient, boxed") << true << 1 << QList<Expected>{at(60, 4, kGreen), at(40, 4, kRed),
+                                                                      at(4, 60, kGreen), at(100, 14, kRed)};
+}
+
+void TestCVIconRendering::decorationsScaleWithTheWidth()
+{
+    QFETCH(bool, gradient);
+    QFETCH(int, style);
+    QFETCH(QList<Expected>, pixels);
+    cCVIcon canvas;
+    apply(canvas, {gradient, style, 10, 0});
+    if (gradient)
+        canvas.BackColor2 = kRed; // one colour, so that a probe's colour does not depend on its row
+    QList<Expected> small;
+    for (const Expected &e : pixels)
+        small.append({e.point / 2, e.colour});
+    QVERIFY(checkPixels(canvas.MakeIcon(200, 200), pixels));
+    QVERIFY(checkPixels(canvas.MakeIcon(100, 100), small));
 }
 
 void TestCVIconRendering::gradientAngles_data()
@@ -221,7 +258,7 @@ void TestCVIconRendering::gradientMaskKeepsTheRoundedRectangle()
     QVERIFY(icon.pixel(100, borderSize) != kGreen.toQColor().rgb());
     // Bars beyond the rounded corners stay hidden by the mask of a gradient.
     apply(canvas, {true, 1, 10, 0});
-    QVERIFY(checkPixels(canvas.MakeIcon(100, 100), {clearAt(1, 1), at(50, 5, kGreen), at(5, 50, kGreen)}));
+    QVERIFY(checkPixels(canvas.MakeIcon(100, 100), {clearAt(1, 1), at(50, 2, kGreen), at(2, 50, kGreen)}));
 }
 
 void TestCVIconRendering::pictureOnBackgroundIsScaled_data()

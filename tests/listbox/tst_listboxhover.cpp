@@ -2,7 +2,9 @@
 #include "model/stringfunctions.h"
 #include "platform/recordinginteraction.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -12,6 +14,13 @@ void moveTo(MegaListbox &list, const QPoint &listPoint)
     QMouseEvent event(QEvent::MouseMove, p, list.viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &event);
+}
+
+// A move delivered to a part of the list (heading, scroll bar) at a point of that part.
+void moveOver(QWidget *part, const QPoint &p)
+{
+    QMouseEvent event(QEvent::MouseMove, p, part->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(part, &event);
 }
 
 // Records the hover events as short texts.
@@ -46,6 +55,7 @@ class TstListboxHover : public QObject
 private slots:
     void movesBetweenCells();
     void leavingTheCellsAndTheList();
+    void movesOverAShownScrollBar();
     void tooltipsForTextsThatDoNotFit_data();
     void tooltipsForTextsThatDoNotFit();
     void cursorOverText();
@@ -89,20 +99,22 @@ void TstListboxHover::leavingTheCellsAndTheList()
 
     moveTo(list, list.cellRect(3, 0).center());
     r.take();
-    moveTo(list, QPoint(50, list.HeaderHeight() / 2));
+    // Qt delivers moves over the heading to the heading itself.
+    moveOver(list.header()->viewport(), QPoint(50, list.header()->height() / 2));
     QCOMPARE(r.take(), (QStringList{"move", "exit 3 0"}));
-    moveTo(list, QPoint(60, list.HeaderHeight() / 2));
+    moveOver(list.header()->viewport(), QPoint(60, list.header()->height() / 2));
     QCOMPARE(r.take(), QStringList{"move"});
 
-    moveTo(list, list.cellRect(1, 0).center());
+    // With 6 rows no scroll bar is shown: the right edge of the list is still the cells.
+    QVERIFY(!list.verticalScrollBar()->isVisible());
+    moveTo(list, list.cellRect(1, 1).center());
     r.take();
-    moveTo(list, QPoint(300 - 10, list.cellRect(1, 0).center().y())); // on the vertical bar's band
-    QCOMPARE(r.take(), (QStringList{"move", "exit 1 0"}));
-    QVERIFY(list.MouseInScrollBar);
-    moveTo(list, list.cellRect(2, 1).center());
-    QCOMPARE(r.take(), (QStringList{"move", "enter 2 1"}));
+    moveTo(list, QPoint(300 - 10, list.cellRect(1, 1).center().y()));
+    QCOMPARE(r.take(), (QStringList{"move", "over 1 1"}));
     QVERIFY(!list.MouseInScrollBar);
-
+    moveTo(list, list.cellRect(2, 1).center());
+    QCOMPARE(r.take(), (QStringList{"move", "over 1 1", "enter 2 1"}));
+    QVERIFY(!list.MouseInScrollBar);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&list, &leave);
     QCOMPARE(r.take(), (QStringList{"out", "mouseexit"}));
@@ -110,6 +122,27 @@ void TstListboxHover::leavingTheCellsAndTheList()
     QCOMPARE(list.curCol, -1);
     QVERIFY(user.calls.contains(QStringLiteral("hideToolTip"))); // also with ShowHelpTag off
     QVERIFY(!user.calls.contains(QStringLiteral("showToolTip")));
+}
+
+void TstListboxHover::movesOverAShownScrollBar()
+{
+    MegaListbox list;
+    fillList(list, 60, {120, 120});
+    showList(list, 300, 250);
+    QScrollBar *bar = list.verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    Recorder r(list);
+    moveTo(list, list.cellRect(1, 0).center());
+    r.take();
+    // Qt delivers moves over a scroll bar to the bar itself.
+    moveOver(bar, QPoint(bar->width() / 2, 40));
+    QCOMPARE(r.take(), (QStringList{"move", "exit 1 0"}));
+    QVERIFY(list.MouseInScrollBar);
+    moveOver(bar, QPoint(bar->width() / 2, 60));
+    QCOMPARE(r.take(), QStringList{"move"});
+    moveTo(list, list.cellRect(2, 1).center());
+    QCOMPARE(r.take(), (QStringList{"move", "enter 2 1"}));
+    QVERIFY(!list.MouseInScrollBar);
 }
 
 void TstListboxHover::tooltipsForTextsThatDoNotFit_data()

@@ -1,9 +1,17 @@
 #include "listrestfixture.h"
 #include "listbox/megalistpainter.h"
+#include "platform/darkmode.h"
+
+#include <QHash>
 
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+// A plain button's pill, darkened until its white caption reads at 4.5:1.
+const QColor kPlainPill = Platform::readableOn(QColor(0x88, 0x99, 0xBC), Qt::white, 4.5);
+} // namespace
 
 class TstListboxPainting : public QObject
 {
@@ -20,7 +28,53 @@ private:
         return false;
     }
 
+    // The most frequent colour of the rectangle: what lies behind whatever is drawn there.
+    static QColor dominant(const QImage &image, const QRect &rect)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ++counts[image.pixel(x, y)];
+        QRgb best = 0;
+        int most = -1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                best = it.key();
+            }
+        return QColor(best);
+    }
+    // The strongest contrast of any pixel of the rectangle against the colour.
+    static double strongest(const QImage &image, const QRect &rect, const QColor &against)
+    {
+        double ratio = 1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                ratio = std::max(ratio, Platform::contrastRatio(QColor(image.pixel(x, y)), against));
+        return ratio;
+    }
+    static QPalette darkPalette()
+    {
+        QPalette p;
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            p.setColor(g, QPalette::Window, QColor(0x2D, 0x2D, 0x2D));
+            p.setColor(g, QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+            p.setColor(g, QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+            p.setColor(g, QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+            p.setColor(g, QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+            p.setColor(g, QPalette::Button, QColor(0x35, 0x35, 0x35));
+            p.setColor(g, QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
+            p.setColor(g, QPalette::Highlight, QColor(0x3A, 0x6E, 0xA5));
+            p.setColor(g, QPalette::HighlightedText, Qt::white);
+        }
+        return p;
+    }
+
 private slots:
+    void ownerRestyledTextIsDrawnInItsStyle();
+    void textInTheButtonColumnEndsBeforeTheButtons();
+    void cellsStayReadable_data();
+    void cellsStayReadable();
     void cellButtonsPaintRightAligned_data();
     void cellButtonsPaintRightAligned();
     void noButtonRowsAndSecondButton();
@@ -31,14 +85,129 @@ private slots:
     void horizontalScrollingIsReportedOnce();
 };
 
+void TstListboxPainting::ownerRestyledTextIsDrawnInItsStyle()
+{
+    MegaListbox list;
+    fillList(list, 3, {200, 100});
+    list.setDefaultRowHeight(30);
+    list.setCell(0, 0, QStringLiteral("Sample"));
+    list.setCell(1, 0, QStringLiteral("Sample"));
+    const QColor red(0xD0, 0, 0);
+    list.onCellTextPaint = [&](QPainter &g, int row, int column, int, int) {
+        if (row == 1 && column == 0) {
+            QFont font = g.font();
+            font.setBold(true);
+            font.setItalic(true);
+            font.setPointSize(font.pointSize() + 6);
+            g.setFont(font);
+            g.setPen(red);
+        }
+        return false; // the list draws the text, in the style left here
+    };
+    showList(list);
+    const QImage image = grabList(list);
+    auto ink = [&](int row, int &redPixels) {
+        const QRect cell = list.cellRect(row, 0);
+        const QColor back = dominant(image, cell);
+        int count = 0;
+        redPixels = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (Platform::contrastRatio(c, back) > 1.5)
+                    ++count;
+                if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+                    ++redPixels;
+            }
+        return count;
+    };
+    int plainRed = 0;
+    int styledRed = 0;
+    const int plain = ink(0, plainRed);
+    const int styled = ink(1, styledRed);
+    QCOMPARE(plainRed, 0);
+    QVERIFY2(styledRed > 20, qPrintable(QString::number(styledRed)));
+    // Bold and larger: clearly more ink for the same text.
+    QVERIFY2(styled > plain * 3 / 2, qPrintable(QStringLiteral("%1 vs %2").arg(styled).arg(plain)));
+}
+
+void TstListboxPainting::textInTheButtonColumnEndsBeforeTheButtons()
+{
+    MegaListbox list;
+    fillList(list, 3, {100, 160});
+    list.ButtonColumn = 1;
+    auto button = std::make_shared<cListButton>();
+    button->Caption = QStringLiteral("Edit...");
+    list.AddButton(button);
+    list.setCell(1, 1, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    showList(list);
+    const QImage image = grabList(list);
+    const QRect cell = list.cellRect(1, 1);
+    const auto rects = MegaListPainter(list).buttonRects(1, cell.width(), cell.height());
+    QCOMPARE(rects.size(), 1);
+    const QRect pill = rects.first().second.translated(cell.topLeft());
+    // The pill's left end, where its caption never reaches, shows the pill alone...
+    const QRect end(pill.left() + 3, pill.top() + 4, 4, pill.height() - 8);
+    QVERIFY2(strongest(image, end, QColor(image.pixel(end.topLeft()))) < 1.3, "text runs under the button");
+    // ...and the text, cut with its ellipsis, ends just before it.
+    const QRect before(pill.left() - 14, cell.top() + 2, 12, cell.height() - 4);
+    QVERIFY(strongest(image, before, dominant(image, before)) > 3);
+}
+
+void TstListboxPainting::cellsStayReadable_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("light") << false << false;
+    QTest::newRow("light, selected") << false << true;
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("dark, selected") << true << true;
+}
+
+void TstListboxPainting::cellsStayReadable()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, selected);
+    MegaListbox list;
+    if (dark)
+        list.setPalette(darkPalette());
+    fillList(list, 3, {120, 60, 160});
+    list.setColumnType(1, MegaListbox::TypeCheckbox); // unticked
+    list.ButtonColumn = 2;
+    auto button = std::make_shared<cListButton>();
+    button->Caption = QStringLiteral("Edit...");
+    list.AddButton(button);
+    showList(list);
+    list.setFocus();
+    if (selected)
+        list.setListIndex(1);
+    const QImage image = grabList(list);
+
+    const QRect text = list.cellRect(1, 0).adjusted(1, 1, -1, -1);
+    const QColor behind = dominant(image, text);
+    QVERIFY2(strongest(image, text, behind) >= 4.5, qPrintable(behind.name()));
+
+    const QRect box = list.cellRect(1, 1).adjusted(1, 1, -1, -1);
+    QVERIFY(strongest(image, box, dominant(image, box)) >= 3.0);
+
+    const QRect cell = list.cellRect(1, 2);
+    const QRect pill = MegaListPainter(list).buttonRects(1, cell.width(), cell.height()).first().second.translated(
+        cell.topLeft());
+    const QRect inside = pill.adjusted(6, 2, -6, -2);
+    const QColor body = dominant(image, inside);
+    QVERIFY2(strongest(image, inside, body) >= 4.5, qPrintable(body.name()));
+}
+
 void TstListboxPainting::cellButtonsPaintRightAligned_data()
 {
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("beveled");
     QTest::addColumn<QColor>("body");
     QTest::addColumn<QColor>("caption");
-    QTest::newRow("plain") << false << false << QColor(0x88, 0x99, 0xBC) << QColor(Qt::white);
-    QTest::newRow("plain, selected row") << true << false << QColor(Qt::white) << QColor(0x88, 0xA0, 0xC6);
+    // The plain pill and the selected caption are darkened until the caption reads at 4.5:1.
+    QTest::newRow("plain") << false << false << kPlainPill << QColor(Qt::white);
+    QTest::newRow("plain, selected row") << true << false << QColor(Qt::white)
+                                         << Platform::readableOn(QColor(0x88, 0xA0, 0xC6), Qt::white, 4.5);
     QTest::newRow("bevelled") << false << true << QColor(Qt::white) << QColor(0x22, 0x22, 0x22);
 }
 
@@ -77,7 +246,7 @@ void TstListboxPainting::cellButtonsPaintRightAligned()
     // Row 2 carries the button too (row 0 is Qt's current row, under its focus frame).
     const QRect cell0 = list.cellRect(2, 1);
     QVERIFY(near(image.pixel(left + 3, cell0.top() + (cell0.height() - 16) / 2 + 8),
-                 beveled ? QColor(Qt::white) : QColor(0x88, 0x99, 0xBC), 6));
+                 beveled ? QColor(Qt::white) : kPlainPill, 6));
 }
 
 void TstListboxPainting::noButtonRowsAndSecondButton()
@@ -94,7 +263,7 @@ void TstListboxPainting::noButtonRowsAndSecondButton()
     showList(list);
 
     const QImage image = grabList(list);
-    const QColor pill(0x88, 0x99, 0xBC);
+    const QColor pill = kPlainPill;
     const int w1 = MegaListPainter::buttonWidth(QStringLiteral("Edit..."));
     const int w2 = MegaListPainter::buttonWidth(QStringLiteral("More"));
     for (int row : {2, 1}) {
@@ -135,13 +304,16 @@ void TstListboxPainting::ownerPaintsOverHighlightAndSuppressesText()
 
     const QImage image = grabList(list);
     const QRect cell = list.cellRect(1, 0);
-    const QColor highlight = list.palette().color(QPalette::Inactive, QPalette::Highlight);
+    // The highlight, darkened where white text would not read on it.
+    const QColor highlight =
+        Platform::readableOn(list.palette().color(QPalette::Inactive, QPalette::Highlight), Qt::white, 4.5);
     // The owner's background stays on top of the highlight...
     QVERIFY(near(image.pixel(cell.left() + 3, cell.top() + 3), green, 4));
     // ...the highlight fills the rest of the selected cell...
     QVERIFY(near(image.pixel(cell.right() - 3, cell.bottom() - 1), highlight, 4)
             || near(image.pixel(cell.right() - 3, cell.bottom() - 1),
-                    list.palette().color(QPalette::Active, QPalette::Highlight), 4));
+                    Platform::readableOn(list.palette().color(QPalette::Active, QPalette::Highlight), Qt::white, 4.5),
+                    4));
     // ...and the owner's white text shows on it.
     QVERIFY(anyPixel(image, cell.adjusted(12, 0, 0, 0), Qt::white, 30));
 

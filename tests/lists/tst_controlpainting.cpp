@@ -2,6 +2,9 @@
 
 #include "lists/controlvalueform.h"
 #include "model/epropertytype.h"
+#include "platform/darkmode.h"
+
+#include <QHash>
 
 #include <QImage>
 #include <QPainter>
@@ -9,6 +12,46 @@
 
 using Kind = ControlValueForm::Kind;
 Q_DECLARE_METATYPE(ControlValueForm::Kind)
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::Window, QColor(0x2D, 0x2D, 0x2D));
+        p.setColor(g, QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+        p.setColor(g, QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        p.setColor(g, QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+        p.setColor(g, QPalette::Highlight, QColor(0x3A, 0x6E, 0xA5));
+        p.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    return p;
+}
+
+// Pixels of the rectangle that stand out from its most frequent colour.
+int inkIn(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            back = it.key();
+        }
+    int ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (Platform::contrastRatio(QColor(image.pixel(x, y)), QColor(back)) > 1.5)
+                ++ink;
+    return ink;
+}
+
+} // namespace
 
 // What the value column shows, and how it is painted.
 class tst_ControlPainting : public QObject
@@ -94,7 +137,7 @@ private slots:
         QTest::addColumn<bool>("selected");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("property");
-        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("colour"); // the table's colour, kept where it reads at 4.5:1
         QTest::addColumn<int>("pointSize"); // -1: as handed over
         QTest::newRow("placeholder") << false << false << "helpText" << QColor(0x9A, 0x9A, 0x9A) << 10;
         QTest::newRow("placeholder selected") << true << false << "helpText" << QColor(0xBE, 0xBE, 0xBE) << 10;
@@ -114,6 +157,8 @@ private slots:
         w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName><minValue>3</minValue></option>");
         w.list->setExpanded(0, true);
         w.list->forcedDarkMode = dark;
+        if (dark)
+            w.list->setPalette(darkPalette());
         const int row = w.propertyRow(0, property);
         if (selected)
             w.list->setListIndex(row);
@@ -124,7 +169,15 @@ private slots:
         handed.setPointSize(13);
         g.setFont(handed);
         QVERIFY(w.list->CellBackgroundPaint(g, row, 1));
-        QCOMPARE(g.pen().color(), colour);
+        const QColor behind = w.list->cellBackgroundColour(row);
+        if (Platform::contrastRatio(colour, behind) >= 4.5) {
+            QCOMPARE(g.pen().color(), colour);
+        } else {
+            // Too faint on what lies behind it: a shade of the same grey that reads.
+            const QColor pen = g.pen().color();
+            QVERIFY(Platform::contrastRatio(pen, behind) >= 4.5);
+            QVERIFY(pen.red() == pen.green() && pen.green() == pen.blue());
+        }
         QCOMPARE(g.font().pointSize(), pointSize < 0 ? 13 : pointSize);
         QVERIFY(w.list->CellTextPaint(g, row, 1, 0, 0)); // the raw text is never drawn
         g.end();
@@ -148,6 +201,46 @@ private slots:
         QVERIFY(!g.font().bold());
         QVERIFY(!w.list->CellTextPaint(g, 0, 1, 0, 0)); // control rows' value cells are left to the list
         QVERIFY(!w.list->CellBackgroundPaint(g, w.list->ListCount(), 1)); // below the last row
+    }
+
+    void requiredNamesShowBoldOnScreen()
+    {
+        ListWindow w;
+        w.show();
+        // Two properties whose names are the same text; only "Required" differs between them.
+        w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName></option>");
+        w.list->setExpanded(0, true);
+        const int a = w.propertyRow(0, "optionName");
+        const int b = w.propertyRow(0, "helpText");
+        w.list->propertyAt(a)->setDisplayName("Same Name");
+        w.list->propertyAt(b)->setDisplayName("Same Name");
+        w.list->setCell(a, 0, "Same Name");
+        w.list->setCell(b, 0, "Same Name");
+        QVERIFY(w.list->propertyAt(a)->Required);
+        QVERIFY(!w.list->propertyAt(b)->Required);
+        const QImage image = w.list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int bold = inkIn(image, w.list->cellRect(a, 0));
+        const int plain = inkIn(image, w.list->cellRect(b, 0));
+        QVERIFY2(bold > plain * 11 / 10, qPrintable(QStringLiteral("%1 vs %2").arg(bold).arg(plain)));
+    }
+
+    void placeholderEndsBeforeTheEditButton()
+    {
+        ListWindow w;
+        w.show();
+        w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName></option>");
+        w.list->setExpanded(0, true);
+        w.list->setColumnWidths("150,90"); // narrow: "<enter value>" meets the button
+        const int row = w.propertyRow(0, "helpText");
+        QVERIFY(row > 0);
+        w.list->propertyAt(row)->value.clear();
+        const QImage image = w.list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect cell = w.list->cellRect(row, 1);
+        const int left = w.list->textRightEdge(row, 1, cell.width());
+        QVERIFY(left < cell.width());
+        // The pill's left end shows nothing but the pill.
+        const QRect end(cell.left() + left + 3, cell.top() + (cell.height() - 16) / 2 + 4, 4, 8);
+        QCOMPARE(inkIn(image, end), 0);
     }
 
     void paintedListShowsSwatchChecksAndNames()
