@@ -92,6 +92,7 @@ MegaListbox::MegaListbox(QWidget *parent) : QTreeWidget(parent)
 
     connect(model(), &QAbstractItemModel::rowsInserted, this, &MegaListbox::onRowsInserted);
     auto dirty = [this] {
+        keepEditingState();
         m_rowsDirty = true;
         mCachedRows.clear();
         mCachedRowIndices.clear();
@@ -206,6 +207,7 @@ void MegaListbox::rebuildRows() const
 
 void MegaListbox::onRowsInserted(const QModelIndex &parent, int first, int last)
 {
+    keepEditingState();
     mCachedRows.clear();
     mCachedRowIndices.clear();
     if (m_rowsDirty)
@@ -268,8 +270,16 @@ void MegaListbox::onRowsAboutToBeRemoved(const QModelIndex &parent, int first, i
     m_pendingRemovalCount = count;
 }
 
+void MegaListbox::keepEditingState()
+{
+    // Qt forgets that it is editing when rows come or go elsewhere, while the editor stays open.
+    if (m_delegate->activeEditor && m_delegate->activeIndex.isValid() && state() != EditingState)
+        setState(EditingState);
+}
+
 void MegaListbox::onRowsRemoved()
 {
+    keepEditingState();
     mCachedRows.clear();
     mCachedRowIndices.clear();
     if (m_rowsDirty || m_pendingRemovalStart < 0 || m_pendingRemovalStart + m_pendingRemovalCount > m_rows.size())
@@ -1478,7 +1488,7 @@ bool MegaListbox::DoTabKey(int row, int column)
 
 bool MegaListbox::isEditing() const
 {
-    return state() == EditingState && m_delegate->activeEditor;
+    return state() == EditingState && m_delegate->activeEditor && m_delegate->activeIndex.isValid();
 }
 
 QLineEdit *MegaListbox::ActiveCell() const

@@ -314,6 +314,7 @@ private:
     void onRowsInserted(const QModelIndex &parent, int first, int last);
     void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void onRowsRemoved();
+    void keepEditingState();
     void onItemExpanded(QTreeWidgetItem *item);
     // Lets the owner fill a closed folder row (ExpandRow), and empties a closed one (CollapseRow).
     void fillFolder(QTreeWidgetItem *item);

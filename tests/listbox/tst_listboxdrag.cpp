@@ -38,6 +38,7 @@ private slots:
     void dragNearTheLowerEdgeScrolls();
     void fileDropsReachDropObject();
     void reorderDropsReachDragReorderRows();
+    void listsOwnMoveKeepsTheSelectionEvents();
 };
 
 void TstListboxDrag::feedbackOffChangesNothing()
@@ -186,6 +187,31 @@ void TstListboxDrag::reorderDropsReachDragReorderRows()
     QCOMPARE(list.GetColumnAsArray(0), (QStringList{"r1c0", "r2c0", "r0c0", "r3c0"}));
     QCOMPARE(list.Cell(2, 1), QStringLiteral("r0c1"));
     QCOMPARE(list.ListIndex(), 2);
+}
+
+void TstListboxDrag::listsOwnMoveKeepsTheSelectionEvents()
+{
+    MegaListbox list;
+    list.setEnableDragReorder(true);
+    fillList(list, 4, {100, 100});
+    showList(list);
+    list.setListIndex(0);
+    QSignalSpy selections(&list, &MegaListbox::SelectionChanged);
+    QSignalSpy changes(&list, &MegaListbox::Change);
+    // The owner leaves the move to the list: row 0 goes below row 2 and stays selected there.
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, vp(list, list.cellRect(0, 0).center()));
+    std::unique_ptr<QMimeData> data(list.model()->mimeData({list.model()->index(0, 0)}));
+    const QRect target = list.cellRect(2, 0);
+    drop(list, QPoint(target.center().x(), target.bottom() - 2), *data);
+    QCOMPARE(list.GetColumnAsArray(0), (QStringList{"r1c0", "r2c0", "r0c0", "r3c0"}));
+    QCOMPARE(list.ListIndex(), 2);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(selections.at(0).at(0).toInt(), 2);
+    QCOMPARE(changes.count(), 1);
+    // Row 0 now holds another row: selecting it is a selection change.
+    list.setListIndex(0);
+    QCOMPARE(selections.count(), 2);
+    QCOMPARE(selections.at(1).at(0).toInt(), 0);
 }
 
 QTEST_MAIN(TstListboxDrag)

@@ -26,6 +26,7 @@ private slots:
     void listXml();
     void listXmlImportRoundTrip();
     void importKeepsTheListOnBadInput();
+    void importClearingRaisesTheSelectionEvents();
     void importReadsEachRowsElementItsOwnRows();
     void resultsXml();
     void failedExportTellsAndGivesNothing();
@@ -141,6 +142,40 @@ void TstListboxExport::listXmlImportRoundTrip()
         QCOMPARE(selections.count(), 0);
         QCOMPARE(changes.count(), 0);
     }
+}
+
+void TstListboxExport::importClearingRaisesTheSelectionEvents()
+{
+    MegaListbox source;
+    twoColumns(source);
+    for (int i = 0; i < 4; ++i)
+        source.AddRow(QStringList{QStringLiteral("new%1").arg(i), QString()});
+    const QString text = source.AsXMLDataString(); // nothing selected
+
+    MegaListbox target;
+    twoColumns(target);
+    for (int i = 0; i < 4; ++i)
+        target.AddRow(QStringList{QStringLiteral("old%1").arg(i), QString()});
+    target.openList();
+    target.setListIndex(2);
+    QList<int> lastRows;
+    target.onLastSelectedRow = [&](int row) {
+        lastRows << row;
+        return false;
+    };
+    QSignalSpy selections(&target, &MegaListbox::SelectionChanged);
+    QSignalSpy changes(&target, &MegaListbox::Change);
+    target.FromXMLData(text);
+    // The selected row went with the old rows: the owner hears of it like of any removal.
+    QCOMPARE(lastRows, QList<int>{2});
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(selections.at(0).at(0).toInt(), -1);
+    QCOMPARE(changes.count(), 1);
+    // Selecting the same row number again is a new selection.
+    target.setListIndex(2);
+    QCOMPARE(lastRows, (QList<int>{2, -1}));
+    QCOMPARE(selections.count(), 2);
+    QCOMPARE(selections.at(1).at(0).toInt(), 2);
 }
 
 void TstListboxExport::importKeepsTheListOnBadInput()

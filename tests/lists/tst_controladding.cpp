@@ -2,6 +2,7 @@
 
 #include "platform/menurouter.h"
 
+#include <QLineEdit>
 #include <QtTest>
 
 // Adding, numbering, uniquely naming and duplicating controls.
@@ -126,6 +127,43 @@ private slots:
         w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextArea), 0);
         QCOMPARE(w.rowNames().first(), QString("Text Area"));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, w.list->AddControl(nullptr, -1));
+    }
+
+    void editingFollowsTheOpenEditor_data()
+    {
+        QTest::addColumn<int>("change"); // 0: a row removed above, 1: a row inserted above, 2: a folder opened above
+        QTest::newRow("removed above") << 0;
+        QTest::newRow("inserted above") << 1;
+        QTest::newRow("opened above") << 2;
+    }
+    void editingFollowsTheOpenEditor()
+    {
+        QFETCH(int, change);
+        ListWindow w;
+        w.show();
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Checkbox), -1);
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+        QVERIFY(w.list->isEditing());
+        QCOMPARE(w.list->editingRow(), 2);
+        QLineEdit *editor = w.list->ActiveCell();
+        QVERIFY(editor);
+        if (change == 0)
+            w.list->RemoveRow(0);
+        else if (change == 1)
+            w.list->InsertFolder(0, QStringLiteral("above"), 0);
+        else
+            w.list->setExpanded(0, true);
+        // The editor is still open on the same row, wherever that row now stands.
+        QVERIFY(w.list->isEditing());
+        QCOMPARE(w.list->ActiveCell(), editor);
+        const int expected = change == 0 ? 1 : change == 1 ? 3 : 2 + w.list->GetLastChildOfRow(0);
+        QCOMPARE(w.list->editingRow(), expected);
+        // Adding a control then opens the new control's name cell.
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextArea), -1);
+        QVERIFY(w.list->isEditing());
+        QCOMPARE(w.list->editingRow(), w.list->ListCount() - 1);
+        QCOMPARE(w.list->editingColumn(), 0);
     }
 
     void duplicating_data()
