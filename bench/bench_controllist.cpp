@@ -1,13 +1,39 @@
 #include "catalogue/controltypes.h"
 #include "lists/clstcontroleditor.h"
+#include "model/epropertytype.h"
 #include "model/mwidgetcontrolhelper.h"
 
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The options XML of a widget with 1,000 controls of every type, as "info.xml" holds it.
+// A value for every property, of the property's kind: markup, line ends and nested lists included.
+QString fullValue(const cControlProperty &property, int i)
+{
+    switch (property.Type) {
+    case ePropertyType::Integer:
+        return QString::number(10 + i % 90);
+    case ePropertyType::Boolean:
+        return i % 2 ? QStringLiteral("true") : QStringLiteral("false");
+    case ePropertyType::ControlList:
+        return QStringLiteral("<options><option><controlType>1</controlType><optionName>n%1</optionName>"
+                              "</option></options>")
+            .arg(i);
+    case ePropertyType::Script:
+    case ePropertyType::Html:
+    case ePropertyType::Css:
+        return QStringLiteral("<div class=\"c%1\">\n  line & more\n</div>").arg(i);
+    default:
+        return QStringLiteral("%1 value %2").arg(property.internalName).arg(i);
+    }
+}
+
+// The options XML of a widget with 1,000 controls of every type, every property set.
 const QString &thousandControls()
 {
     static const QString text = [] {
@@ -16,9 +42,10 @@ const QString &thousandControls()
         for (int i = 0; i < 1000; ++i) {
             const qint64 type = (i % 19) + 1 == 8 ? 1 : (i % 19) + 1; // one Assets List is enough anywhere
             auto control = mWidgetControlHelper::CreateControl(type);
+            for (const auto &property : control->properties)
+                property->value = fullValue(*property, i);
             control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
             control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-            control->SetPropertyValue(QStringLiteral("helpText"), QStringLiteral("Help for <b>%1</b>\nsecond line").arg(i));
             items << control->AsCode();
         }
         return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
@@ -73,5 +100,82 @@ void BM_ControlListRoundTrip(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ControlListRoundTrip)->Unit(benchmark::kMillisecond);
+
+// A shown control list of the 1,000 controls, every control expanded, scrolled to the middle.
+struct ShownControls
+{
+    ShownControls()
+    {
+        list.resize(600, 800);
+        list.FromCode(thousandControls());
+        for (int row = list.ListCount() - 1; row >= 0; --row)
+            if (list.isControl(row))
+                list.setExpanded(row, true);
+        list.show();
+        list.setScrollPosition(list.ListCount() / 2);
+        QCoreApplication::processEvents();
+    }
+    cLSTControlEditor list;
+};
+
+// The floor: a QTreeWidget with the same rows and texts, expanded, shown at the same size.
+struct ShownTree
+{
+    explicit ShownTree(const cLSTControlEditor &source)
+    {
+        tree.setColumnCount(2);
+        tree.setHeaderLabels({QStringLiteral("Control Name"), QStringLiteral("Value")});
+        tree.setUniformRowHeights(true);
+        QTreeWidgetItem *folder = nullptr;
+        for (int row = 0; row < source.ListCount(); ++row) {
+            const QStringList texts{source.Cell(row, 0), source.Cell(row, 1)};
+            if (source.RowDepth(row) == 0) {
+                folder = new QTreeWidgetItem(&tree, texts);
+            } else {
+                auto *item = new QTreeWidgetItem(folder, texts);
+                if (source.effectiveCellType(row, 1) == MegaListbox::TypeCheckbox)
+                    item->setCheckState(1, source.CellCheck(row, 1) ? Qt::Checked : Qt::Unchecked);
+            }
+        }
+        tree.expandAll();
+        tree.resize(600, 800);
+        tree.show();
+        tree.verticalScrollBar()->setValue(tree.verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+    }
+    QTreeWidget tree;
+};
+
+ShownControls &shownControls()
+{
+    static ShownControls shown;
+    return shown;
+}
+
+void BM_RepaintExpandedControls(benchmark::State &state)
+{
+    ShownControls &shown = shownControls();
+    shown.list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        shown.list.viewport()->repaint();
+    state.counters["rows"] = shown.list.ListCount();
+    shown.list.hide();
+}
+BENCHMARK(BM_RepaintExpandedControls)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintExpandedControlsFloorQTreeWidget(benchmark::State &state)
+{
+    ShownTree shown(shownControls().list);
+    shownControls().list.hide();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        shown.tree.viewport()->repaint();
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(&shown.tree); *it; ++it)
+        ++rows;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_RepaintExpandedControlsFloorQTreeWidget)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "listbox/megalistbox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -130,5 +132,106 @@ void BM_Hierarchy(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Hierarchy)->Unit(benchmark::kMicrosecond);
+
+// Opening and then closing every folder of a shown list of the given number of rows (all folders
+// open), 20 children per folder; the owner adds a folder's children when it opens. The phases are
+// reported as open_ms and close_ms.
+void BM_OpenCloseEveryFolder(benchmark::State &state)
+{
+    const int folders = int(state.range(0)) / 21;
+    double open = 0;
+    double close = 0;
+    for (auto _ : state) {
+        MegaListbox list;
+        list.setColumnCount(2);
+        list.setHierarchical(true);
+        QObject::connect(&list, &MegaListbox::ExpandRow, &list, [&list](int row) {
+            const int folder = list.RowTag(row).toInt();
+            for (int j = 0; j < 20; ++j) {
+                list.AddRow(QStringList{QStringLiteral("F%1.%2").arg(folder).arg(j), QStringLiteral("value")});
+                list.setRowTag(list.LastIndex(), folder * 100 + j);
+            }
+        });
+        for (int i = 0; i < folders; ++i) {
+            list.AddFolder(QStringLiteral("F%1").arg(i));
+            list.setRowTag(list.LastIndex(), i);
+        }
+        list.resize(500, 600);
+        list.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0, row = 0; i < folders; ++i, row += 21)
+            list.setExpanded(row, true);
+        QCoreApplication::processEvents(); // laid out and painted
+        const double last = timer.nsecsElapsed() / 1e6;
+        open += last;
+        timer.restart();
+        for (int row = 0; row < folders; ++row)
+            list.setExpanded(row, false);
+        QCoreApplication::processEvents();
+        close += timer.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(list.ListCount());
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9 + last / 1e3);
+    }
+    state.counters["open_ms"] = open / double(state.iterations());
+    state.counters["close_ms"] = close / double(state.iterations());
+}
+BENCHMARK(BM_OpenCloseEveryFolder)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The floor: a QTreeWidget doing the same with Qt's own calls: a folder's children made and added
+// before it opens, taken out and deleted after it has closed.
+void BM_OpenCloseEveryFolderFloorQTreeWidget(benchmark::State &state)
+{
+    const int folders = int(state.range(0)) / 21;
+    double open = 0;
+    double close = 0;
+    for (auto _ : state) {
+        QTreeWidget tree;
+        tree.setColumnCount(2);
+        tree.setUniformRowHeights(true);
+        QList<QTreeWidgetItem *> items;
+        for (int i = 0; i < folders; ++i) {
+            auto *item = new QTreeWidgetItem(QStringList{QStringLiteral("F%1").arg(i)});
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            item->setData(0, Qt::UserRole, i);
+            items.append(item);
+        }
+        tree.addTopLevelItems(items);
+        tree.resize(500, 600);
+        tree.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        for (QTreeWidgetItem *item : std::as_const(items)) {
+            const int folder = item->data(0, Qt::UserRole).toInt();
+            QList<QTreeWidgetItem *> children;
+            for (int j = 0; j < 20; ++j) {
+                auto *child = new QTreeWidgetItem(
+                    QStringList{QStringLiteral("F%1.%2").arg(folder).arg(j), QStringLiteral("value")});
+                child->setData(0, Qt::UserRole, folder * 100 + j);
+                children.append(child);
+            }
+            item->addChildren(children);
+            item->setExpanded(true);
+        }
+        QCoreApplication::processEvents();
+        const double last = timer.nsecsElapsed() / 1e6;
+        open += last;
+        timer.restart();
+        for (QTreeWidgetItem *item : std::as_const(items)) {
+            item->setExpanded(false);
+            qDeleteAll(item->takeChildren());
+        }
+        QCoreApplication::processEvents();
+        close += timer.nsecsElapsed() / 1e6;
+        benchmark::DoNotOptimize(tree.topLevelItemCount());
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9 + last / 1e3);
+    }
+    state.counters["open_ms"] = open / double(state.iterations());
+    state.counters["close_ms"] = close / double(state.iterations());
+}
+BENCHMARK(BM_OpenCloseEveryFolderFloorQTreeWidget)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 } // namespace

@@ -518,6 +518,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     // Paints the alternating rows below the last row, then lets Qt paint the rows.
     void paintEvent(QPaintEvent *event) override;
+    // The indentation of a selected row in the list's own selection colour.
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     // The flat row that a drop at the list point lands before (ListCount for the end).
     int dropRowAt(int x, int y) const;
 

@@ -18,6 +18,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygon>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -35,6 +37,32 @@ void MegaListbox::paintEvent(QPaintEvent *event)
         MegaListPainter(*this).paintEmptyRows(painter);
     }
     QTreeWidget::paintEvent(event);
+}
+
+void MegaListbox::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    const int row = rowOfIndex(index);
+    if (UseGradient || row < 0 || !Selected(row)) {
+        QTreeWidget::drawBranches(painter, rect, index);
+        return;
+    }
+    // Qt would fill it with the theme's highlight, which the cells darken where white text needs it.
+    painter->fillRect(rect, cellBackgroundColour(row));
+    const int indent = indentation();
+    if (indent <= 0 || rect.width() < indent)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = QRect(rect.right() + 1 - indent, rect.top(), indent, rect.height());
+    option.state = QStyle::State_Item | QStyle::State_Selected;
+    if (model()->hasChildren(index))
+        option.state |= QStyle::State_Children;
+    if (isExpanded(index))
+        option.state |= QStyle::State_Open;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            option.palette.setColor(group, role, Qt::white);
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
 }
 
 QString MegaListbox::getButtonCaptionForRow(int row)
