@@ -224,23 +224,25 @@ private slots:
         QVERIFY2(bold > plain * 11 / 10, qPrintable(QStringLiteral("%1 vs %2").arg(bold).arg(plain)));
     }
 
-    void placeholderEndsBeforeTheEditButton()
+    void longValueEndsBeforeTheEditButton()
     {
         ListWindow w;
         w.show();
-        w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName></option>");
+        w.list->FromCode("<option><controlType>2</controlType><optionName>s</optionName>"
+                         "<helpText>WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW</helpText></option>");
         w.list->setExpanded(0, true);
-        w.list->setColumnWidths("150,90"); // narrow: "<enter value>" meets the button
+        w.list->setColumnWidths("150,200");
         const int row = w.propertyRow(0, "helpText");
         QVERIFY(row > 0);
-        w.list->propertyAt(row)->value.clear();
         const QImage image = w.list->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect cell = w.list->cellRect(row, 1);
-        const int left = w.list->textRightEdge(row, 1, cell.width());
-        QVERIFY(left < cell.width());
-        // The pill's left end shows nothing but the pill.
-        const QRect end(cell.left() + left + 3, cell.top() + (cell.height() - 16) / 2 + 4, 4, 8);
-        QCOMPARE(inkIn(image, end), 0);
+        const int left = cell.left() + w.list->textRightEdge(row, 1, cell.width());
+        QVERIFY(left < cell.right());
+        const int top = cell.top() + 3;
+        const int height = cell.height() - 6;
+        // The text, cut with its ellipsis, stops clear of the button instead of running under it.
+        QCOMPARE(inkIn(image, QRect(left - 2, top, 2, height)), 0);
+        QVERIFY(inkIn(image, QRect(left - 24, top, 22, height)) > 0);
     }
 
     void paintedListShowsSwatchChecksAndNames()
