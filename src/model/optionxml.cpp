@@ -52,17 +52,20 @@ bool isValidElementName(const QString &name)
         ascii = ascii && c < 0x80;
         valid = i == 0 ? isNameStartChar(c) : isNameChar(c);
     }
-    if (valid && !ascii) {
-        // Beyond ASCII the reader of this platform has the last word: a name it does not take
+    if (valid && (!ascii || name.size() > 1000)) {
+        // Beyond ASCII, and for very long names (Qt 6.4's reader fails on some past 4,000
+        // characters), the reader of this platform has the last word: a name it does not take
         // would break the file.
         QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
         while (!reader.atEnd())
             reader.readNext();
         valid = !reader.hasError();
     }
-    if (known.size() > 4096)
-        known.clear();
-    known.insert(name, valid);
+    if (name.size() <= 1000) {
+        if (known.size() > 4096)
+            known.clear();
+        known.insert(name, valid);
+    }
     return valid;
 }
 
