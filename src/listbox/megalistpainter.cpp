@@ -34,9 +34,26 @@ struct ButtonCache
     QHash<QString, QImage> pictures;
 };
 
-ButtonCache &buttonCache()
+ButtonCache &cacheStore()
 {
     static ButtonCache cache;
+    return cache;
+}
+
+// Fonts and pictures go with the application, not at the program's very end.
+void dropButtonCache()
+{
+    cacheStore() = ButtonCache();
+}
+
+ButtonCache &buttonCache()
+{
+    ButtonCache &cache = cacheStore();
+    static const bool routine = [] {
+        qAddPostRoutine(dropButtonCache);
+        return true;
+    }();
+    Q_UNUSED(routine)
     const QFont current = QGuiApplication::font();
     if (!cache.ready || !(current == cache.applicationFont)) {
         cache.applicationFont = current;
