@@ -1,0 +1,54 @@
+#include "digitfieldvalidator.h"
+
+#include <QLineEdit>
+
+namespace {
+
+// Whether shorter can be had from longer by deleting characters only.
+bool isDeletionOf(const QString &shorter, const QString &longer)
+{
+    if (shorter.size() > longer.size())
+        return false;
+    qsizetype k = 0;
+    for (const QChar c : longer)
+        if (k < shorter.size() && shorter.at(k) == c)
+            ++k;
+    return k == shorter.size();
+}
+
+} // namespace
+
+DigitFieldValidator::DigitFieldValidator(QLineEdit *field, int maxDigits)
+    : QValidator(field), m_field(field), m_maxDigits(maxDigits)
+{
+    if (!field)
+        return;
+    m_last = field->text();
+    field->setValidator(this);
+    // textChanged follows both accepted typing and text set by code.
+    connect(field, &QLineEdit::textChanged, this, [this](const QString &text) { m_last = text; });
+}
+
+bool DigitFieldValidator::fits(const QString &text, int maxDigits)
+{
+    if (text.size() > maxDigits)
+        return false;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QValidator::State DigitFieldValidator::validate(QString &input, int &) const
+{
+    if (fits(input, m_maxDigits))
+        return Acceptable;
+    // Text set by code starts the field's edit history afresh, so the field is unmodified; so is
+    // a field undone back to such text.
+    if (m_field && !m_field->isModified())
+        return Intermediate;
+    // A loaded value outside the rule may be kept or cut down, never added to.
+    if (isDeletionOf(input, m_last))
+        return Intermediate;
+    return Invalid;
+}

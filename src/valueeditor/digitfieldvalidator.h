@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QValidator>
+
+// Lets the designer type digits only, at most maxDigits of them, into a field. Text that code puts
+// into the field is never judged: a stored value that breaks the rule is shown and kept as it is,
+// and may still be shortened by deleting from it (an input mask or a maximum length would rewrite
+// it instead, and the rewritten value would be saved).
+class DigitFieldValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    // Installs itself on the field and follows its text.
+    DigitFieldValidator(QLineEdit *field, int maxDigits);
+
+    State validate(QString &input, int &pos) const override;
+
+    int maxDigits() const { return m_maxDigits; }
+    static bool fits(const QString &text, int maxDigits);
+
+private:
+    QPointer<QLineEdit> m_field;
+    int m_maxDigits;
+    QString m_last; // the field's text before the edit being judged
+};

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+class cLSTControlEditor;
+class EdgeLocks;
+class GraffitiSyntaxEditor;
+class MegaListbox;
+class popControlList;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QMimeData;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class SelectColorBevel;
+
+// The window in which one property or widget-setting value is edited, on the page of its type.
+// Its layout builds the window and its 28 controls in a fixed order; each control is named, given
+// its settings and bound to the window's handlers before the next one is made. Sizes and
+// coordinates are those of the content area below the window's own menu bar.
+class WNDValueEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit WNDValueEditor(QWidget *parent = nullptr);
+    ~WNDValueEditor() override;
+
+    // The content area at the size the layout was drawn for.
+    static constexpr QSize kDesignSize{600, 394};
+    static constexpr QSize kMinimumSize{250, 160};
+    static constexpr QSize kMaximumSize{32000, 32000};
+    static constexpr int kPageCount = 10;
+
+    // The controls, in the order the layout creates them; every call returns the same control.
+    QPushButton *PBOk() const { return m_PBOk; }
+    QLabel *LBLLabel() const { return m_LBLLabel; }
+    QStackedWidget *PagePanel1() const { return m_PagePanel1; }
+    QLineEdit *TXTStringValue() const { return m_TXTStringValue; }
+    QLineEdit *txtIntValue() const { return m_txtIntValue; }
+    QCheckBox *chkBooleanValue() const { return m_chkBooleanValue; }
+    cLSTControlEditor *LSTControls() const { return m_LSTControls; }
+    popControlList *popControls() const { return m_popControls; }
+    QPushButton *PBAddControl() const { return m_PBAddControl; }
+    GraffitiSyntaxEditor *gseScriptCode() const { return m_gseScriptCode; }
+    GraffitiSyntaxEditor *gseHTMLCode() const { return m_gseHTMLCode; }
+    GraffitiSyntaxEditor *gseCSSCode() const { return m_gseCSSCode; }
+    MegaListbox *LSTArrayValues() const { return m_LSTArrayValues; }
+    QPushButton *PBAddURL() const { return m_PBAddURL; }
+    QPushButton *PBAddFile() const { return m_PBAddFile; }
+    QComboBox *popFontName() const { return m_popFontName; }
+    QLineEdit *txtFontSize() const { return m_txtFontSize; }
+    QCheckBox *chkFontBold() const { return m_chkFontBold; }
+    QCheckBox *chkFontItalic() const { return m_chkFontItalic; }
+    QCheckBox *chkFontunderline() const { return m_chkFontunderline; }
+    QLabel *Label1() const { return m_Label1; }
+    QLabel *Label2() const { return m_Label2; }
+    SelectColorBevel *BBColor() const { return m_BBColor; }
+    QLabel *Label3() const { return m_Label3; }
+    SelectColorBevel *BBFontColor() const { return m_BBFontColor; }
+    QTreeWidget *LSTVariables() const { return m_LSTVariables; }
+    QPushButton *PBCreateQuickControl() const { return m_PBCreateQuickControl; }
+    QCheckBox *chkSoftWrap() const { return m_chkSoftWrap; }
+
+    // The page of PagePanel1 that holds page n's controls.
+    QWidget *page(int n) const;
+
+    // The window's own menu bar and the area below it that holds the controls.
+    QMenuBar *menuBarWidget() const { return m_menuBar; }
+    QWidget *contentArea() const { return m_content; }
+    QSize contentSize() const;
+    // Resizes the window so that its content area gets this size (kept within the minimum and
+    // maximum) and places every control at once, also while the window is hidden.
+    void setContentSize(const QSize &size);
+    // The locked-edge layout of the controls, in content coordinates.
+    EdgeLocks *edgeLocks() const { return m_locks; }
+
+    void setVisible(bool visible) override;
+    // Escape: a value editor has no cancel button, so the key does nothing; in particular it never
+    // hides the window past the close guard, as QDialog's own reject() would.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Handlers of the controls' events; the control that raised the event comes first.
+    virtual void PBOk_Action(QPushButton *sender);
+    virtual void TXTStringValue_TextChange(QLineEdit *sender);
+    virtual void txtIntValue_TextChange(QLineEdit *sender);
+    virtual void chkBooleanValue_Action(QCheckBox *sender);
+    virtual void popControls_Change(popControlList *sender);
+    virtual void popControls_Open(popControlList *sender);
+    virtual void PBAddControl_Action(QPushButton *sender);
+
+    virtual void gseScriptCode_GotFocus(GraffitiSyntaxEditor *sender);
+    virtual void gseScriptCode_LostFocus(GraffitiSyntaxEditor *sender);
+    virtual void gseScriptCode_Change(GraffitiSyntaxEditor *sender);
+    virtual void gseScriptCode_BreakpointAdded(GraffitiSyntaxEditor *sender, int line);
+    virtual void gseScriptCode_BreakpointRemoved(GraffitiSyntaxEditor *sender, int line);
+    virtual void gseScriptCode_SelChange(GraffitiSyntaxEditor *sender);
+    virtual void gseScriptCode_FileDropped(GraffitiSyntaxEditor *sender, const QString &path);
+    virtual void gseScriptCode_Open(GraffitiSyntaxEditor *sender);
+    virtual void gseScriptCode_ControlLoaded(GraffitiSyntaxEditor *sender);
+
+    virtual void gseHTMLCode_GotFocus(GraffitiSyntaxEditor *sender);
+    virtual void gseHTMLCode_LostFocus(GraffitiSyntaxEditor *sender);
+    virtual void gseHTMLCode_Change(GraffitiSyntaxEditor *sender);
+    virtual void gseHTMLCode_BreakpointAdded(GraffitiSyntaxEditor *sender, int line);
+    virtual void gseHTMLCode_BreakpointRemoved(GraffitiSyntaxEditor *sender, int line);
+    virtual void gseHTMLCode_SelChange(GraffitiSyntaxEditor *sender);
+    virtual void gseHTMLCode_FileDropped(GraffitiSyntaxEditor *sender, const QString &path);
+    virtual void gseHTMLCode_Open(GraffitiSyntaxEditor *sender);
+    virtual void gseHTMLCode_ControlLoaded(GraffitiSyntaxEditor *sender);
+
+    virtual void gseCSSCode_GotFocus(GraffitiSyntaxEditor *sender);
+    virtual void gseCSSCode_LostFocus(GraffitiSyntaxEditor *sender);
+    virtual void gseCSSCode_Change(GraffitiSyntaxEditor *sender);
+    virtual void gseCSSCode_BreakpointAdded(GraffitiSyntaxEditor *sender, int line);
+    virtual void gseCSSCode_BreakpointRemoved(GraffitiSyntaxEditor *sender, int line);
+    virtual void gseCSSCode_SelChange(GraffitiSyntaxEditor *sender);
+    virtual void gseCSSCode_FileDropped(GraffitiSyntaxEditor *sender, const QString &path);
+    virtual void gseCSSCode_Open(GraffitiSyntaxEditor *sender);
+    virtual void gseCSSCode_ControlLoaded(GraffitiSyntaxEditor *sender);
+
+    virtual void LSTArrayValues_Open(MegaListbox *sender);
+    virtual void LSTArrayValues_DoubleClick(MegaListbox *sender, int row);
+    virtual bool LSTArrayValues_DeleteKey(MegaListbox *sender);
+    virtual bool LSTArrayValues_KeyDown(MegaListbox *sender, const QString &key);
+    virtual void LSTArrayValues_CellAction(MegaListbox *sender, int row, int column);
+    // item: the dropped data; row: the row it was dropped on, -1 for none.
+    virtual void LSTArrayValues_DropObject(MegaListbox *sender, const QMimeData *item, int row);
+    virtual void PBAddURL_Action(QPushButton *sender);
+    virtual void PBAddFile_Action(QPushButton *sender);
+    virtual void popFontName_Open(QComboBox *sender);
+    virtual void popFontName_Change(QComboBox *sender);
+    virtual void chkFontBold_Action(QCheckBox *sender);
+    virtual void chkFontItalic_Action(QCheckBox *sender);
+    virtual void chkFontunderline_Action(QCheckBox *sender);
+    virtual void BBColor_ColorChanged(SelectColorBevel *sender);
+    virtual void BBFontColor_ColorChanged(SelectColorBevel *sender);
+
+    virtual void LSTVariables_DoubleClick(QTreeWidget *sender);
+    virtual void PBCreateQuickControl_Action(QPushButton *sender);
+    virtual void chkSoftWrap_Action(QCheckBox *sender);
+    virtual void chkSoftWrap_Open(QCheckBox *sender);
+
+private:
+    // The window's own settings.
+    void Layout();
+    // Builds every control; _CreateControls0 does the whole work.
+    void CreateControls();
+    void _CreateControls0();
+    // Gives the control its name, its place on the window or a page and its locked edges.
+    void place(QWidget *control, const char *name, const QRect &designRect, int locks);
+    void setUpCodeEditor(GraffitiSyntaxEditor *editor, int mode);
+    void setUpTabOrder();
+    // The controls' opening steps, once, as the window is first shown.
+    void openControls();
+    void placeContent(const QSize &windowSize);
+    int menuBarHeight() const;
+    void centreOnParentScreen();
+
+    QMenuBar *m_menuBar = nullptr;
+    QWidget *m_content = nullptr;
+    EdgeLocks *m_locks = nullptr;
+    bool m_controlsOpened = false;
+
+    QPushButton *m_PBOk = nullptr;
+    QLabel *m_LBLLabel = nullptr;
+    QStackedWidget *m_PagePanel1 = nullptr;
+    QLineEdit *m_TXTStringValue = nullptr;
+    QLineEdit *m_txtIntValue = nullptr;
+    QCheckBox *m_chkBooleanValue = nullptr;
+    cLSTControlEditor *m_LSTControls = nullptr;
+    popControlList *m_popControls = nullptr;
+    QPushButton *m_PBAddControl = nullptr;
+    GraffitiSyntaxEditor *m_gseScriptCode = nullptr;
+    GraffitiSyntaxEditor *m_gseHTMLCode = nullptr;
+    GraffitiSyntaxEditor *m_gseCSSCode = nullptr;
+    MegaListbox *m_LSTArrayValues = nullptr;
+    QPushButton *m_PBAddURL = nullptr;
+    QPushButton *m_PBAddFile = nullptr;
+    QComboBox *m_popFontName = nullptr;
+    QLineEdit *m_txtFontSize = nullptr;
+    QCheckBox *m_chkFontBold = nullptr;
+    QCheckBox *m_chkFontItalic = nullptr;
+    QCheckBox *m_chkFontunderline = nullptr;
+    QLabel *m_Label1 = nullptr;
+    QLabel *m_Label2 = nullptr;
+    SelectColorBevel *m_BBColor = nullptr;
+    QLabel *m_Label3 = nullptr;
+    SelectColorBevel *m_BBFontColor = nullptr;
+    QTreeWidget *m_LSTVariables = nullptr;
+    QPushButton *m_PBCreateQuickControl = nullptr;
+    QCheckBox *m_chkSoftWrap = nullptr;
+};
