@@ -228,6 +228,10 @@ private slots:
         auto w = shownEditor(binding.page);
         if (binding.page == 7)
             w->LSTArrayValues()->AddRow("a.js");
+        // Out of the page's first control, so that no code editor loses the focus to the trigger;
+        // and past the code editors' own opening, which comes from the event loop.
+        w->PBOk()->setFocus();
+        QCoreApplication::processEvents();
         w->hits.clear();
         binding.trigger(*w);
         QMap<QString, int> expected;
