@@ -111,7 +111,15 @@ WNDValueEditor::WNDValueEditor(QWidget *parent) : QDialog(parent)
     CreateControls();
 }
 
-WNDValueEditor::~WNDValueEditor() = default;
+WNDValueEditor::~WNDValueEditor()
+{
+    // QWidget deletes the controls after this part of the window is gone, and some still report as
+    // they go (a code editor losing the focus): no handler may run on a window being destroyed.
+    for (QObject *control : findChildren<QObject *>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+    m_LSTArrayValues->onDeleteKey = nullptr;
+    m_LSTArrayValues->onKeyDown = nullptr;
+}
 
 // ---- The window ----
 

@@ -330,6 +330,23 @@ private slots:
         QVERIFY(w->isWindowModified());
     }
 
+    void noHandlerRunsWhileTheWindowIsDestroyed()
+    {
+        // Controls still report while the window deletes them (a code editor losing the focus);
+        // a handler reached then would run on a half-destroyed window (the sanitizer stops here).
+        auto *w = new CountingEditor;
+        GraffitiSyntaxEditor *editor = w->gseHTMLCode();
+        QCheckBox *box = w->chkFontBold();
+        connect(w->PBOk(), &QObject::destroyed, editor, [editor, box] {
+            emit editor->LostFocus();
+            emit editor->Change();
+            box->toggle();
+        });
+        QSignalSpy toggled(box, &QCheckBox::toggled);
+        delete w;
+        QCOMPARE(toggled.count(), 1);
+    }
+
     void fileListDeclinesSelectAll()
     {
         auto w = shownEditor(7);
