@@ -330,6 +330,38 @@ private slots:
         QVERIFY(w->isWindowModified());
     }
 
+    void codeEditorsAnswerTheEditItems_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("gseScriptCode") << 4;
+        QTest::newRow("gseHTMLCode") << 5;
+        QTest::newRow("gseCSSCode") << 6;
+    }
+
+    void codeEditorsAnswerTheEditItems()
+    {
+        QFETCH(int, page);
+        auto w = shownEditor(page);
+        auto *editor = qobject_cast<GraffitiSyntaxEditor *>(controlNamed(*w, QTest::currentDataTag()));
+        QVERIFY(editor);
+        editor->setContent("alpha beta");
+        editor->setFocus();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus == editor || editor->isAncestorOf(focus));
+        for (const char *item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditFind", "EditSelectAll"})
+            QVERIFY2(MenuRouter::canHandle(item, focus), item);
+        // Through the menu's own items, as the designer chooses them.
+        MenuBar1::shared()->lookup("EditSelectAll")->trigger();
+        QCOMPARE(editor->SelText(), QString("alpha beta"));
+        QGuiApplication::clipboard()->setText("before");
+        MenuBar1::shared()->lookup("EditCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("alpha beta"));
+        MenuBar1::shared()->lookup("EditCut")->trigger();
+        QCOMPARE(editor->Content(), QString());
+        MenuBar1::shared()->lookup("EditPaste")->trigger();
+        QCOMPARE(editor->Content(), QString("alpha beta"));
+    }
+
     void noHandlerRunsWhileTheWindowIsDestroyed()
     {
         // Controls still report while the window deletes them (a code editor losing the focus);
