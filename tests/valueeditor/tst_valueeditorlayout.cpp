@@ -102,25 +102,25 @@ private slots:
     void controls_data()
     {
         QTest::addColumn<QString>("name");
-        for (const ControlSpec &spec : controlSpecs())
-            QTest::newRow(spec.name) << QString::fromLatin1(spec.name);
+        for (const ExpectedControl &entry : expectedControls())
+            QTest::newRow(entry.name) << QString::fromLatin1(entry.name);
     }
 
     void controls()
     {
         QFETCH(QString, name);
-        const ControlSpec &spec = *findSpec(name);
+        const ExpectedControl &entry = *findExpected(name);
         WNDValueEditor w;
-        QWidget *control = spec.accessor(w);
+        QWidget *control = entry.accessor(w);
         QVERIFY(control);
-        QVERIFY2(control->inherits(spec.className), control->metaObject()->className());
+        QVERIFY2(control->inherits(entry.className), control->metaObject()->className());
         QCOMPARE(control->objectName(), name);
-        QCOMPARE(spec.accessor(w), control); // the same object on every call
+        QCOMPARE(entry.accessor(w), control); // the same object on every call
         QCOMPARE(w.findChild<QWidget *>(name), control);
-        QCOMPARE(control->parentWidget(), spec.page < 0 ? w.contentArea() : w.page(spec.page));
-        QCOMPARE(control->isHidden(), spec.hidden);
+        QCOMPARE(control->parentWidget(), entry.page < 0 ? w.contentArea() : w.page(entry.page));
+        QCOMPARE(control->isHidden(), entry.hidden);
         QVERIFY(control->isEnabled());
-        if (spec.text) {
+        if (entry.text) {
             QString shown;
             if (auto *button = qobject_cast<QAbstractButton *>(control))
                 shown = button->text();
@@ -128,23 +128,23 @@ private slots:
                 shown = field->text();
             else if (auto *l = qobject_cast<QLabel *>(control))
                 shown = l->text();
-            QCOMPARE(shown, QString::fromUtf8(spec.text));
+            QCOMPARE(shown, QString::fromUtf8(entry.text));
         }
     }
 
     void everyControlInCreationOrder()
     {
         WNDValueEditor w;
-        QCOMPARE(controlSpecs().size(), 28);
+        QCOMPARE(expectedControls().size(), 28);
         // The pages hold exactly their controls; the window holds the panel and five more.
         for (int page = -1; page < 10; ++page) {
             QStringList expected, found;
-            for (const ControlSpec &spec : controlSpecs())
-                if (spec.page == page)
-                    expected << QString::fromLatin1(spec.name);
+            for (const ExpectedControl &entry : expectedControls())
+                if (entry.page == page)
+                    expected << QString::fromLatin1(entry.name);
             QWidget *holder = page < 0 ? w.contentArea() : w.page(page);
             for (QObject *child : holder->children())
-                if (child->isWidgetType() && findSpec(child->objectName()))
+                if (child->isWidgetType() && findExpected(child->objectName()))
                     found << child->objectName();
             QCOMPARE(found, expected);
         }
@@ -224,20 +224,20 @@ private slots:
         const QList<QSize> sizes{{600, 394}, {700, 394}, {600, 444}, {700, 444}, {250, 160},
                                  {600, 160}, {600, 300}, {600, 400}, {1200, 900}};
         for (const QSize &size : sizes)
-            for (const ControlSpec &spec : controlSpecs())
-                QTest::addRow("%s %dx%d", spec.name, size.width(), size.height()) << QString::fromLatin1(spec.name) << size;
+            for (const ExpectedControl &entry : expectedControls())
+                QTest::addRow("%s %dx%d", entry.name, size.width(), size.height()) << QString::fromLatin1(entry.name) << size;
     }
 
     void geometry()
     {
         QFETCH(QString, name);
         QFETCH(QSize, size);
-        const ControlSpec &spec = *findSpec(name);
+        const ExpectedControl &entry = *findExpected(name);
         WNDValueEditor w;
         w.setContentSize(size);
         QCOMPARE(w.contentSize(), size);
         // Read at once, while the window is hidden.
-        QCOMPARE(contentRect(w, spec.accessor(w)), expectedRect(spec, size));
+        QCOMPARE(contentRect(w, entry.accessor(w)), expectedRect(entry, size));
     }
 
     void geometryAtTheHeightsThePagesUse()

@@ -19,7 +19,7 @@
 #include <functional>
 
 // The value editor's controls as the window's layout must build them, in creation order.
-struct ControlSpec
+struct ExpectedControl
 {
     const char *name;
     const char *className; // the class the accessor returns
@@ -31,10 +31,10 @@ struct ControlSpec
     std::function<QWidget *(const WNDValueEditor &)> accessor;
 };
 
-inline const QList<ControlSpec> &controlSpecs()
+inline const QList<ExpectedControl> &expectedControls()
 {
     using W = WNDValueEditor;
-    static const QList<ControlSpec> specs{
+    static const QList<ExpectedControl> entries{
         {"PBOk", "QPushButton", -1, {500, 354, 80, 20}, false, false, true, true, false, "OK", [](const W &w) { return w.PBOk(); }},
         {"LBLLabel", "QLabel", -1, {20, 20, 560, 20}, true, true, false, false, false, "Untitled", [](const W &w) { return w.LBLLabel(); }},
         {"PagePanel1", "QStackedWidget", -1, {0, 52, 600, 290}, true, true, true, true, false, nullptr, [](const W &w) { return w.PagePanel1(); }},
@@ -64,29 +64,29 @@ inline const QList<ControlSpec> &controlSpecs()
         {"PBCreateQuickControl", "QPushButton", -1, {13, 354, 213, 20}, true, false, false, true, true, "Create Quick Control", [](const W &w) { return w.PBCreateQuickControl(); }},
         {"chkSoftWrap", "QCheckBox", -1, {238, 354, 191, 20}, true, false, false, true, true, "Soft wrap", [](const W &w) { return w.chkSoftWrap(); }},
     };
-    return specs;
+    return entries;
 }
 
-inline const ControlSpec *findSpec(const QString &name)
+inline const ExpectedControl *findExpected(const QString &name)
 {
-    for (const ControlSpec &spec : controlSpecs())
-        if (name == QLatin1String(spec.name))
-            return &spec;
+    for (const ExpectedControl &entry : expectedControls())
+        if (name == QLatin1String(entry.name))
+            return &entry;
     return nullptr;
 }
 
 // Where a control with these locks stands when the content area has the given size.
-inline QRect expectedRect(const ControlSpec &spec, const QSize &size)
+inline QRect expectedRect(const ExpectedControl &entry, const QSize &size)
 {
     const int dw = size.width() - 600, dh = size.height() - 394;
-    QRect r = spec.design;
-    if (spec.left && spec.right)
+    QRect r = entry.design;
+    if (entry.left && entry.right)
         r.setWidth(qMax(0, r.width() + dw));
-    else if (spec.right)
+    else if (entry.right)
         r.moveLeft(r.left() + dw);
-    if (spec.top && spec.bottom)
+    if (entry.top && entry.bottom)
         r.setHeight(qMax(0, r.height() + dh));
-    else if (spec.bottom)
+    else if (entry.bottom)
         r.moveTop(r.top() + dh);
     return r;
 }
@@ -99,15 +99,15 @@ inline QRect contentRect(const WNDValueEditor &editor, const QWidget *control)
 
 inline QWidget *controlNamed(const WNDValueEditor &editor, const QString &name)
 {
-    const ControlSpec *spec = findSpec(name);
-    return spec ? spec->accessor(editor) : nullptr;
+    const ExpectedControl *entry = findExpected(name);
+    return entry ? entry->accessor(editor) : nullptr;
 }
 
 // The named control that holds the widget (the code editors keep the focus in an inner widget).
 inline QString controlNameOf(const WNDValueEditor &editor, QWidget *widget)
 {
     for (QWidget *w = widget; w && w != &editor; w = w->parentWidget())
-        if (findSpec(w->objectName()))
+        if (findExpected(w->objectName()))
             return w->objectName();
     return widget ? QStringLiteral("<%1>").arg(QString::fromLatin1(widget->metaObject()->className())) : QStringLiteral("<none>");
 }
