@@ -37,6 +37,23 @@ qvNSColor::Ptr convertedIf(const qvNSColor::Ptr &color, bool convert)
     return convert ? color->colorUsingColorSpaceName(QStringLiteral("NSCalibratedRGBColorSpace")) : color;
 }
 
+// The colour space of a component text. Cocoa names the sRGB space of the conversion, like
+// other spaces of its own, "NSCustomColorSpace"; the number of components tells which of those
+// the writer can have written: sRGB (red, green, blue, alpha), grey with gamma 2.2 (white, alpha)
+// or CMYK (four inks, alpha).
+qvNSColorSpace::Ptr spaceNamed(const QString &name, double count)
+{
+    if (name.compare(QLatin1String("NSCustomColorSpace"), Qt::CaseInsensitive) == 0) {
+        if (count == 4)
+            return qvNSColorSpace::sRGBColorSpace();
+        if (count == 2)
+            return qvNSColorSpace::genericGamma22GrayColorSpace();
+        if (count == 5)
+            return qvNSColorSpace::genericCMYKColorSpace();
+    }
+    return qvNSColorSpace::createClosestMatch(name);
+}
+
 // A product of a component and 255 as a byte: truncated toward zero, then clamped.
 int byteOf(double value)
 {
@@ -144,10 +161,10 @@ qvNSColor::Ptr qvNSColor::colorWithString(const QString &text)
         if (fieldCount < 3)
             throw UnsupportedFormatException(unsupported(text, "doesn't contain enough data."));
         const QStringList fields = inner.split(separator);
-        const qvNSColorSpace::Ptr space = qvNSColorSpace::createClosestMatch(fields.at(0));
+        const double count = std::trunc(Platform::leadingNumber(fields.value(1)));
+        const qvNSColorSpace::Ptr space = spaceNamed(fields.at(0), count);
         if (!space)
             return nullptr;
-        const double count = std::trunc(Platform::leadingNumber(fields.value(1)));
         if (double(fieldCount) < count + 2)
             throw UnsupportedFormatException(unsupported(text, "doesn't contain enough components."));
         QList<double> values;

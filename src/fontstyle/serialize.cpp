@@ -13,6 +13,7 @@
 #include "platform/colorvalue.h"
 #include "platform/exceptions.h"
 #include "platform/numbers.h"
+#include "platform/xmlreading.h"
 #include "typedvalues/base64text.h"
 #include "typedvalues/transportablefolderitem.h"
 
@@ -505,14 +506,15 @@ QString ElementText(const QDomNode &node)
 QDomElement DecodeStoredElement(const QString &text)
 {
     try {
+        // Refused before decoding: a stored value this large is no value of the program's.
+        const QString tooLarge = Platform::xmlSizeError(text.size());
+        if (!tooLarge.isEmpty())
+            throw UnsupportedFormatException(QStringLiteral("The stored value is not read: %1.").arg(tooLarge));
         const QByteArray bytes = strictBase64(text, QStringLiteral("The stored value"));
         QDomDocument doc;
         QString error;
-        int line = 0;
-        int column = 0;
-        if (!doc.setContent(bytes, &error, &line, &column))
-            throw UnsupportedFormatException(
-                QStringLiteral("The stored value is not well-formed XML: %1 (line %2, column %3).").arg(error).arg(line).arg(column));
+        if (!Platform::readXmlDocument(bytes, doc, Platform::XmlWhitespace::DropEverywhere, &error))
+            throw UnsupportedFormatException(QStringLiteral("The stored value is not well-formed XML: %1.").arg(error));
         const QDomElement root = doc.documentElement();
         if (root.isNull())
             throw UnsupportedFormatException(QStringLiteral("The stored value holds no XML element."));

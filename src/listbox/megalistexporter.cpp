@@ -109,14 +109,23 @@ void writeNode(QXmlStreamWriter &out, const QDomNode &node)
         for (QDomNode child = e.firstChild(); !child.isNull(); child = child.nextSibling())
             writeNode(out, child);
         out.writeEndElement();
-    } else if (node.isCDATASection()) {
-        out.writeCDATA(node.nodeValue());
-    } else if (node.isText()) {
+    } else if (node.isText()) { // CDATA sections too
+        // A reader turns a raw CR into LF: each CR goes out as a character reference between
+        // the pieces, as the typed values write theirs.
         const QString text = node.nodeValue();
-        if (!text.isEmpty() && text.trimmed().isEmpty())
-            out.writeCDATA(text);
-        else
-            out.writeCharacters(text);
+        const QStringList pieces = text.split(QLatin1Char('\r'));
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                out.writeEntityReference(QStringLiteral("#13"));
+            const QString &piece = pieces.at(i);
+            if (piece.isEmpty())
+                continue;
+            // A parser drops whitespace-only text, but keeps CDATA.
+            if (node.isCDATASection() || piece.trimmed().isEmpty())
+                out.writeCDATA(piece);
+            else
+                out.writeCharacters(piece);
+        }
     } else if (node.isComment()) {
         out.writeComment(node.nodeValue());
     }

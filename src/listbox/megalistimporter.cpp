@@ -2,6 +2,7 @@
 
 #include "megalistbox.h"
 #include "platform/exceptions.h"
+#include "platform/xmlreading.h"
 
 #include <QList>
 
@@ -40,13 +41,12 @@ void MegaListImporter::fromText(const QString &text)
         m_list.DeleteAllRows();
         return;
     }
-    // Whitespace-only cells come as CDATA from the writer, which the parser keeps.
+    // Within the limits of outside text; whitespace-only cells and the CRs the writer marks
+    // come back as they were.
     QDomDocument document;
     QString message;
-    int line = 0;
-    if (!document.setContent(text, false, &message, &line))
-        throw UnsupportedFormatException(
-            QStringLiteral("The list data is not well-formed XML (line %1): %2").arg(line).arg(message));
+    if (!Platform::readXmlDocument(text, document, Platform::XmlWhitespace::KeepInLeaves, &message))
+        throw UnsupportedFormatException(QStringLiteral("The list data is not well-formed XML: %1").arg(message));
     // The document form empties the list only once the whole document has been read.
     m_list.FromXMLData(document);
 }
@@ -57,8 +57,11 @@ void MegaListImporter::fromDocument(const QDomDocument &document)
     QList<std::pair<int, QString>> headings;
     QList<RowData> rows;
     int appended = 0;
-    const QDomNode root = document.firstChild().isProcessingInstruction() ? document.documentElement()
-                                                                          : document.firstChild();
+    // Another document is no list data: refused before the rows are touched.
+    const QDomElement root = document.documentElement();
+    if (root.isNull() || root.tagName().compare(QLatin1String("list"), Qt::CaseInsensitive) != 0)
+        throw UnsupportedFormatException(QStringLiteral("The document is not list data: its root is \"%1\", not \"list\"")
+                                             .arg(root.tagName()));
     for (QDomNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         const QString name = child.nodeName();
         if (name.compare(QLatin1String("headers"), Qt::CaseInsensitive) == 0) {

@@ -11,11 +11,12 @@ class MegaListImporter
 public:
     explicit MegaListImporter(MegaListbox &list) : m_list(list) {}
 
-    // Throws UnsupportedFormatException for text that is not well-formed XML; the list is then
-    // left as it was. An empty text empties the list.
+    // Throws UnsupportedFormatException for text that is not well-formed XML or beyond the limits
+    // of outside text; the list is then left as it was. An empty text empties the list.
     void fromText(const QString &text);
-    // Reads the whole document before touching the list: a cell or caption past the list's
-    // columns throws OutOfBoundsException and leaves the list as it was.
+    // Reads the whole document before touching the list: a root other than "list" throws
+    // UnsupportedFormatException, a cell or caption past the list's columns OutOfBoundsException,
+    // and either leaves the list as it was.
     void fromDocument(const QDomDocument &document);
 
 private:

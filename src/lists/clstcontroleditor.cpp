@@ -11,9 +11,8 @@
 #include "platform/darkmode.h"
 #include "platform/menurouter.h"
 #include "platform/userinteraction.h"
-#include "platform/xmltext.h"
+#include "platform/xmlreading.h"
 #include "typedvalues/transportableinteger.h"
-#include "typedvalues/transportmanager.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +20,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
+#include <QXmlStreamWriter>
+#include <functional>
 
 const QString cLSTControlEditor::kOptionNameCharacters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
 
@@ -33,18 +35,179 @@ bool startsWithTag(const QString &text, QLatin1String tag)
     return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
 }
 
-bool isNamed(const QDomNode &node, QLatin1String name)
+bool isNamed(QStringView name, QLatin1String wanted)
 {
-    return node.isElement() && node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-// A nested control list is kept as the XML text of its options element.
-QString nestedListText(const QDomNode &element)
+// The first free name of base, base1 .. base99 (base filtered to the option-name characters);
+// "" when all are taken.
+QString firstFreeOptionName(const QString &name, const std::function<bool(const QString &)> &taken)
 {
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (child.isElement())
-            return Platform::compactXml(child);
-    return TransportManager::contentText(element);
+    const QString base = StringUtils::RemoveNot(name.toLower().remove(QLatin1Char(' ')),
+                                                cLSTControlEditor::kOptionNameCharacters);
+    for (int i = 0; i <= 99; ++i) {
+        const QString candidate = i == 0 ? base : base + QString::number(i);
+        if (candidate.isEmpty())
+            continue; // a name of no allowed character: start at base1
+        if (!taken(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+// One entry of control XML, kept until the whole text has been read: a control, or a window
+// option element (held with its document).
+struct ReadEntry
+{
+    std::shared_ptr<cWidgetControl> control;
+    QDomDocument document;
+    QDomElement windowOption;
+};
+
+// Literal whitespace between markup is layout, as the writer indents; text, CDATA and
+// character references (a CR written as "&#13;") are kept exactly.
+bool isLayout(const QXmlStreamReader &stream)
+{
+    return stream.isWhitespace();
+}
+
+// The text directly inside the element whose start was just read; the reader ends at its end.
+QString readValueText(Platform::LimitedXmlReader &reader)
+{
+    QString text;
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
+            text += reader.stream().text();
+    }
+    return text;
+}
+
+// Text written so that a reader gives back every CR, which it would otherwise turn into LF.
+void writeKeepingCarriageReturns(QXmlStreamWriter &writer, QStringView text, bool cdata)
+{
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype cr = text.indexOf(u'\r', start);
+        const QStringView piece = text.mid(start, (cr < 0 ? text.size() : cr) - start);
+        if (!piece.isEmpty()) {
+            if (cdata)
+                writer.writeCDATA(piece.toString());
+            else
+                writer.writeCharacters(piece.toString());
+        }
+        if (cr < 0)
+            return;
+        writer.writeEntityReference(QStringLiteral("#13"));
+        start = cr + 1;
+    }
+}
+
+// The element whose start was just read, written out compactly with everything in it; the
+// reader ends at its end. Streamed, so no depth of nesting reaches the call stack.
+QString readElementXml(Platform::LimitedXmlReader &reader)
+{
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    const QXmlStreamReader &stream = reader.stream();
+    const int level = reader.depth();
+    QXmlStreamReader::TokenType token = QXmlStreamReader::StartElement;
+    while (true) {
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            writer.writeStartElement(stream.qualifiedName().toString());
+            for (const QXmlStreamAttribute &attribute : stream.attributes())
+                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            break;
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            if (reader.depth() < level)
+                return xml;
+            break;
+        case QXmlStreamReader::Characters:
+            if (!isLayout(stream))
+                writeKeepingCarriageReturns(writer, stream.text(), stream.isCDATA());
+            break;
+        case QXmlStreamReader::Comment:
+            writer.writeComment(stream.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            writer.writeProcessingInstruction(stream.processingInstructionTarget().toString(),
+                                              stream.processingInstructionData().toString());
+            break;
+        case QXmlStreamReader::EntityReference:
+            writer.writeEntityReference(stream.name().toString());
+            break;
+        default:
+            break;
+        }
+        if (reader.atEnd())
+            return QString();
+        token = reader.readNext();
+    }
+}
+
+// A nested control list is kept as the XML text of its first child element (its options
+// element), or as its text when it has no child element.
+QString readNestedList(Platform::LimitedXmlReader &reader)
+{
+    QString text;
+    QString xml;
+    bool haveElement = false;
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (haveElement)
+            continue;
+        if (token == QXmlStreamReader::StartElement) {
+            haveElement = true;
+            xml = readElementXml(reader);
+        } else if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream())) {
+            text += reader.stream().text();
+        }
+    }
+    return haveElement ? xml : text;
+}
+
+// One "option" element, whose start was just read: the control of its last "controlType" child
+// with the values of all other children; no control when it names no type.
+ReadEntry readOption(Platform::LimitedXmlReader &reader)
+{
+    ReadEntry entry;
+    QList<std::shared_ptr<cControlProperty>> properties;
+    const qint64 line = reader.lineNumber();
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = reader.stream().qualifiedName().toString();
+        if (isNamed(name, QLatin1String("controlType"))) {
+            entry.control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(readValueText(reader)));
+            continue;
+        }
+        auto property = std::make_shared<cControlProperty>();
+        property->internalName = name;
+        property->value = isNamed(name, QLatin1String("rowtags")) ? readNestedList(reader) : readValueText(reader);
+        properties.append(property);
+    }
+    if (reader.hasError())
+        return {};
+    if (!entry.control) {
+        RuntimeExceptionPlus::DebugLog(
+            QStringLiteral("Control XML: an option without a known control type was skipped (line %1)").arg(line));
+        return entry;
+    }
+    entry.control->SetPropertyValues(properties);
+    return entry;
 }
 
 } // namespace
@@ -261,77 +424,97 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
     if (startsWithTag(text, QLatin1String("<option>")))
         text = QStringLiteral("<options>") + text + QStringLiteral("</options>");
 
-    QDomDocument document;
-    QString error;
-    int errorLine = 0;
-    if (!document.setContent(text, &error, &errorLine)) {
-        RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read (line %1): %2").arg(errorLine).arg(error));
+    // The whole text is read before any row is added, so that text that turns out unreadable
+    // half-way adds nothing.
+    Platform::LimitedXmlReader reader(text);
+    const auto notRead = [&reader] {
+        RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: %1").arg(reader.errorText()));
         return 0;
+    };
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
     }
-    const QDomElement root = document.documentElement();
-    QDomNodeList entries;
-    if (isNamed(root, QLatin1String("options"))) {
-        entries = root.childNodes();
-    } else if (isNamed(root, QLatin1String("option"))) {
-        entries = document.childNodes();
+    if (reader.hasError())
+        return notRead();
+    QList<ReadEntry> entries;
+    const QStringView root = reader.stream().qualifiedName();
+    if (isNamed(root, QLatin1String("option"))) {
+        entries.append(readOption(reader));
+    } else if (isNamed(root, QLatin1String("options"))) {
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::EndElement && reader.depth() == 0)
+                break;
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            const QStringView name = reader.stream().qualifiedName();
+            if (isNamed(name, QLatin1String("option"))) {
+                entries.append(readOption(reader));
+            } else if (isNamed(name, QLatin1String("windowOption"))) {
+                ReadEntry entry;
+                entry.windowOption = Platform::readXmlElement(reader, entry.document, Platform::XmlWhitespace::DropEverywhere);
+                entry.document.appendChild(entry.windowOption);
+                entries.append(entry);
+            } else {
+                reader.skipCurrentElement();
+            }
+        }
     } else {
         RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: no options element"));
         return 0;
     }
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return notRead();
+
+    // Names in use are collected once per paste and kept up to date, not searched per control.
+    QSet<QString> takenNames;
+    bool hasAssetsList = false;
+    if (mode == ReadMode::Paste) {
+        const int count = ListCount();
+        for (int row = 0; row < count; ++row) {
+            const std::shared_ptr<cWidgetControl> control = controlAt(row);
+            if (!control)
+                continue;
+            hasAssetsList = hasAssetsList || control->internalID == eControlType::AssetsList;
+            if (const auto optionName = control->GetPropertyByInternalName(kOptionName))
+                takenNames.insert(optionName->value.toCaseFolded());
+        }
+    }
 
     int changes = 0;
-    const int entryCount = entries.count();
-    for (int e = 0; e < entryCount; ++e) {
-        const QDomNode entry = entries.at(e);
-        if (isNamed(entry, QLatin1String("windowOption"))) {
-            emit ParseWindowOption(entry.toElement());
+    for (const ReadEntry &entry : std::as_const(entries)) {
+        if (!entry.windowOption.isNull()) {
+            emit ParseWindowOption(entry.windowOption);
             ++changes;
             continue;
         }
-        if (!isNamed(entry, QLatin1String("option")))
+        const std::shared_ptr<cWidgetControl> &control = entry.control;
+        if (!control)
             continue;
-
-        std::shared_ptr<cWidgetControl> control;
-        QList<std::shared_ptr<cControlProperty>> properties;
-        for (QDomNode child = entry.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (!child.isElement())
-                continue;
-            if (isNamed(child, QLatin1String("controlType"))) {
-                control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(TransportManager::contentText(child)));
-                continue;
-            }
-            auto property = std::make_shared<cControlProperty>();
-            property->internalName = child.nodeName();
-            property->value = isNamed(child, QLatin1String("rowtags")) ? nestedListText(child) : TransportManager::contentText(child);
-            properties.append(property);
-        }
-        if (!control) {
-            RuntimeExceptionPlus::DebugLog(
-                QStringLiteral("Control XML: an option without a known control type was skipped"));
-            continue;
-        }
-        for (const std::shared_ptr<cControlProperty> &property : std::as_const(properties))
-            control->SetPropertyValue(property);
-
         if (mode == ReadMode::Paste) {
             // Pasted controls obey the rules of added ones: one Assets List, unique option names.
-            if (control->internalID == eControlType::AssetsList && GetControlNumberOfType(control) > 0) {
+            if (control->internalID == eControlType::AssetsList && hasAssetsList) {
                 userInteraction().message(QStringLiteral("You can only have one Asset List per Widget"), QString(),
                                           QStringList(), this);
                 continue;
             }
             const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
-            const QString current = optionName ? optionName->value : QString();
-            if (current.isEmpty() || HasOptionName(current)) {
-                const QString unique = uniqueOptionName(current.isEmpty() ? control->displayName : current);
-                if (unique.isEmpty()) {
+            QString name = optionName ? optionName->value : QString();
+            if (name.isEmpty() || takenNames.contains(name.toCaseFolded())) {
+                name = firstFreeOptionName(name.isEmpty() ? control->displayName : name, [&takenNames](const QString &n) {
+                    return takenNames.contains(n.toCaseFolded());
+                });
+                if (name.isEmpty()) {
                     userInteraction().message(
                         QStringLiteral("Can't make unique option name so the control can't be added."), QString(),
                         QStringList(), this);
                     continue;
                 }
-                control->SetPropertyValue(kOptionName, unique);
+                control->SetPropertyValue(kOptionName, name);
             }
+            takenNames.insert(name.toCaseFolded());
+            hasAssetsList = hasAssetsList || control->internalID == eControlType::AssetsList;
         }
         appendControlRow(control);
         ++changes;
@@ -350,15 +533,7 @@ void cLSTControlEditor::appendControlRow(const std::shared_ptr<cWidgetControl> &
 
 QString cLSTControlEditor::uniqueOptionName(const QString &name) const
 {
-    QString base = StringUtils::RemoveNot(name.toLower().remove(QLatin1Char(' ')), kOptionNameCharacters);
-    for (int i = 0; i <= 99; ++i) {
-        const QString candidate = i == 0 ? base : base + QString::number(i);
-        if (candidate.isEmpty())
-            continue; // a name of no allowed character: start at base1
-        if (!HasOptionName(candidate))
-            return candidate;
-    }
-    return QString();
+    return firstFreeOptionName(name, [this](const QString &candidate) { return HasOptionName(candidate); });
 }
 
 void cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &control, int index)

@@ -6,6 +6,7 @@
 #include "platform/exceptions.h"
 #include "platform/numbers.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cmath>
 
@@ -191,6 +192,41 @@ void cWidgetControl::SetPropertyValue(const std::shared_ptr<cControlProperty> &p
     if (!sameName(property->displayName(), QStringLiteral("Value")))
         RuntimeExceptionPlus::DebugLog(QStringLiteral("Can't find property: ") + property->displayName()
                                        + QStringLiteral(" for ") + displayName);
+}
+
+void cWidgetControl::SetPropertyValues(const QList<std::shared_ptr<cControlProperty>> &given)
+{
+    // The first property of each name, as the one-by-one lookup finds it.
+    QHash<QString, std::shared_ptr<cControlProperty>> byName;
+    byName.reserve(properties.size() + given.size());
+    for (const auto &own : properties)
+        byName.insert(existing(own)->internalName.toCaseFolded(), own);
+    QStringList missed;
+    qsizetype missedCount = 0;
+    for (const auto &property : given) {
+        if (!property)
+            throw NilObjectException(QStringLiteral("SetPropertyValues was given no property"));
+        applySpecialName(property->internalName, property->value);
+        const QString key = property->internalName.toCaseFolded();
+        if (const auto own = byName.value(key)) {
+            own->value = property->value;
+            continue;
+        }
+        const auto added = property->Copy();
+        addProperty(added);
+        byName.insert(key, added);
+        if (!sameName(property->displayName(), QStringLiteral("Value"))) {
+            if (missed.size() < 10)
+                missed.append(property->displayName());
+            ++missedCount;
+        }
+    }
+    if (missedCount == 0)
+        return;
+    QString names = missed.join(QStringLiteral(", "));
+    if (missedCount > missed.size())
+        names += QStringLiteral(" and %1 more").arg(missedCount - missed.size());
+    RuntimeExceptionPlus::DebugLog(QStringLiteral("Can't find property: ") + names + QStringLiteral(" for ") + displayName);
 }
 
 void cWidgetControl::SetPropertyValue(const QString &name, const QString &value)

@@ -1,8 +1,8 @@
 #include "numbers.h"
 
-#include <QLocale>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace Platform {
@@ -45,8 +45,23 @@ double leadingNumber(QStringView text)
     const QStringView number = leadingNumberText(text);
     if (number.isEmpty())
         return 0.0;
+    // from_chars reads "." whatever LC_NUMERIC says; strtod would follow the user's locale.
     const QByteArray latin = number.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    const char *first = latin.constData();
+    const char *last = first + latin.size();
+    if (*first == '+')
+        ++first; // from_chars takes no plus sign
+    double value = 0.0;
+    const std::from_chars_result result = std::from_chars(first, last, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond a double: infinity for a large exponent, zero (with its sign) for a small one.
+        const bool negative = *first == '-';
+        const char *exponent = std::find_if(first, last, [](char c) { return c == 'e' || c == 'E'; });
+        const bool tiny = exponent != last && exponent + 1 != last && exponent[1] == '-';
+        const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    return value;
 }
 
 QString doubleToText(double value)

@@ -1,6 +1,8 @@
 #include "preferences.h"
 
+#include "transportablearray.h"
 #include "transportableboolean.h"
+#include "transportablefolderitem.h"
 #include "transportmanager.h"
 
 #include "model/filecommands.h"
@@ -8,12 +10,14 @@
 #include "platform/appidentity.h"
 #include "platform/exceptions.h"
 #include "platform/userinteraction.h"
+#include "platform/xmlreading.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <vector>
 
 namespace Preferences {
 
@@ -35,6 +39,40 @@ QString folderOf(QStandardPaths::StandardLocation location, const char *what)
     if (folder.isEmpty())
         throw IOException(QStringLiteral("The user's %1 folder cannot be found").arg(QLatin1String(what)));
     return folder;
+}
+
+// Drops the array entries that the writer refuses (an empty slot, a file that is no more), so that
+// a file which loads can always be saved again.
+void keepOnlyWhatSaves(TransportableDictionary &dictionary)
+{
+    const auto savable = [](const TransportableItemPtr &entry) {
+        if (!entry)
+            return false;
+        if (entry->Type() == eTransportableType::FolderItem)
+            return !static_cast<const TransportableFolderItem &>(*entry).isNil();
+        return true;
+    };
+    qint64 dropped = 0;
+    // An explicit stack: the nesting of the file must not reach the call stack.
+    std::vector<TransportableItem *> pending{&dictionary};
+    while (!pending.empty()) {
+        TransportableItem *item = pending.back();
+        pending.pop_back();
+        if (item->Type() == eTransportableType::Dictionary) {
+            auto &container = static_cast<TransportableDictionary &>(*item);
+            for (qint64 i = 0; i < container.Count(); ++i)
+                if (const TransportableItemPtr value = container.Value(container.Key(i)))
+                    pending.push_back(value.get());
+        } else if (item->Type() == eTransportableType::Array) {
+            auto &array = static_cast<TransportableArray &>(*item);
+            dropped += array.removeIf([&](const TransportableItemPtr &entry) { return !savable(entry); });
+            for (qint64 i = 0; i < array.Count(); ++i)
+                pending.push_back(array.Item(i).get());
+        }
+    }
+    if (dropped > 0)
+        RuntimeExceptionPlus::DebugLog(
+            QStringLiteral("Preferences.Load: %1 array entries that cannot be saved again were left out").arg(dropped));
 }
 
 } // namespace
@@ -79,6 +117,13 @@ void Load()
                 userInteraction().message(QStringLiteral("Error: Could not read preferences file."), reason);
                 return;
             }
+            // A file too large to be the program's own is refused before it is read.
+            const QString tooLarge = Platform::xmlSizeError(input.size());
+            if (!tooLarge.isEmpty()) {
+                RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Load: %1 is not well-formed XML: %2")
+                                                   .arg(file.absoluteFilePath(), tooLarge));
+                return;
+            }
             const QByteArray bytes = input.readAll();
             if (input.error() != QFileDevice::NoError)
                 throw IOException(input.errorString());
@@ -95,6 +140,8 @@ void Load()
             if (item && item->Type() != eTransportableType::Dictionary)
                 throw TypeMismatchException(QStringLiteral("The preferences file holds no dictionary"));
             MyDict = std::static_pointer_cast<TransportableDictionary>(item);
+            if (MyDict)
+                keepOnlyWhatSaves(*MyDict);
         } catch (RuntimeException &exception) {
             RuntimeExceptionPlus::Cascade(&exception, QStringLiteral("Preferences.Load"));
         }

@@ -10,9 +10,9 @@ TransportableArray::TransportableArray() = default;
 TransportableArray::TransportableArray(const QDomNode &node)
 {
     // Every child counts: one that names no kind keeps its place as an empty slot.
-    const QDomNodeList children = node.childNodes();
-    for (int i = 0; i < children.count(); ++i)
-        Values.append(TransportManager::DecodeTransportableItem(children.item(i)));
+    // Sibling links, not a node list: a node list walks up to the document on every access.
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        Values.append(TransportManager::DecodeTransportableItem(child));
 }
 
 void TransportableArray::Append(const TransportableItemPtr &item)
@@ -70,6 +70,11 @@ void TransportableArray::Remove(qint64 index)
 {
     checkIndex(index);
     Values.removeAt(qsizetype(index));
+}
+
+qint64 TransportableArray::removeIf(const std::function<bool(const TransportableItemPtr &)> &drop)
+{
+    return Values.removeIf(drop);
 }
 
 void TransportableArray::checkIndex(qint64 index) const

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // An ordered list of typed values; entries may be nil (empty slots).
 class TransportableArray : public TransportableItem
@@ -22,6 +23,8 @@ public:
     // OutOfBoundsException outside 0 .. Count - 1; the list never grows here.
     void Item(qint64 index, const TransportableItemPtr &item);
     void Remove(qint64 index);
+    // Removes every entry for which drop is true, in one pass; gives the number removed.
+    qint64 removeIf(const std::function<bool(const TransportableItemPtr &)> &drop);
     eTransportableType Type() const override { return eTransportableType::Array; }
 
 private:

@@ -9,14 +9,12 @@ TransportableDictionary::TransportableDictionary() = default;
 TransportableDictionary::TransportableDictionary(const QDomNode &node)
 {
     // The entry element's own name is not looked at; the last "key" child and the last other
-    // child win.
-    const QDomNodeList entries = node.childNodes();
-    for (int i = 0; i < entries.count(); ++i) {
+    // child win. Sibling links, not node lists: a node list walks up to the document on every
+    // access.
+    for (QDomNode entry = node.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
         QDomNode keyNode;
         QDomNode valueNode;
-        const QDomNodeList parts = entries.item(i).childNodes();
-        for (int j = 0; j < parts.count(); ++j) {
-            const QDomNode part = parts.item(j);
+        for (QDomNode part = entry.firstChild(); !part.isNull(); part = part.nextSibling()) {
             if (part.nodeName().compare(QLatin1String("key"), Qt::CaseInsensitive) == 0)
                 keyNode = part;
             else

@@ -12,10 +12,10 @@
 
 #include "model/stringfunctions.h"
 #include "platform/exceptions.h"
+#include "platform/xmlreading.h"
 #include "platform/xmltext.h"
 
 #include <QDomDocumentFragment>
-#include <QXmlStreamReader>
 
 TransportableItem::~TransportableItem() = default;
 
@@ -37,35 +37,6 @@ QDomDocument &myXMLDoc()
 {
     static QDomDocument document = newDocument();
     return document;
-}
-
-bool isWhitespaceOnly(const QString &text)
-{
-    for (const QChar c : text)
-        if (!(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'))
-            return false;
-    return true;
-}
-
-// Whitespace-only text beside child elements is layout, not a value.
-void dropLayoutWhitespace(QDomNode node)
-{
-    bool hasElementChild = false;
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (child.isElement()) {
-            hasElementChild = true;
-            break;
-        }
-    QDomNode child = node.firstChild();
-    while (!child.isNull()) {
-        QDomNode next = child.nextSibling();
-        if (child.isElement())
-            dropLayoutWhitespace(child);
-        else if (hasElementChild && child.nodeType() == QDomNode::TextNode
-                 && isWhitespaceOnly(child.nodeValue()))
-            node.removeChild(child);
-        child = next;
-    }
 }
 
 // A reader turns every CR inside a CDATA section into a line feed, so a CR leaves its section as
@@ -183,53 +154,7 @@ QString contentText(const QDomNode &node)
 
 bool parseDocument(const QString &text, QDomDocument &document, QString *errorMessage)
 {
-    document = newDocument();
-    QXmlStreamReader reader(text);
-    QDomNode current = document;
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            QDomElement element = document.createElement(reader.qualifiedName().toString());
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
-                element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            current.appendChild(element);
-            current = element;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            current = current.parentNode();
-            break;
-        case QXmlStreamReader::Characters:
-            if (current.isDocument())
-                break;
-            if (reader.isCDATA())
-                current.appendChild(document.createCDATASection(reader.text().toString()));
-            else
-                current.appendChild(document.createTextNode(reader.text().toString()));
-            break;
-        case QXmlStreamReader::Comment:
-            current.appendChild(document.createComment(reader.text().toString()));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            current.appendChild(document.createProcessingInstruction(
-                reader.processingInstructionTarget().toString(),
-                reader.processingInstructionData().toString()));
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError()) {
-        if (errorMessage)
-            *errorMessage = QStringLiteral("%1 (line %2, column %3)")
-                                .arg(reader.errorString())
-                                .arg(reader.lineNumber())
-                                .arg(reader.columnNumber());
-        document = QDomDocument();
-        return false;
-    }
-    dropLayoutWhitespace(document);
-    return true;
+    return Platform::readXmlDocument(text, document, Platform::XmlWhitespace::KeepInLeaves, errorMessage);
 }
 
 } // namespace TransportManager

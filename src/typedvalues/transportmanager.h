@@ -25,7 +25,8 @@ TransportableItemPtr DecodeTransportableItem(const QDomNode &node);
 QString contentText(const QDomNode &node);
 // Parses XML keeping whitespace-only text where an element holds no child elements, so that a
 // value of blanks reads back; whitespace between elements is dropped. False, with the reason in
-// errorMessage, when the text is not well-formed XML.
+// errorMessage, when the text is not well-formed XML or nests deeper or is larger than outside
+// text may (Platform::kMaxXmlDepth, Platform::kMaxXmlTextSize).
 bool parseDocument(const QString &text, QDomDocument &document, QString *errorMessage = nullptr);
 
 } // namespace TransportManager

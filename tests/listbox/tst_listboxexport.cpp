@@ -194,10 +194,20 @@ void TstListboxExport::importKeepsTheListOnBadInput()
     QCOMPARE(list.Cell(0, 0), QStringLiteral("keep"));
     QVERIFY(!list.NoChange);
 
-    // Another document form leaves the list empty; so does empty text.
-    list.FromXMLData(QStringLiteral("<results><header>x</header></results>"));
-    QCOMPARE(list.ListCount(), 0);
-    list.AddRow(QStringList{"a", "b"});
+    // Another document form is no list data: refused before any row is touched.
+    for (const QString &other : {QStringLiteral("<results><header>x</header></results>"),
+                                 QStringLiteral("<rows><row><col>x</col></row></rows>")}) {
+        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, list.FromXMLData(other));
+        QCOMPARE(list.ListCount(), 1);
+        QCOMPARE(list.Cell(0, 1), QStringLiteral("me"));
+        QVERIFY(!list.NoChange);
+    }
+    QDomDocument results;
+    results.setContent(QStringLiteral("<results/>"));
+    QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, list.FromXMLData(results));
+    QCOMPARE(list.ListCount(), 1);
+
+    // Empty text empties the list.
     list.FromXMLData(QString());
     QCOMPARE(list.ListCount(), 0);
 }
