@@ -11,6 +11,7 @@
 
 using Space = qvNSColorSpace::Ptr (*)();
 Q_DECLARE_METATYPE(Space)
+Q_DECLARE_METATYPE(qvNSColor::Ptr)
 
 namespace {
 
@@ -51,6 +52,8 @@ private slots:
     void stringForms();
     void stringFormErrors_data();
     void stringFormErrors();
+    void customSpaceTextsReadBack_data();
+    void customSpaceTextsReadBack();
     void osVersionAndCGColor();
 };
 
@@ -399,6 +402,47 @@ void TestCocoaWrappers::stringFormErrors()
     QFETCH(QString, text);
     QFETCH(QString, message);
     QCOMPARE(exceptionMessage([&] { qvNSColor::colorWithString(text); }), message);
+}
+
+void TestCocoaWrappers::customSpaceTextsReadBack_data()
+{
+    // Cocoa names these spaces "NSCustomColorSpace"; the sRGB one is what every conversion gives.
+    QTest::addColumn<qvNSColor::Ptr>("color");
+    QTest::addColumn<int>("count");
+    QTest::newRow("sRGB") << qvNSColor::colorWithSRGBRedGreenBlueAlpha(0.8, 0.4, 0.2, 1.0) << 4;
+    QTest::newRow("sRGB of the conversion")
+        << qvNSColor::colorWithColor(ColorValue::fromRgb(12, 200, 99))
+               ->colorUsingColorSpaceName(QStringLiteral("NSCalibratedRGBColorSpace"))
+        << 4;
+    const double grey[] = {0.5, 1.0};
+    QTest::newRow("grey, gamma 2.2")
+        << qvNSColor::colorWithComponents(qvNSColorSpace::genericGamma22GrayColorSpace(), grey, 2, false) << 2;
+    const double inks[] = {0.1, 0.6, 0.3, 0.05, 1.0};
+    QTest::newRow("generic CMYK")
+        << qvNSColor::colorWithComponents(qvNSColorSpace::genericCMYKColorSpace(), inks, 5, false) << 5;
+}
+
+void TestCocoaWrappers::customSpaceTextsReadBack()
+{
+    QFETCH(qvNSColor::Ptr, color);
+    QFETCH(int, count);
+    qvNSColor::Ptr custom = color;
+    if (custom->colorSpaceName() != QLatin1String("NSCustomColorSpace")) {
+        // The conversion's own road: a calibrated colour taken into sRGB.
+        ObjC::id converted = ObjC::sendObject(custom->Handle, "colorUsingColorSpace:",
+                                              {qvNSColorSpace::sRGBColorSpace()->Handle});
+        custom = std::make_shared<qvNSColor>(converted, true);
+    }
+    const QString text = custom->stringValue(qvNSColor::NSColorStringRepresentation::NSColor);
+    QVERIFY2(text.startsWith(QStringLiteral("NSColor{NSCustomColorSpace  %1  ").arg(count)), qPrintable(text));
+    const qvNSColor::Ptr back = qvNSColor::colorWithString(text);
+    QVERIFY(back);
+    QCOMPARE(back->colorSpaceName(), QStringLiteral("NSCalibratedRGBColorSpace"));
+    const ColorValue expected = custom->toColor();
+    const ColorValue read = back->toColor();
+    QVERIFY2(qAbs(read.red() - expected.red()) <= 1 && qAbs(read.green() - expected.green()) <= 1
+                 && qAbs(read.blue() - expected.blue()) <= 1 && read.transparency() == expected.transparency(),
+             qPrintable(QStringLiteral("%1 read as %2").arg(expected.value, 8, 16).arg(read.value, 8, 16)));
 }
 
 void TestCocoaWrappers::osVersionAndCGColor()

@@ -47,6 +47,7 @@ private slots:
     void shortTextsKeepInitialValues();
     void malformedValuesFailCleanly_data();
     void malformedValuesFailCleanly();
+    void deepestRecordIsRead();
     void readingRules_data();
     void readingRules();
     void setAlignment_data();
@@ -133,6 +134,17 @@ void TestFontPanelStyle::malformedValuesFailCleanly_data()
     QTest::newRow("eleven bytes, ten characters") << "ééééé1" << "The stored value is not valid Base64.";
     QTest::newRow("not XML") << encoded(QStringLiteral("just some words")) << "The stored value is not well-formed XML";
     QTest::newRow("broken XML") << encoded(QStringLiteral("<a><b></a>")) << "The stored value is not well-formed XML";
+    // Deeper than any record, and once deep enough to overflow the stack of the DOM.
+    const auto deep = [](int levels) {
+        return encoded(QStringLiteral("<FontPanelStyle>") + QStringLiteral("<a>").repeated(levels - 1)
+                       + QStringLiteral("</a>").repeated(levels - 1) + QStringLiteral("</FontPanelStyle>"));
+    };
+    QTest::newRow("257 levels") << deep(257) << "The stored value is not well-formed XML: Elements are nested deeper "
+                                                "than 256 levels";
+    QTest::newRow("40,000 levels") << deep(40000) << "The stored value is not well-formed XML: Elements are nested "
+                                                     "deeper than 256 levels";
+    QTest::newRow("larger than 16 MB") << QString(16 * 1024 * 1024 + 4, QLatin1Char('A'))
+                                       << "The stored value is not read: The text is larger than 16 MB.";
     QTest::newRow("bad text inside") << encoded(QStringLiteral("<F><FontName e=\"T\">%%%</FontName></F>"))
                                      << "The text of \"FontName\" is not valid Base64.";
 }
@@ -148,6 +160,15 @@ void TestFontPanelStyle::malformedValuesFailCleanly()
         QVERIFY2(e.Message.startsWith(message), qPrintable(e.Message));
         QVERIFY2(e.trail().contains(QLatin1String("serialize.")), qPrintable(e.trail()));
     }
+}
+
+void TestFontPanelStyle::deepestRecordIsRead()
+{
+    const QString xml = QStringLiteral("<FontPanelStyle><Bold>T</Bold><x>") + QStringLiteral("<a>").repeated(254)
+        + QStringLiteral("</a>").repeated(254) + QStringLiteral("</x><FontSize>14</FontSize></FontPanelStyle>");
+    const FontPanelStyle style(encoded(xml));
+    QVERIFY(style.Bold);
+    QCOMPARE(style.FontSize, qint64(14));
 }
 
 void TestFontPanelStyle::readingRules_data()

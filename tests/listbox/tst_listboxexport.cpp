@@ -27,6 +27,9 @@ private slots:
     void listXmlImportRoundTrip();
     void importKeepsTheListOnBadInput();
     void importClearingRaisesTheSelectionEvents();
+    void listXmlKeepsEveryCharacter();
+    void importRefusesDeepData_data();
+    void importRefusesDeepData();
     void importReadsEachRowsElementItsOwnRows();
     void resultsXml();
     void failedExportTellsAndGivesNothing();
@@ -210,6 +213,59 @@ void TstListboxExport::importKeepsTheListOnBadInput()
     // Empty text empties the list.
     list.FromXMLData(QString());
     QCOMPARE(list.ListCount(), 0);
+}
+
+void TstListboxExport::listXmlKeepsEveryCharacter()
+{
+    MegaListbox source;
+    twoColumns(source, QStringLiteral("Old\rMac"), QStringLiteral("B"));
+    const QStringList cells{QStringLiteral("a\rb"), QStringLiteral("\r"), QStringLiteral(" \r "),
+                            QStringLiteral("x\r\ny\n"), QStringLiteral("<&>]]>\t")};
+    for (const QString &cell : cells)
+        source.AddRow(QStringList{cell, cell + cell});
+    const QString text = source.AsXMLDataString();
+    QVERIFY2(!text.contains(QLatin1Char('\r')), qPrintable(text));
+
+    MegaListbox target;
+    twoColumns(target);
+    target.FromXMLData(text);
+    QCOMPARE(target.Heading(0), QStringLiteral("Old\rMac"));
+    QCOMPARE(target.GetColumnAsArray(0), cells);
+    QCOMPARE(target.GetColumnAsArray(1), source.GetColumnAsArray(1));
+}
+
+void TstListboxExport::importRefusesDeepData_data()
+{
+    QTest::addColumn<int>("levels"); // of the whole document
+    QTest::addColumn<bool>("read");
+    QTest::newRow("256") << 256 << true;
+    QTest::newRow("257") << 257 << false;
+    QTest::newRow("30,000") << 30000 << false;
+}
+
+void TstListboxExport::importRefusesDeepData()
+{
+    QFETCH(int, levels);
+    QFETCH(bool, read);
+    // list > rows > row > col, then elements inside the cell.
+    const QString text = QStringLiteral("<list><rows><row><col>") + QStringLiteral("<b>").repeated(levels - 4) + QStringLiteral("deep")
+        + QStringLiteral("</b>").repeated(levels - 4) + QStringLiteral("</col></row></rows></list>");
+    MegaListbox list;
+    twoColumns(list);
+    list.AddRow(QStringList{"keep", "me"});
+    if (read) {
+        list.FromXMLData(text);
+        QCOMPARE(list.GetColumnAsArray(0), QStringList{QStringLiteral("deep")});
+        return;
+    }
+    try {
+        list.FromXMLData(text);
+        QFAIL("deep list data was read");
+    } catch (const UnsupportedFormatException &e) {
+        QVERIFY2(e.Message.contains(QLatin1String("nested deeper than 256 levels")), qPrintable(e.Message));
+    }
+    QCOMPARE(list.GetColumnAsArray(0), QStringList{QStringLiteral("keep")});
+    QVERIFY(!list.NoChange);
 }
 
 void TstListboxExport::importReadsEachRowsElementItsOwnRows()

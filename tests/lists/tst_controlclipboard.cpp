@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "model/runtimeexceptionplus.h"
 #include "platform/menurouter.h"
 
 #include <QClipboard>
@@ -80,6 +81,8 @@ private slots:
                                          << 0;
         QTest::newRow("unknown type") << "<option><controlType>42</controlType></option>" << true
                                       << QStringList({"speed"}) << 0;
+        QTest::newRow("same control three times")
+            << kSlider + kSlider + "\n" + kSlider << true << QStringList({"speed", "speed1", "speed2", "speed3"}) << 0;
         QTest::newRow("name filtered") << "<option><controlType>2</controlType><optionName>sp eed</optionName></option>"
                                        << true << QStringList({"speed", "sp eed"}) << 0;
     }
@@ -120,6 +123,39 @@ private slots:
         QCOMPARE(other.optionNames(), QStringList({"assetslist"}));
         QCOMPARE(other.rowNames(), QStringList({"Assets List"}));
         QVERIFY(other.user.messages.isEmpty());
+    }
+
+    void deepClipboardTextAddsNothing_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("oneLevelLessReads");
+        // 4,200 nested elements in a value ended the program when the value was written out again.
+        QTest::newRow("30 KB of nested elements")
+            << "<option><controlType>2</controlType><rowtags>" + QString("<a>").repeated(4200)
+                   + QString("</a>").repeated(4200) + "</rowtags></option>"
+            << false;
+        QTest::newRow("just over the limit")
+            << "<option><controlType>2</controlType><rowtags>" + QString("<a>").repeated(254)
+                   + QString("</a>").repeated(254) + "</rowtags></option>"
+            << true;
+    }
+    void deepClipboardTextAddsNothing()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, oneLevelLessReads);
+        ListWindow w;
+        w.list->FromCode(kSlider);
+        setClipboardText(clipboard);
+        QVERIFY(w.list->_EditPaste_Action());
+        QCOMPARE(w.optionNames(), QStringList({"speed"}));
+        QVERIFY(!w.window.isWindowModified());
+        QVERIFY(RuntimeExceptionPlus::mDebugLog().value(0).contains("deeper than 256 levels"));
+
+        if (!oneLevelLessReads)
+            return;
+        setClipboardText(clipboard.replace("<a></a>", "x"));
+        QVERIFY(w.list->_EditPaste_Action());
+        QCOMPARE(w.optionNames(), QStringList({"speed", "slider"}));
     }
 
     void clipboardWithoutText()

@@ -341,6 +341,99 @@ private slots:
         QCOMPARE(control->GetPropertyByInternalName("optionName")->internalName, QString("optionName"));
         QVERIFY(RuntimeExceptionPlus::mDebugLog().size() > logged || logged == RuntimeExceptionPlus::kDebugLogSize);
     }
+
+    void fromCodeRefusesDeepText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("optionNames");
+        // options > option > rowTags > (options > option > rowTags)*: three levels per nested list.
+        const auto nestedLists = [](int lists) {
+            QString text = "<options><option><controlType>8</controlType><optionName>outer</optionName><rowTags>";
+            for (int i = 0; i < lists; ++i)
+                text += "<options><option><controlType>1</controlType><rowTags>";
+            text += "x";
+            for (int i = 0; i < lists; ++i)
+                text += "</rowTags></option></options>";
+            return text + "</rowTags></option></options>";
+        };
+        QTest::newRow("256 levels") << nestedLists(84).replace("x", "<b>x</b>") << QStringList({"outer"});
+        QTest::newRow("257 levels") << nestedLists(84).replace("x", "<b><c>x</c></b>") << QStringList();
+        // A nested value of 4,200 elements overflowed the stack when it was written out again.
+        QTest::newRow("4,200 levels in a value")
+            << "<option><controlType>8</controlType><optionName>outer</optionName><rowTags>"
+                   + QString("<a>").repeated(4200) + QString("</a>").repeated(4200) + "</rowTags></option>"
+            << QStringList();
+    }
+    void fromCodeRefusesDeepText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, optionNames);
+        ListWindow w;
+        w.list->FromCode("<option><controlType>2</controlType><optionName>before</optionName></option>");
+        w.list->FromCode(text);
+        QCOMPARE(w.optionNames(), QStringList({"before"}) + optionNames);
+        if (optionNames.isEmpty()) {
+            QVERIFY2(RuntimeExceptionPlus::mDebugLog().value(0).contains("Control XML not read: Elements are nested "
+                                                                        "deeper than 256 levels"),
+                     qPrintable(RuntimeExceptionPlus::mDebugLog().value(0)));
+            return;
+        }
+        // At the limit the nested value reads back into a list of its own, one level less deep.
+        const QString nested = w.list->controlAt(1)->GetPropertyByInternalName("rowTags")->value;
+        QVERIFY(nested.startsWith("<options><option><controlType>1</controlType><rowTags><options>"));
+        ListWindow inner;
+        inner.list->FromCode(nested);
+        QCOMPARE(inner.list->ListCount(), 1);
+    }
+
+    void fromCodeKeepsEveryCharacter()
+    {
+        // A CR travels as a character reference between CDATA sections; the nested list keeps
+        // it when it is written out again.
+        const QString text = "<options><option><controlType>1</controlType><optionName>t</optionName>"
+                             "<helpText><![CDATA[a<b>]]>&#13;<![CDATA[\nc]]></helpText>"
+                             "<defaultValue><![CDATA[  ]]></defaultValue><optionDescription>\n\t</optionDescription>"
+                             "</option><option><controlType>8</controlType><optionName>list</optionName><rowTags>\n"
+                             "<options><option><controlType>1</controlType><helpText><![CDATA[x]]>&#13;<![CDATA[y]]>"
+                             "</helpText><displayName>p &amp; q</displayName></option></options>\n</rowTags></option></options>";
+        ListWindow w;
+        w.list->FromCode(text);
+        QCOMPARE(w.list->ListCount(), 2);
+        const auto field = w.list->controlAt(0);
+        QCOMPARE(field->GetPropertyByInternalName("helpText")->value, QString("a<b>\r\nc"));
+        QCOMPARE(field->GetPropertyByInternalName("defaultValue")->value, QString("  "));
+        QCOMPARE(field->GetPropertyByInternalName("optionDescription")->value, QString()); // layout only
+        const QString nested = w.list->controlAt(1)->GetPropertyByInternalName("rowTags")->value;
+        ListWindow inner;
+        inner.list->FromCode(nested);
+        QCOMPARE(inner.list->controlAt(0)->GetPropertyByInternalName("helpText")->value, QString("x\ry"));
+        QCOMPARE(inner.list->controlAt(0)->displayName, QString("p & q"));
+    }
+
+    void unknownPropertiesAreLoggedOncePerOption()
+    {
+        QString option = "<option><controlType>2</controlType><optionName>s</optionName>";
+        for (int i = 0; i < 30; ++i)
+            option += QString("<extra%1>v%1</extra%1>").arg(i);
+        option += "<EXTRA3>again</EXTRA3><Value>quiet</Value></option>";
+        ListWindow w;
+        const QString before = RuntimeExceptionPlus::mDebugLog().value(0);
+        w.list->FromCode(option + option);
+        const QStringList &log = RuntimeExceptionPlus::mDebugLog();
+        QCOMPARE(log.value(2), before);
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(log.value(i).endsWith("] Can't find property: extra0, extra1, extra2, extra3, extra4, extra5, "
+                                           "extra6, extra7, extra8, extra9 and 20 more for Slider"),
+                     qPrintable(log.value(i)));
+        // Each extra once, in the order first met, with the last value given for it in any case.
+        const auto control = w.list->controlAt(0);
+        const auto &properties = control->properties;
+        QCOMPARE(properties.size(), mWidgetControlHelper::CreateControl(2)->properties.size() + 31);
+        QCOMPARE(properties.at(properties.size() - 31)->internalName, QString("extra0"));
+        QCOMPARE(control->GetPropertyByInternalName("extra3")->value, QString("again"));
+        QCOMPARE(properties.last()->internalName, QString("Value"));
+        QCOMPARE(properties.last()->value, QString("quiet"));
+    }
 };
 
 QTEST_MAIN(tst_ControlList)

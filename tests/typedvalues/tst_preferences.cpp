@@ -66,6 +66,7 @@ private slots:
     void unreadableFileShowsTheMessage();
     void malformedFileIsReplacedOnlyWhenSaved();
     void saveThatCannotReachItsFolderIsLogged();
+    void loadKeepsOnlyWhatSaves();
 
 private:
     RecordingInteraction m_user;
@@ -171,6 +172,14 @@ void TestPreferences::badFilesStartWithDefaults_data()
         << QByteArray("<TransportableItem><string>1</string></TransportableItem>")
         << QStringLiteral("TypeMismatchException");
     QTest::newRow("empty wrapper") << QByteArray("<TransportableItem/>") << QStringLiteral("NilObjectException");
+    // Stack overflow at every start-up, before the limit on nesting.
+    QTest::newRow("31,000 nested arrays")
+        << "<TransportableItem><dictionary><item><key>a</key>" + QByteArray("<array>").repeated(31000)
+               + QByteArray("</array>").repeated(31000) + "</item></dictionary></TransportableItem>"
+        << QStringLiteral("nested deeper than 256 levels");
+    QTest::newRow("larger than 16 MB")
+        << kTrueDocument + QByteArray(16 * 1024 * 1024 + 1 - kTrueDocument.size(), ' ')
+        << QStringLiteral("not well-formed XML: The text is larger than 16 MB");
     QTest::newRow("broken colour")
         << QByteArray("<dictionary><item><key>c</key><color>1,2</color></item></dictionary>")
         << QStringLiteral("OutOfBoundsException");
@@ -233,6 +242,29 @@ void TestPreferences::saveThatCannotReachItsFolderIsLogged()
     QCOMPARE(Preferences::pLastError, -1);
     QVERIFY(RuntimeExceptionPlus::mDebugLog().value(0).contains(QLatin1String("Preferences.Save")));
     QFile::remove(dataFolder());
+}
+
+void TestPreferences::loadKeepsOnlyWhatSaves()
+{
+    // An element of no known kind, a text node and a file value without a file become empty
+    // slots of an array, which the writer refuses: they are left out at loading.
+    writeFile(dataFolderFile(),
+              "<TransportableItem><dictionary><item><key>softwrap_editor</key><boolean>1</boolean></item>"
+              "<item><key>list</key><array><foo/><string>a</string>text<file/><array><foo/></array></array></item>"
+              "</dictionary></TransportableItem>");
+    Preferences::Load();
+    QVERIFY(Preferences::MyDict);
+    QVERIFY(RuntimeExceptionPlus::mDebugLog().value(0).contains(
+        QLatin1String("Preferences.Load: 4 array entries that cannot be saved again were left out")));
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), true);
+
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QCOMPARE(readFile(dataFolderFile()),
+             QByteArray("<TransportableItem><dictionary><item><key>softwrap_editor</key><boolean>0</boolean></item>"
+                        "<item><key>list</key><array><string>a</string><array/></array></item>"
+                        "</dictionary></TransportableItem>"));
 }
 
 QTEST_MAIN(TestPreferences)

@@ -26,6 +26,15 @@ std::shared_ptr<TransportableDictionary> workedExample()
     return dict;
 }
 
+// A document of `arrays` arrays, each inside the one before, around one string; wrapped in
+// "TransportableItem" it nests arrays + 2 elements deep.
+QString nestedArrays(int arrays)
+{
+    return QStringLiteral("<TransportableItem>") + QStringLiteral("<array>").repeated(arrays)
+        + QStringLiteral("<string>x</string>") + QStringLiteral("</array>").repeated(arrays)
+        + QStringLiteral("</TransportableItem>");
+}
+
 QDomNode parsedRoot(const QString &xml)
 {
     QDomDocument document;
@@ -55,6 +64,8 @@ private slots:
     void dictConstructorReadsDictElement();
     void fileValueRoundTripsAndNilWritesNothing();
     void longBinaryIsOneCDATASectionOfLines();
+    void deepValues_data();
+    void deepValues();
 };
 
 void TestTransportableXML::writesEachKind_data()
@@ -377,6 +388,36 @@ void TestTransportableXML::longBinaryIsOneCDATASectionOfLines()
     const QDomElement oneLine = TransportableBinary(bytes.left(57)).AsXMLElement();
     QVERIFY(!oneLine.firstChild().isCDATASection());
     QCOMPARE(oneLine.firstChild().nodeValue().size(), 76);
+}
+
+void TestTransportableXML::deepValues_data()
+{
+    QTest::addColumn<int>("arrays");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("256 levels") << 254 << true;
+    QTest::newRow("257 levels") << 255 << false;
+    // Overflowed the stack of the recursive reader: 10,000 under AddressSanitizer, 31,000 without.
+    QTest::newRow("31,002 levels") << 31000 << false;
+}
+
+void TestTransportableXML::deepValues()
+{
+    QFETCH(int, arrays);
+    QFETCH(bool, read);
+    const QString text = nestedArrays(arrays);
+    QDomDocument document;
+    QString why;
+    QCOMPARE(TransportManager::parseDocument(text, document, &why), read);
+    if (!read) {
+        QVERIFY2(why.contains(QLatin1String("nested deeper than 256 levels")), qPrintable(why));
+        QCOMPARE(decodeText(text), QStringLiteral("malformed"));
+        return;
+    }
+    // Read at the limit, it is written back the same and reads again.
+    const TransportableItemPtr item = TransportManager::DecodeTransportableItem(document);
+    QVERIFY(item);
+    QCOMPARE(TransportManager::Save(*item), text);
+    QCOMPARE(describe(item).count(QLatin1String("array[")), arrays);
 }
 
 QTEST_MAIN(TestTransportableXML)
