@@ -210,6 +210,12 @@ void TstListboxExport::importKeepsTheListOnBadInput()
     QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, list.FromXMLData(results));
     QCOMPARE(list.ListCount(), 1);
 
+    // Text larger than any list's data is refused before it is parsed.
+    const QString huge = QStringLiteral("<list><rows/>") + QString(16 * 1024 * 1024, QLatin1Char(' '))
+        + QStringLiteral("</list>");
+    QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, list.FromXMLData(huge));
+    QCOMPARE(list.ListCount(), 1);
+
     // Empty text empties the list.
     list.FromXMLData(QString());
     QCOMPARE(list.ListCount(), 0);

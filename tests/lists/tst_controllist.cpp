@@ -386,6 +386,21 @@ private slots:
         QCOMPARE(inner.list->ListCount(), 1);
     }
 
+    void fromCodeRefusesTextOverTheSizeLimit()
+    {
+        // Far above any widget's controls; a DOM of it took about 155 times its size.
+        const QString option = "<option><controlType>2</controlType><optionName>big</optionName></option>";
+        QString text = "<options>" + option + QString(16 * 1024 * 1024, QLatin1Char(' ')) + "</options>";
+        ListWindow w;
+        w.list->FromCode(text);
+        QCOMPARE(w.list->ListCount(), 0);
+        QCOMPARE(RuntimeExceptionPlus::mDebugLog().value(0).section("] ", 1),
+                 QString("Control XML not read: The text is larger than 16 MB"));
+        text.remove(9 + option.size(), text.size() - 16 * 1024 * 1024); // exactly at the limit
+        w.list->FromCode(text);
+        QCOMPARE(w.optionNames(), QStringList({"big"}));
+    }
+
     void fromCodeKeepsEveryCharacter()
     {
         // A CR travels as a character reference between CDATA sections; the nested list keeps

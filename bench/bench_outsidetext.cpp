@@ -1,0 +1,238 @@
+// Reading control XML from outside: files, the clipboard, one option with many unknown
+// properties; each beside a bare QXmlStreamReader pass over the same text, at 1,000 and 10,000
+// items so that the time per item shows whether the reading stays linear.
+#include "catalogue/controltypes.h"
+#include "lists/clstcontroleditor.h"
+#include "model/epropertytype.h"
+#include "model/mwidgetcontrolhelper.h"
+#include "platform/recordinginteraction.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Every property of the control given a value of its kind; no nested control lists.
+QString fullControl(int i)
+{
+    const qint64 type = (i % 19) + 1 == 8 ? 1 : (i % 19) + 1; // one Assets List per widget
+    const auto control = mWidgetControlHelper::CreateControl(type);
+    for (const auto &property : control->properties) {
+        switch (property->Type) {
+        case ePropertyType::Integer:
+            property->value = QString::number(100 + i % 50);
+            break;
+        case ePropertyType::Boolean:
+            property->value = QStringLiteral("TRUE");
+            break;
+        case ePropertyType::ControlList:
+            property->value.clear();
+            break;
+        default:
+            property->value = QStringLiteral("%1 of control %2 <b>&</b>\nsecond line").arg(property->internalName).arg(i);
+            break;
+        }
+    }
+    control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
+    control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
+    return control->AsCode();
+}
+
+// The controls as Copy puts them on the clipboard: option elements joined by LF.
+const QString &clipboardText(int count)
+{
+    static QHash<int, QString> texts;
+    if (!texts.contains(count)) {
+        mWidgetControlHelper::LoadControlTypes();
+        QStringList items;
+        for (int i = 0; i < count; ++i)
+            items << fullControl(i);
+        texts.insert(count, items.join(QLatin1Char('\n')));
+    }
+    return texts[count];
+}
+
+// The options element of "info.xml".
+const QString &optionsText(int count)
+{
+    static QHash<int, QString> texts;
+    if (!texts.contains(count))
+        texts.insert(count, QStringLiteral("<options>\n") + clipboardText(count) + QStringLiteral("\n</options>"));
+    return texts[count];
+}
+
+// One Text Field option with `count` properties that no control type has.
+const QString &unknownPropertiesText(int count)
+{
+    static QHash<int, QString> texts;
+    if (!texts.contains(count)) {
+        QString text = QStringLiteral("<option><controlType>1</controlType><optionName>t</optionName>");
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("<unknown%1>value %1</unknown%1>").arg(i);
+        texts.insert(count, text + QStringLiteral("</option>"));
+    }
+    return texts[count];
+}
+
+qint64 bareReaderPass(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    qint64 elements = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    return elements;
+}
+
+void perItem(benchmark::State &state)
+{
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// ---- Control XML of a file ----
+
+void BM_Floor_OptionsText(benchmark::State &state)
+{
+    const QString &text = optionsText(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareReaderPass(text));
+    perItem(state);
+}
+BENCHMARK(BM_Floor_OptionsText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_FromCode_Controls(benchmark::State &state)
+{
+    const QString &text = optionsText(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<cLSTControlEditor>();
+        state.ResumeTiming();
+        list->FromCode(text);
+        state.PauseTiming();
+        if (list->ListCount() != state.range(0))
+            state.SkipWithError("not every control was read");
+        list.reset();
+        state.ResumeTiming();
+    }
+    perItem(state);
+}
+BENCHMARK(BM_FromCode_Controls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ---- Pasting ----
+
+void BM_Floor_PastedText(benchmark::State &state)
+{
+    const QString text = QStringLiteral("<options>") + clipboardText(int(state.range(0))) + QStringLiteral("</options>");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareReaderPass(text));
+    perItem(state);
+}
+BENCHMARK(BM_Floor_PastedText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Into an empty list, where every name is free: each pasted control is checked against all
+// names before it.
+void BM_Paste_Controls(benchmark::State &state)
+{
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    const int count = int(state.range(0));
+    QGuiApplication::clipboard()->setText(clipboardText(count));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<cLSTControlEditor>();
+        state.ResumeTiming();
+        list->_EditPaste_Action();
+        state.PauseTiming();
+        if (list->ListCount() != count || !user.messages.isEmpty())
+            state.SkipWithError("not every control was pasted");
+        list.reset();
+        state.ResumeTiming();
+    }
+    perItem(state);
+}
+BENCHMARK(BM_Paste_Controls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ---- One option with many unknown properties ----
+
+void BM_Floor_UnknownProperties(benchmark::State &state)
+{
+    const QString &text = unknownPropertiesText(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareReaderPass(text));
+    perItem(state);
+}
+BENCHMARK(BM_Floor_UnknownProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_FromCode_UnknownProperties(benchmark::State &state)
+{
+    const QString &text = unknownPropertiesText(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<cLSTControlEditor>();
+        state.ResumeTiming();
+        list->FromCode(text);
+        state.PauseTiming();
+        if (list->ListCount() != 1)
+            state.SkipWithError("the option was not read");
+        list.reset();
+        state.ResumeTiming();
+    }
+    perItem(state);
+}
+BENCHMARK(BM_FromCode_UnknownProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ---- Peak memory ----
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The highest resident size while 1,000 full controls are read, above the size before, beside
+// the size of the text. Meaningful only when run alone:
+// --benchmark_filter=BM_PeakMemory_FullControls
+void BM_PeakMemory_FullControls(benchmark::State &state)
+{
+    const QString &text = optionsText(1000);
+    {
+        // Fonts, styles and the catalogue are loaded once per program, not per reading.
+        cLSTControlEditor warmUp;
+        warmUp.FromCode(optionsText(1));
+    }
+    qint64 peak = -1;
+    for (auto _ : state) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+            state.SkipWithError("the peak resident size cannot be reset");
+            return;
+        }
+        clear.close();
+        const qint64 before = statusKilobytes("VmRSS:");
+        {
+            cLSTControlEditor list;
+            list.FromCode(text);
+            benchmark::DoNotOptimize(list.ListCount());
+        }
+        peak = (statusKilobytes("VmHWM:") - before) * 1024;
+    }
+    const qint64 utf8 = text.toUtf8().size();
+    state.counters["text_utf8_bytes"] = double(utf8);
+    state.counters["text_utf16_bytes"] = double(text.size() * 2);
+    state.counters["peak_bytes"] = double(peak);
+    state.counters["peak_per_utf8_byte"] = double(peak) / double(utf8);
+}
+BENCHMARK(BM_PeakMemory_FullControls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
