@@ -452,6 +452,8 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
             } else if (isNamed(name, QLatin1String("windowOption"))) {
                 ReadEntry entry;
                 entry.windowOption = Platform::readXmlElement(reader, entry.document, Platform::XmlWhitespace::DropEverywhere);
+                if (entry.windowOption.isNull())
+                    break; // the reader failed inside it
                 entry.document.appendChild(entry.windowOption);
                 entries.append(entry);
             } else {
