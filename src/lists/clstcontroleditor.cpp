@@ -84,6 +84,7 @@ QString readValueText(Platform::LimitedXmlReader &reader)
         if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
             text += reader.stream().text();
     }
+    text.squeeze(); // kept for the life of the document: no spare capacity
     return text;
 }
 
@@ -180,7 +181,7 @@ QString readNestedList(Platform::LimitedXmlReader &reader)
 ReadEntry readOption(Platform::LimitedXmlReader &reader)
 {
     ReadEntry entry;
-    QList<std::shared_ptr<cControlProperty>> properties;
+    QList<std::pair<QString, QString>> values;
     const qint64 line = reader.lineNumber();
     const int level = reader.depth();
     while (!reader.atEnd()) {
@@ -194,10 +195,7 @@ ReadEntry readOption(Platform::LimitedXmlReader &reader)
             entry.control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(readValueText(reader)));
             continue;
         }
-        auto property = std::make_shared<cControlProperty>();
-        property->internalName = name;
-        property->value = isNamed(name, QLatin1String("rowtags")) ? readNestedList(reader) : readValueText(reader);
-        properties.append(property);
+        values.append({name, isNamed(name, QLatin1String("rowtags")) ? readNestedList(reader) : readValueText(reader)});
     }
     if (reader.hasError())
         return {};
@@ -206,7 +204,7 @@ ReadEntry readOption(Platform::LimitedXmlReader &reader)
             QStringLiteral("Control XML: an option without a known control type was skipped (line %1)").arg(line));
         return entry;
     }
-    entry.control->SetPropertyValues(properties);
+    entry.control->SetPropertyValues(values);
     return entry;
 }
 

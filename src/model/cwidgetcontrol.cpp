@@ -194,30 +194,33 @@ void cWidgetControl::SetPropertyValue(const std::shared_ptr<cControlProperty> &p
                                        + QStringLiteral(" for ") + displayName);
 }
 
-void cWidgetControl::SetPropertyValues(const QList<std::shared_ptr<cControlProperty>> &given)
+void cWidgetControl::SetPropertyValues(const QList<std::pair<QString, QString>> &values)
 {
     // The first property of each name, as the one-by-one lookup finds it.
     QHash<QString, std::shared_ptr<cControlProperty>> byName;
-    byName.reserve(properties.size() + given.size());
-    for (const auto &own : properties)
-        byName.insert(existing(own)->internalName.toCaseFolded(), own);
+    byName.reserve(properties.size() + values.size());
+    for (const auto &own : properties) {
+        const QString key = existing(own)->internalName.toCaseFolded();
+        if (!byName.contains(key))
+            byName.insert(key, own);
+    }
     QStringList missed;
     qsizetype missedCount = 0;
-    for (const auto &property : given) {
-        if (!property)
-            throw NilObjectException(QStringLiteral("SetPropertyValues was given no property"));
-        applySpecialName(property->internalName, property->value);
-        const QString key = property->internalName.toCaseFolded();
+    for (const auto &[name, value] : values) {
+        applySpecialName(name, value);
+        const QString key = name.toCaseFolded();
         if (const auto own = byName.value(key)) {
-            own->value = property->value;
+            own->value = value;
             continue;
         }
-        const auto added = property->Copy();
+        auto added = std::make_shared<cControlProperty>();
+        added->internalName = name;
+        added->value = value;
         addProperty(added);
         byName.insert(key, added);
-        if (!sameName(property->displayName(), QStringLiteral("Value"))) {
+        if (!sameName(name, QStringLiteral("Value"))) {
             if (missed.size() < 10)
-                missed.append(property->displayName());
+                missed.append(name);
             ++missedCount;
         }
     }

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <memory>
+#include <utility>
 
 // One inspector control of a widget, and also a control-type prototype of the catalogue.
 // Every name comparison ignores letter case; every lookup takes the first match in list order.
@@ -58,9 +59,10 @@ public:
     virtual void SetPropertyValue(const std::shared_ptr<cControlProperty> &property);
     // As above, but a missing name appends a new text property of that name and value, unlogged.
     virtual void SetPropertyValue(const QString &name, const QString &value);
-    // SetPropertyValue of each property in list order, in time linear in their number: names are
-    // looked up by hash, and the misses of the whole call are logged in one line.
-    void SetPropertyValues(const QList<std::shared_ptr<cControlProperty>> &given);
+    // For each (internal name, value) in list order, SetPropertyValue of a new property of that
+    // name and value, in time linear in their number: names are looked up by hash, and the misses
+    // of the whole call are logged in one line.
+    void SetPropertyValues(const QList<std::pair<QString, QString>> &values);
 
     // Over mWidgetControlHelper::pControlTypes: id of the first prototype whose displayName equals
     // the text, 0 when none; the prototype object itself (not a copy), nullptr when none.
