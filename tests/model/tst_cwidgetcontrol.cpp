@@ -364,6 +364,39 @@ private slots:
         QCOMPARE(control->displayName, QStringLiteral("Renamed"));
     }
 
+    void setPropertyValuesMatchesOneByOne()
+    {
+        // The hashed setting of many values does what setting them one by one does.
+        const auto make = [] {
+            auto control = controlWith({makeProperty("optionName", 0, "old"),
+                                        makeProperty("displayName", 0, "Old Label", "Control Label"),
+                                        makeProperty("helpText", 0, "first"), makeProperty("HELPTEXT", 0, "second")});
+            control->internalID = 1;
+            control->displayName = QStringLiteral("Text Field");
+            return control;
+        };
+        const QList<std::pair<QString, QString>> values{
+            {"HelpText", "a"}, {"extra", "1"}, {"DISPLAYNAME", "New"}, {"controlType", "2"},
+            {"Extra", "2"}, {"helptext", "b"}, {"value", "v"}, {"other", ""}};
+        const auto oneByOne = make();
+        for (const auto &[name, value] : values) {
+            auto property = std::make_shared<cControlProperty>();
+            property->internalName = name;
+            property->value = value;
+            oneByOne->SetPropertyValue(property);
+        }
+        const auto together = make();
+        together->SetPropertyValues(values);
+        QCOMPARE(together->displayName, oneByOne->displayName);
+        QCOMPARE(together->internalID, oneByOne->internalID);
+        QCOMPARE(internalNames(*together), internalNames(*oneByOne));
+        for (qsizetype i = 0; i < together->properties.size(); ++i)
+            QCOMPARE(together->properties.at(i)->value, oneByOne->properties.at(i)->value);
+        // The misses ("value" excepted) in one line.
+        QVERIFY2(latestLogEntry().endsWith(QLatin1String("] Can't find property: extra, controlType, other for New")),
+                 qPrintable(latestLogEntry()));
+    }
+
     void setPropertyValueWithNothing()
     {
         const auto control = controlWith({makeProperty("a", 0, "x")});
