@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -212,6 +213,7 @@ void BM_PeakMemory_FullControls(benchmark::State &state)
         warmUp.FromCode(optionsText(1));
     }
     qint64 peak = -1;
+    qint64 kept = -1;
     for (auto _ : state) {
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
@@ -220,10 +222,12 @@ void BM_PeakMemory_FullControls(benchmark::State &state)
         }
         clear.close();
         const qint64 before = statusKilobytes("VmRSS:");
+        const qint64 heapBefore = qint64(mallinfo2().uordblks);
         {
             cLSTControlEditor list;
             list.FromCode(text);
             benchmark::DoNotOptimize(list.ListCount());
+            kept = qint64(mallinfo2().uordblks) - heapBefore;
         }
         peak = (statusKilobytes("VmHWM:") - before) * 1024;
     }
@@ -231,6 +235,7 @@ void BM_PeakMemory_FullControls(benchmark::State &state)
     state.counters["text_utf8_bytes"] = double(utf8);
     state.counters["text_utf16_bytes"] = double(text.size() * 2);
     state.counters["peak_bytes"] = double(peak);
+    state.counters["list_heap_bytes"] = double(kept); // the heap the read list itself holds
     state.counters["peak_per_utf8_byte"] = double(peak) / double(utf8);
 }
 BENCHMARK(BM_PeakMemory_FullControls)->Iterations(1)->Unit(benchmark::kMillisecond);
