@@ -423,6 +423,17 @@ private slots:
         inner.list->FromCode(nested);
         QCOMPARE(inner.list->controlAt(0)->GetPropertyByInternalName("helpText")->value, QString("x\ry"));
         QCOMPARE(inner.list->controlAt(0)->displayName, QString("p & q"));
+
+        // What the list writes, CRs and all, it reads back.
+        ListWindow source;
+        source.list->AddControl(ListWindow::bareControl(eControlType::TextField, {{"optionName", "t"},
+                                                                                 {"helpText", "\ra\r\nb\r"},
+                                                                                 {"defaultValue", "\r"}}),
+                                -1);
+        ListWindow back;
+        back.list->FromCode(source.list->AsCode());
+        QCOMPARE(back.list->controlAt(0)->GetPropertyByInternalName("helpText")->value, QString("\ra\r\nb\r"));
+        QCOMPARE(back.list->controlAt(0)->GetPropertyByInternalName("defaultValue")->value, QString("\r"));
     }
 
     void unknownPropertiesAreLoggedOncePerOption()
