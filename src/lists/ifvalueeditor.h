@@ -24,6 +24,9 @@ public:
     // internal name equals the edited one's without regard to letter case.
     virtual bool isEditing(const QWidget *parent, const std::shared_ptr<cWidgetControl> &control,
                            const std::shared_ptr<cControlProperty> &property) const = 0;
+    // True when the editor was opened from that window (a main window or another editor); a window
+    // that has closed matches no editor, also when a new one takes its address.
+    virtual bool CalledMyWindow(const QWidget *window) const = 0;
     // The editor's own window, to bring it to the front.
     virtual QWidget *editorWindow() = 0;
 };

@@ -55,6 +55,7 @@ WNDMain::WNDMain(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     chainFocus();
     runOpeningSteps();
+    AddMenuHandlers();
     show();
 }
 

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+
+#include "dialogs/searchablewindow.h"
 #include <memory>
 
 class cListButton;
@@ -20,6 +22,7 @@ class PathLabel;
 class popControlList;
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QDomElement;
 class QLabel;
@@ -37,7 +40,7 @@ struct WNDMainWiring;
 // that are never seen. The window is built once, in its constructor: the shared menu bar and the
 // window's own settings, then its controls in two passes from one creation table, then the
 // controls' opening steps; it then shows itself.
-class WNDMain : public QMainWindow
+class WNDMain : public QMainWindow, public searchableWindow
 {
     Q_OBJECT
 public:
@@ -134,6 +137,14 @@ public:
     QAction *FileOpen() const;
     QAction *FileNewWidget() const;
 
+    // ---- Searching, the menu commands and the close guard.
+    // Searches the list of the tab shown from after its selection, wrapping once, and selects the hit.
+    bool Search(const QString &text) override;
+    // The menu handlers, registered on the window under their item names; true when handled.
+    bool _EditFind_Action();
+    bool _EditFindAgain_Action();
+    bool _FIleClose_Action();
+
     // Told the handler name of every routed event of every window, before the handler runs.
     using RouteObserver = std::function<void(const WNDMain *window, const QString &handler)>;
     static void setRouteObserver(RouteObserver observer);
@@ -182,6 +193,9 @@ protected:
     virtual void BBSaveOptions_Open(BevelButton *button);
 
     bool event(QEvent *event) override;
+    // The close guard: true keeps the window open (and stops a quit).
+    virtual bool Event_CancelClose(bool appQuitting);
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     friend struct WNDMainWiring;
@@ -199,6 +213,11 @@ private:
     // User edits of controls that route no event still change the document.
     void markChangedByUser();
     void routed(const QString &handler) const;
+    void AddMenuHandlers();
+    bool searchSettings(const QString &text);
+    bool searchControls(const QString &text);
+    // Closes this window's value editors from the back; false when one of them stayed open.
+    bool closeValueEditors();
 
     template <typename T>
     T *control(const QString &name) const;

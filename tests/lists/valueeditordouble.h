@@ -36,6 +36,11 @@ public:
         return property->internalName.compare(m_property->internalName, Qt::CaseInsensitive) == 0;
     }
 
+    bool CalledMyWindow(const QWidget *window) const override
+    {
+        return window && window == m_parent.data();
+    }
+
     QWidget *editorWindow() override
     {
         ++raised;
