@@ -28,6 +28,7 @@ class QMimeData;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDragLeaveEvent;
+class QFileInfo;
 
 // The program's extended list box. Rows are addressed by their flat pre-order row number, which is
 // always the row on screen: a folder row's children exist only while it is expanded (the owner adds
@@ -408,6 +409,13 @@ public:
     // Drag and drop.
     bool EnableDragReorder() const;
     void setEnableDragReorder(bool on);
+    // The file types (DropTypes names, as DropTypes::All() gives them) that drops may bring. Set,
+    // the list accepts drops and refuses a drag that carries no local file of these types before
+    // it is dropped; empty (the default), every drag is accepted.
+    QString AcceptedFileTypes() const { return m_acceptedFileTypes; }
+    void setAcceptedFileTypes(const QString &typeNames);
+    // Whether a dropped file is of the accepted types; always while none are set.
+    bool acceptsDroppedFile(const QFileInfo &file) const;
 
     // Check-box column queries.
     virtual void DeselectAllCheckedItems(int column);
@@ -526,6 +534,9 @@ protected:
 private:
     void moveSelectedRowsTo(int newPosition);
     bool isOwnRowDrag(const QDropEvent *event) const;
+    // False for a drag from elsewhere that the accepted file types refuse.
+    bool acceptsDrag(const QDropEvent *event) const;
+    QString m_acceptedFileTypes;
     void resetHideTimer();
     bool m_dragReorder = false;
     bool m_hideTimerSingle = false; // the hide timer's mode: false off, true single

@@ -10,11 +10,15 @@
 #include "megalistimporter.h"
 #include "megalistpainter.h"
 #include "megalistscrollbars.h"
+#include "model/droptypes.h"
 
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
 #include <QMimeData>
 #include <QPainter>
 #include <QPolygon>
@@ -255,6 +259,28 @@ void MegaListbox::setEnableDragReorder(bool on)
     }
 }
 
+void MegaListbox::setAcceptedFileTypes(const QString &typeNames)
+{
+    m_acceptedFileTypes = typeNames;
+    if (!typeNames.isEmpty())
+        setAcceptDrops(true);
+}
+
+bool MegaListbox::acceptsDroppedFile(const QFileInfo &file) const
+{
+    return m_acceptedFileTypes.isEmpty() || DropTypes::accepts(m_acceptedFileTypes, file);
+}
+
+bool MegaListbox::acceptsDrag(const QDropEvent *event) const
+{
+    if (m_acceptedFileTypes.isEmpty() || isOwnRowDrag(event))
+        return true;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [this](const QUrl &url) {
+        return url.isLocalFile() && acceptsDroppedFile(QFileInfo(url.toLocalFile()));
+    });
+}
+
 bool MegaListbox::handleDragOver(int x, int y, const QMimeData *item)
 {
     return MegaListDragFeedback(*this).dragOver(x, y, item);
@@ -267,7 +293,7 @@ void MegaListbox::handleDragExit()
 
 void MegaListbox::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (isOwnRowDrag(event) && !m_dragReorder) {
+    if ((isOwnRowDrag(event) && !m_dragReorder) || !acceptsDrag(event)) {
         event->ignore();
         return;
     }
@@ -276,7 +302,7 @@ void MegaListbox::dragEnterEvent(QDragEnterEvent *event)
 
 void MegaListbox::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (isOwnRowDrag(event) && !m_dragReorder) {
+    if ((isOwnRowDrag(event) && !m_dragReorder) || !acceptsDrag(event)) {
         event->ignore();
         return;
     }
@@ -331,6 +357,8 @@ bool MegaListbox::handleDrop(QDropEvent *event)
             moveSelectedRowsTo(position);
         return true;
     }
+    if (!acceptsDrag(event))
+        return false;
     emit DropObject(event->mimeData(), RowFromXY(p.x(), p.y()));
     return true;
 }

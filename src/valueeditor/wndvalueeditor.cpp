@@ -515,48 +515,30 @@ void WNDValueEditor::PBOk_Action(QPushButton *) {}
 void WNDValueEditor::TXTStringValue_TextChange(QLineEdit *) {}
 void WNDValueEditor::txtIntValue_TextChange(QLineEdit *) {}
 void WNDValueEditor::chkBooleanValue_Action(QCheckBox *) {}
-void WNDValueEditor::popControls_Change(popControlList *) {}
-void WNDValueEditor::popControls_Open(popControlList *) {}
-void WNDValueEditor::PBAddControl_Action(QPushButton *) {}
 
+// A code editor's focus, selection, dropped files and breakpoints touch neither the value nor the
+// unsaved-changes state: saving reads the text alone.
 void WNDValueEditor::gseScriptCode_GotFocus(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseScriptCode_LostFocus(GraffitiSyntaxEditor *) {}
-void WNDValueEditor::gseScriptCode_Change(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseScriptCode_BreakpointAdded(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseScriptCode_BreakpointRemoved(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseScriptCode_SelChange(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseScriptCode_FileDropped(GraffitiSyntaxEditor *, const QString &) {}
-void WNDValueEditor::gseScriptCode_Open(GraffitiSyntaxEditor *) {}
-void WNDValueEditor::gseScriptCode_ControlLoaded(GraffitiSyntaxEditor *) {}
 
 void WNDValueEditor::gseHTMLCode_GotFocus(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseHTMLCode_LostFocus(GraffitiSyntaxEditor *) {}
-void WNDValueEditor::gseHTMLCode_Change(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseHTMLCode_BreakpointAdded(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseHTMLCode_BreakpointRemoved(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseHTMLCode_SelChange(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseHTMLCode_FileDropped(GraffitiSyntaxEditor *, const QString &) {}
-void WNDValueEditor::gseHTMLCode_Open(GraffitiSyntaxEditor *) {}
-void WNDValueEditor::gseHTMLCode_ControlLoaded(GraffitiSyntaxEditor *) {}
 
 void WNDValueEditor::gseCSSCode_GotFocus(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseCSSCode_LostFocus(GraffitiSyntaxEditor *) {}
-void WNDValueEditor::gseCSSCode_Change(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseCSSCode_BreakpointAdded(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseCSSCode_BreakpointRemoved(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseCSSCode_SelChange(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseCSSCode_FileDropped(GraffitiSyntaxEditor *, const QString &) {}
-void WNDValueEditor::gseCSSCode_Open(GraffitiSyntaxEditor *) {}
-void WNDValueEditor::gseCSSCode_ControlLoaded(GraffitiSyntaxEditor *) {}
 
-void WNDValueEditor::LSTArrayValues_Open(MegaListbox *) {}
-void WNDValueEditor::LSTArrayValues_DoubleClick(MegaListbox *, int) {}
-bool WNDValueEditor::LSTArrayValues_DeleteKey(MegaListbox *) { return false; }
-bool WNDValueEditor::LSTArrayValues_KeyDown(MegaListbox *, const QString &) { return false; }
-void WNDValueEditor::LSTArrayValues_CellAction(MegaListbox *, int, int) {}
-void WNDValueEditor::LSTArrayValues_DropObject(MegaListbox *, const QMimeData *, int) {}
-void WNDValueEditor::PBAddURL_Action(QPushButton *) {}
-void WNDValueEditor::PBAddFile_Action(QPushButton *) {}
 void WNDValueEditor::popFontName_Open(QComboBox *) {}
 void WNDValueEditor::popFontName_Change(QComboBox *) {}
 void WNDValueEditor::chkFontBold_Action(QCheckBox *) {}
@@ -565,7 +547,3 @@ void WNDValueEditor::chkFontunderline_Action(QCheckBox *) {}
 void WNDValueEditor::BBColor_ColorChanged(SelectColorBevel *) {}
 void WNDValueEditor::BBFontColor_ColorChanged(SelectColorBevel *) {}
 
-void WNDValueEditor::LSTVariables_DoubleClick(QTreeWidget *) {}
-void WNDValueEditor::PBCreateQuickControl_Action(QPushButton *) {}
-void WNDValueEditor::chkSoftWrap_Action(QCheckBox *) {}
-void WNDValueEditor::chkSoftWrap_Open(QCheckBox *) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/callbackref.h"
+
 #include <QDialog>
 #include <QSize>
 #include <QString>
@@ -11,6 +13,7 @@ class MegaListbox;
 class popControlList;
 class QCheckBox;
 class QComboBox;
+class QFileInfo;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -85,6 +88,14 @@ public:
     // hides the window past the close guard, as QDialog's own reject() would.
     void reject() override;
 
+    // ---- Variables and quick controls (the main window calls these) ----
+    // Appends the name to the variables list, on every page.
+    void AddVariable(const QString &name);
+    // Puts the placeholder of the name over the selection of the HTML or CSS editor and ends the wait.
+    void SetSelectionOfEditorWithVariable(const QString &name);
+    // True from a "Create Quick Control" request until a new control's placeholder has been placed.
+    bool WaitingForNewControl = false;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -150,6 +161,24 @@ protected:
     virtual void chkSoftWrap_Action(QCheckBox *sender);
     virtual void chkSoftWrap_Open(QCheckBox *sender);
 
+    // ---- Loading and change tracking of the code and file-list pages ----
+    // Loads a stored code value into an editor; the Change the load raises is no edit, and every
+    // later Change is.
+    void loadCodeText(GraffitiSyntaxEditor *editor, const QString &text);
+    // Appends a file row: the file's name, with the file as the row tag.
+    void appendFileRow(const QFileInfo &file);
+    // Whether the row of LSTArrayValues holds a file (its row tag), not a typed address.
+    bool isFileRow(int row) const;
+    // Sets the window's unsaved-changes state.
+    void markChanged();
+    // The code editor that takes variables on the shown page (HTML or CSS), else nullptr.
+    GraffitiSyntaxEditor *variableEditor() const;
+
+    // True while the Change that echoes a loaded code value is still to come.
+    bool JustOpened = false;
+    // The opener: receives every message of the editor.
+    CallBackRef mcaller;
+
 private:
     // The window's own settings.
     void Layout();
@@ -163,6 +192,9 @@ private:
     // The controls' opening steps, once, as the window is first shown.
     void openControls();
     void placeContent(const QSize &windowSize);
+    // The code pages' shared steps: focus for the shown page's editor once loaded; an edit.
+    void focusLoadedEditor(GraffitiSyntaxEditor *editor);
+    void codeChanged();
     int menuBarHeight() const;
     void centreOnParentScreen();
 

@@ -125,7 +125,9 @@ QMap<QString, Binding> bindings()
         rows[p + "_SelChange"] = {page, [get](CountingEditor &w) { emit (w.*get)()->SelChange(); }, {p + "_SelChange"}};
         rows[p + "_FileDropped"] = {page, [get](CountingEditor &w) { emit (w.*get)()->FileDropped("/tmp/a.css"); }, {p + "_FileDropped"}};
         rows[p + "_Open"] = {page, [get](CountingEditor &w) { emit (w.*get)()->Open(); }, {p + "_Open"}};
-        rows[p + "_ControlLoaded"] = {page, [get](CountingEditor &w) { emit (w.*get)()->ControlLoaded(); }, {p + "_ControlLoaded"}};
+        // The editor of the shown page takes the focus once it has loaded.
+        rows[p + "_ControlLoaded"] = {page, [get](CountingEditor &w) { emit (w.*get)()->ControlLoaded(); },
+                                      {p + "_ControlLoaded", p + "_GotFocus"}};
         return rows;
     };
 
@@ -135,7 +137,11 @@ QMap<QString, Binding> bindings()
         {"txtIntValue_TextChange", {1, [](CountingEditor &w) { QTest::keyClicks(w.txtIntValue(), "4"); }, {"txtIntValue_TextChange"}}},
         {"chkBooleanValue_Action", {2, [](CountingEditor &w) { press(w.chkBooleanValue(), Qt::Key_Space); }, {"chkBooleanValue_Action"}}},
         {"popControls_Change", {3, [](CountingEditor &w) { w.popControls()->setCurrentIndex(4); }, {"popControls_Change"}}},
-        {"PBAddControl_Action", {3, [](CountingEditor &w) { QTest::mouseClick(w.PBAddControl(), Qt::LeftButton); }, {"PBAddControl_Action"}}},
+        // "Add Control" is enabled once a control type is chosen.
+        {"PBAddControl_Action", {3, [](CountingEditor &w) {
+             w.popControls()->setCurrentIndex(2);
+             QTest::mouseClick(w.PBAddControl(), Qt::LeftButton);
+         }, {"popControls_Change", "PBAddControl_Action"}}},
         {"LSTArrayValues_DoubleClick", {7, [](CountingEditor &w) { emit w.LSTArrayValues()->DoubleClick(0); }, {"LSTArrayValues_DoubleClick"}}},
         // Delete goes on to KeyDown when the DeleteKey handler does not take it.
         {"LSTArrayValues_DeleteKey", {7, [](CountingEditor &w) { press(w.LSTArrayValues(), Qt::Key_Backspace); },
@@ -169,7 +175,8 @@ QMap<QString, Binding> bindings()
              const QPoint at = list->visualItemRect(item).center();
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
              QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-         }, {"LSTVariables_DoubleClick"}}},
+         }, // the name goes into the HTML editor, which takes the focus
+         {"LSTVariables_DoubleClick", "gseHTMLCode_Change", "gseHTMLCode_SelChange", "gseHTMLCode_GotFocus"}}},
         {"PBCreateQuickControl_Action", {5, [](CountingEditor &w) {
              w.PBCreateQuickControl()->show();
              QTest::mouseClick(w.PBCreateQuickControl(), Qt::LeftButton);
@@ -257,7 +264,7 @@ private slots:
         QCOMPARE(w.hits.value("LSTArrayValues_Open"), 1);
         QCOMPARE(w.hits.value("popFontName_Open"), 1);
         QCOMPARE(w.hits.value("chkSoftWrap_Open"), 1);
-        QCOMPARE(w.popControls()->count(), 21);
+        QCOMPARE(w.popControls()->count(), 20); // without "Assets List"
         QCOMPARE(w.popControls()->currentIndex(), 0);
         QVERIFY(w.LSTArrayValues()->isOpen());
         const QMap<QString, int> afterOpening = w.hits;

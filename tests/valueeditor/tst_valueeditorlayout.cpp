@@ -359,6 +359,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(QStringList, order);
         auto w = shownOnPage(page);
+        if (page == 3)
+            w->popControls()->setCurrentIndex(2); // "Add Control" is enabled only on a control type
         controlNamed(*w, order.first())->setFocus();
         QStringList seen{controlNameOf(*w, QApplication::focusWidget())};
         for (int k = 0; k < order.size(); ++k) {
