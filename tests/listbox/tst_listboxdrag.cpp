@@ -1,7 +1,10 @@
 #include "listrestfixture.h"
 
+#include "model/droptypes.h"
+
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -37,6 +40,7 @@ private slots:
     void ownerCanSuppressTheMark();
     void dragNearTheLowerEdgeScrolls();
     void fileDropsReachDropObject();
+    void acceptedFileTypesRefuseOtherDrags();
     void reorderDropsReachDragReorderRows();
     void listsOwnMoveKeepsTheSelectionEvents();
 };
@@ -154,6 +158,48 @@ void TstListboxDrag::fileDropsReachDropObject()
     QCOMPARE(dropped, (QStringList{QStringLiteral("/tmp/a.js"), QStringLiteral("/tmp/b.css")}));
     QCOMPARE(rows, QList<int>{1});
     QCOMPARE(list.ListCount(), 3); // the list itself adds nothing
+}
+
+void TstListboxDrag::acceptedFileTypesRefuseOtherDrags()
+{
+    DropTypes::_Initialize();
+    QTemporaryDir dir;
+    for (const char *name : {"a.png", "b.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QUrl png = QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.png")));
+    const QUrl txt = QUrl::fromLocalFile(dir.filePath(QStringLiteral("b.txt")));
+
+    MegaListbox list;
+    QVERIFY(!list.acceptDrops());
+    list.setAcceptedFileTypes(DropTypes::All());
+    QCOMPARE(list.AcceptedFileTypes(), DropTypes::All());
+    QVERIFY(list.acceptDrops());
+    fillList(list, 3, {100, 100});
+    showList(list);
+    QSignalSpy drops(&list, &MegaListbox::DropObject);
+    const QPoint at = list.cellRect(1, 0).center();
+
+    QMimeData other;
+    other.setUrls({txt});
+    QVERIFY(!dragOver(list, at, other));
+    QMimeData text;
+    text.setText(QStringLiteral("a.png"));
+    QVERIFY(!dragOver(list, at, text));
+    QMimeData mixed;
+    mixed.setUrls({txt, png});
+    QVERIFY(dragOver(list, at, mixed));
+    drop(list, at, mixed);
+    QCOMPARE(drops.count(), 1);
+    QVERIFY(list.acceptsDroppedFile(QFileInfo(png.toLocalFile())));
+    QVERIFY(!list.acceptsDroppedFile(QFileInfo(txt.toLocalFile())));
+
+    // Without a setting every drag and every file is taken, as before.
+    list.setAcceptedFileTypes(QString());
+    QVERIFY(dragOver(list, at, other));
+    QVERIFY(dragOver(list, at, text));
+    QVERIFY(list.acceptsDroppedFile(QFileInfo(txt.toLocalFile())));
 }
 
 void TstListboxDrag::reorderDropsReachDragReorderRows()
