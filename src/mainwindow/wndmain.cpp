@@ -53,6 +53,8 @@ WNDMain::WNDMain(QWidget *parent) : QMainWindow(parent)
     WindowRegistry::ensureInstalled();
     Layout();
     CreateControls();
+    startHelpAndFiles();
+    startIconSettings();
     chainFocus();
     runOpeningSteps();
     AddMenuHandlers();

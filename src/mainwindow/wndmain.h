@@ -212,6 +212,9 @@ private:
     void runClosingSteps();
     // User edits of controls that route no event still change the document.
     void markChangedByUser();
+    // ---- Main Settings behaviour set up after the controls are made (their own files).
+    void startHelpAndFiles(); // wndmainhelpfiles.cpp
+    void startIconSettings(); // wndmainicon.cpp
     void routed(const QString &handler) const;
     void AddMenuHandlers();
     bool searchSettings(const QString &text);

@@ -33,25 +33,6 @@ void WNDMain::BBAddProperty_Close(BevelButton *) {}
 void WNDMain::BBAddProperty_Action(BevelButton *) {}
 void WNDMain::popControls_Change(popControlList *) {}
 void WNDMain::PBAddControl_Action(QPushButton *) {}
-void WNDMain::popExtraHelp_Change(QComboBox *) {}
-bool WNDMain::LSTExtraFiles_DeleteKey(MegaListbox *) { return false; }
-bool WNDMain::LSTExtraFiles_CellTextPaint(MegaListbox *, QPainter &, int, int, int, int) { return false; }
-void WNDMain::CVIconRetina_GetImageSettings(cCVIcon *) {}
-void WNDMain::chkUseGradient_Action(QCheckBox *) {}
-void WNDMain::selColorBackground_Action(SelectColorBevel *) {}
-void WNDMain::selColorBackground_ColorChanged(SelectColorBevel *) {}
-void WNDMain::selColorBackground2_Action(SelectColorBevel *) {}
-void WNDMain::selColorBackground2_ColorChanged(SelectColorBevel *) {}
-void WNDMain::chkUseBackground_Action(QCheckBox *) {}
-void WNDMain::PushButton2_Action(QPushButton *) {}
-void WNDMain::sldIconScale_ValueChanged(QSlider *) {}
 void WNDMain::PBDuplicateControl_Action(QPushButton *) {}
-void WNDMain::SldBorder_ValueChanged(QSlider *) {}
-void WNDMain::selColorBorder_Action(SelectColorBevel *) {}
-void WNDMain::selColorBorder_ColorChanged(SelectColorBevel *) {}
-void WNDMain::sldGradientAngle_ValueChanged(QSlider *) {}
-void WNDMain::popBorderStyle_Change(QComboBox *) {}
-void WNDMain::PushButton3_Action(QPushButton *) {}
 void WNDMain::PushButton1_Action(QPushButton *) {}
 void WNDMain::BBSaveOptions_Action(BevelButton *) {}
-void WNDMain::BBSaveOptions_Open(BevelButton *) {}

@@ -284,7 +284,8 @@ void TestWNDMainPages::valuesRangesAndSteps()
     QCOMPARE(window->popBorderStyle()->currentIndex(), 0);
     for (QCheckBox *box : {window->chkUseGradient(), window->chkUseBackground(), window->chkIncludeApplyButton()})
         QVERIFY(!box->isChecked());
-    QVERIFY(window->txtExtraHelp()->Multiline());
+    // "URL" is selected, and a URL takes one line.
+    QVERIFY(!window->txtExtraHelp()->Multiline());
     QVERIFY(window->txtExtraHelp()->tabChangesFocus());
     for (SelectColorBevel *swatch : {window->selColorBackground(), window->selColorBackground2(), window->selColorBorder()}) {
         QCOMPARE(swatch->GetColor(), ColorValue::fromRgb(0, 0, 0));
@@ -662,6 +663,7 @@ void TestWNDMainPages::helpTextSwitchesToOneLineInPlace()
     auto *window = new WNDMain;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     TextArea *help = window->txtExtraHelp();
+    help->setMultiline(true); // a new window's area starts single-line
     help->setFocus();
     QTest::keyClicks(help, QStringLiteral("ab"));
     QTest::keyClick(help, Qt::Key_Return);
