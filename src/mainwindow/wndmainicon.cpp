@@ -39,13 +39,15 @@ void WNDMain::chkUseBackground_Action(QCheckBox *box)
     CVIconRetina()->update();
     CVIcon()->update();
     const bool ticked = box->isChecked();
+    // A swatch draws its face anew when enabled through DoEnable; a plain setEnabled would leave
+    // the blank face of a disabled swatch.
     sldIconScale()->setEnabled(ticked);
-    selColorBackground()->setEnabled(ticked);
-    selColorBorder()->setEnabled(ticked);
+    selColorBackground()->DoEnable(ticked);
+    selColorBorder()->DoEnable(ticked);
     SldBorder()->setEnabled(ticked);
     const bool gradient = ticked && chkUseGradient()->isChecked();
     sldGradientAngle()->setEnabled(gradient);
-    selColorBackground2()->setEnabled(gradient);
+    selColorBackground2()->DoEnable(gradient);
     // Disabled, the gradient box keeps its tick for when the background comes back.
     chkUseGradient()->setEnabled(ticked);
     setWindowModified(true);
@@ -54,7 +56,7 @@ void WNDMain::chkUseBackground_Action(QCheckBox *box)
 void WNDMain::chkUseGradient_Action(QCheckBox *box)
 {
     const bool ticked = box->isChecked();
-    selColorBackground2()->setEnabled(ticked);
+    selColorBackground2()->DoEnable(ticked);
     sldGradientAngle()->setEnabled(ticked);
     CVIconRetina()->update();
     CVIcon()->update();

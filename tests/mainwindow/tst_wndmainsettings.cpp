@@ -424,6 +424,13 @@ void TestWNDMainSettings::enabledStatesFollowTheCheckBoxes()
             QVERIFY2(w->isEnabled() == (step.backgroundOn && step.gradientOn), name + " " + w->objectName().toUtf8());
         for (QWidget *w : always)
             QVERIFY2(w->isEnabled(), name + " " + w->objectName().toUtf8());
+        // An enabled swatch shows its colour (black here), a disabled one its blank face.
+        for (SelectColorBevel *swatch :
+             {window->selColorBackground(), window->selColorBackground2(), window->selColorBorder()}) {
+            const QImage face = swatch->grab().toImage();
+            const QRgb middle = face.pixel(face.width() / 2, face.height() / 2);
+            QVERIFY2((qRed(middle) < 0x40) == swatch->isEnabled(), name + " " + swatch->objectName().toUtf8());
+        }
     }
     QCOMPARE(window->sldIconScale()->value(), 50 + 6);
 }
