@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextOption>
+#include <functional>
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr int kHelpTextKind = 2;
 // Margin of both lines of an extra-file row, and the gap above the name, in pixels.
 constexpr int kRowMargin = 5;
 
-const QColor kNameColour(0x00, 0x00, 0x00);
-const QColor kNameColourOnDark(0xFF, 0xFF, 0xFF);
-const QColor kPathColour(0xC0, 0xC0, 0xC0);
+const QColor kNameBlack(0x00, 0x00, 0x00);
+const QColor kNameWhite(0xFF, 0xFF, 0xFF);
+const QColor kPathGrey(0xC0, 0xC0, 0xC0);
 
 // Looked up once: the font database is asked anew on every call, which is too slow per cell.
 const QFont &smallFont()
@@ -121,14 +122,14 @@ bool WNDMain::LSTExtraFiles_CellTextPaint(MegaListbox *list, QPainter &g, int ro
     const int width = list->cellRect(row, column).width();
 
     const bool light = list->Selected(row) || Platform::isDarkMode(*list);
-    g.setPen(light ? kNameColourOnDark : kNameColour);
+    g.setPen(light ? kNameWhite : kNameBlack);
     g.setFont(list->font());
     const QFontMetrics metrics(g.font());
     drawWrapped(g, file.fileName(), kRowMargin, metrics.ascent() + kRowMargin, width);
 
     // The path's baseline lies one line of the name's font below the name's.
     const int pathBaseline = int(metrics.height() + kRowMargin + metrics.ascent());
-    g.setPen(kPathColour);
+    g.setPen(kPathGrey);
     g.setFont(smallFont());
     drawWrapped(g, QDir::toNativeSeparators(file.absoluteFilePath()), kRowMargin, pathBaseline, width);
     return true;
