@@ -1,6 +1,7 @@
 #include "model/runtimeexceptionplus.h"
 #include "platform/appidentity.h"
 #include "platform/guardedapplication.h"
+#include "valueeditor/wndvalueeditor.h"
 
 #include <QLabel>
 
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     GuardedApplication::setApplicationName(App().AppName);
     GuardedApplication::setApplicationVersion(App().VersionString());
     GuardedApplication::setLogSink([](const QString &line) { RuntimeExceptionPlus::DebugLog(line); });
+    // The lists' "Edit..." buttons open value editors from here on.
+    WNDValueEditor::install();
 
     // The document windows are not built yet; say so plainly instead of showing nothing.
     QLabel placeholder(QStringLiteral("%1 %2\n\nThe widget document window is not available yet in this build.")

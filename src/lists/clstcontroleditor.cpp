@@ -409,13 +409,15 @@ QString cLSTControlEditor::AsCode() const
     return items.join(QLatin1Char('\n'));
 }
 
-void cLSTControlEditor::FromCode(const QString &text)
+bool cLSTControlEditor::FromCode(const QString &text)
 {
     readCode(text, ReadMode::Load);
+    return m_unreadParts == 0;
 }
 
 int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
 {
+    m_unreadParts = 0;
     if (code.isEmpty())
         return 0;
     QString text = code;
@@ -425,8 +427,9 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
     // The whole text is read before any row is added, so that text that turns out unreadable
     // half-way adds nothing.
     Platform::LimitedXmlReader reader(text);
-    const auto notRead = [&reader] {
+    const auto notRead = [this, &reader] {
         RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: %1").arg(reader.errorText()));
+        ++m_unreadParts;
         return 0;
     };
     while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
@@ -460,6 +463,7 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
         }
     } else {
         RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: no options element"));
+        ++m_unreadParts;
         return 0;
     }
     while (!reader.atEnd())
@@ -490,8 +494,10 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
             continue;
         }
         const std::shared_ptr<cWidgetControl> &control = entry.control;
-        if (!control)
+        if (!control) {
+            ++m_unreadParts; // logged where it was read
             continue;
+        }
         if (mode == ReadMode::Paste) {
             // Pasted controls obey the rules of added ones: one Assets List, unique option names.
             if (control->internalID == eControlType::AssetsList && hasAssetsList) {
@@ -952,7 +958,7 @@ bool cLSTControlEditor::SendMessage(const QString &message, const QVariant &payl
             controlAt(controlRow)->displayName = property->value;
         }
         markChanged();
-        return false;
+        return true;
     }
     if (message.compare(QLatin1String("doSave"), Qt::CaseInsensitive) == 0)
         emit SaveContent();

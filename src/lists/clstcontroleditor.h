@@ -39,7 +39,9 @@ public:
 
     // Control XML: the controls of all control rows joined by LF; reading appends control rows.
     QString AsCode() const;
-    void FromCode(const QString &text);
+    // False when the text was not read whole: not well-formed, or options had to be skipped
+    // (each logged); what could be read is appended all the same.
+    bool FromCode(const QString &text);
 
     // Adds a copy of the control, numbered and uniquely named, at the index (-1: the end).
     void AddControl(const std::shared_ptr<cWidgetControl> &control, int index);
@@ -51,7 +53,8 @@ public:
     bool _EditDuplicate_Action();
     bool _EditPaste_Action();
 
-    // mCallBack: "ValueSet" and "doSave" from the value editors opened here. Always false.
+    // mCallBack: "ValueSet" and "doSave" from the value editors opened here. True exactly when a
+    // "ValueSet" value landed in its row.
     bool SendMessage(const QString &message, const QVariant &payload) override;
 
     // Forces the painting's dark-mode judgement; unset, it is read from the palette.
@@ -76,6 +79,8 @@ private:
     enum class ReadMode { Load, Paste };
     // Reads control XML; returns the number of rows appended plus window options met.
     int readCode(const QString &text, ReadMode mode);
+    // Parts of the last text read that were skipped, or the whole text when it was unreadable.
+    int m_unreadParts = 0;
     void appendControlRow(const std::shared_ptr<cWidgetControl> &control);
     // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
     // "" when all are taken.

@@ -20,8 +20,8 @@ public:
     virtual void ShowMe(mCallBack *caller, QWidget *parent, const std::shared_ptr<cControlProperty> &property,
                         const std::shared_ptr<cWidgetControl> &control, const QStringList &variables) = 0;
     // True when parent is the window recorded by ShowMe, the control is the edited one (same
-    // "optionName" object; not compared when either control is nullptr) and the property's
-    // internal name equals the edited one's without regard to letter case.
+    // "optionName" object; both nullptr for a widget setting, and false when only one of them is)
+    // and the property's internal name equals the edited one's without regard to letter case.
     virtual bool isEditing(const QWidget *parent, const std::shared_ptr<cWidgetControl> &control,
                            const std::shared_ptr<cControlProperty> &property) const = 0;
     // True when the editor was opened from that window (a main window or another editor); a window

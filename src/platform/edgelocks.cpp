@@ -23,6 +23,22 @@ void EdgeLocks::add(QWidget *widget, const QRect &designRect, int locks)
     }
 }
 
+void EdgeLocks::setDesign(QWidget *widget, const QRect &designRect, int locks)
+{
+    const auto it = m_index.constFind(widget);
+    if (it == m_index.constEnd()) {
+        add(widget, designRect, locks);
+        return;
+    }
+    Entry &entry = m_entries[*it];
+    entry.design = designRect;
+    entry.locks = locks;
+    if (m_root && widget) {
+        const QSize size = m_root->size().isValid() ? m_root->size() : m_designSize;
+        widget->setGeometry(rectAt(widget, size).translated(-originOf(widget->parentWidget(), size)));
+    }
+}
+
 void EdgeLocks::setOrigin(QWidget *container, std::function<QPoint()> originInRoot)
 {
     m_origins.insert(container, std::move(originInRoot));
@@ -41,6 +57,22 @@ QRect EdgeLocks::lockedRect(const QRect &d, int locks, const QSize &designSize, 
         height = qMax(0, height + dh);
     else if (locks & LockBottom)
         top += dh;
+    return QRect(left, top, width, height);
+}
+
+QRect EdgeLocks::designRectFor(const QRect &r, int locks, const QSize &designSize, const QSize &size)
+{
+    const int dw = size.width() - designSize.width();
+    const int dh = size.height() - designSize.height();
+    int left = r.left(), width = r.width(), top = r.top(), height = r.height();
+    if ((locks & LockRight) && (locks & LockLeft))
+        width -= dw;
+    else if (locks & LockRight)
+        left -= dw;
+    if ((locks & LockBottom) && (locks & LockTop))
+        height -= dh;
+    else if (locks & LockBottom)
+        top -= dh;
     return QRect(left, top, width, height);
 }
 

@@ -42,6 +42,9 @@ public:
 
     // designRect is in root coordinates; the control is placed relative to its own parent.
     void add(QWidget *widget, const QRect &designRect, int locks);
+    // Gives an added control a new design rectangle and locks and places it at once; later
+    // relayouts keep it there.
+    void setDesign(QWidget *widget, const QRect &designRect, int locks);
     // Where a container that is not itself added (a tab page) starts, in root coordinates.
     void setOrigin(QWidget *container, std::function<QPoint()> originInRoot);
 
@@ -49,6 +52,8 @@ public:
     QRect rectAt(const QWidget *widget, const QSize &rootSize) const;
     // The pure rule, for one rectangle.
     static QRect lockedRect(const QRect &designRect, int locks, const QSize &designSize, const QSize &size);
+    // The inverse: the design rectangle that gives this rectangle at the given size.
+    static QRect designRectFor(const QRect &rect, int locks, const QSize &designSize, const QSize &size);
 
     // Places every control for the given root size, in the order they were added.
     void layout(const QSize &rootSize);

@@ -109,6 +109,7 @@ WNDValueEditor::WNDValueEditor(QWidget *parent) : QDialog(parent)
     WindowRegistry::ensureInstalled();
     Layout();
     CreateControls();
+    AddMenuHandlers();
 }
 
 WNDValueEditor::~WNDValueEditor()
@@ -213,11 +214,6 @@ void WNDValueEditor::centreOnParentScreen()
 
 void WNDValueEditor::reject() {}
 
-void WNDValueEditor::closeEvent(QCloseEvent *event)
-{
-    // Not QDialog's: that one routes the close through reject().
-    event->accept();
-}
 
 // ---- The controls ----
 
@@ -511,11 +507,6 @@ void WNDValueEditor::openControls()
 
 // ---- Handlers: their work is the value editor's behaviour ----
 
-void WNDValueEditor::PBOk_Action(QPushButton *) {}
-void WNDValueEditor::TXTStringValue_TextChange(QLineEdit *) {}
-void WNDValueEditor::txtIntValue_TextChange(QLineEdit *) {}
-void WNDValueEditor::chkBooleanValue_Action(QCheckBox *) {}
-
 // A code editor's focus, selection, dropped files and breakpoints touch neither the value nor the
 // unsaved-changes state: saving reads the text alone.
 void WNDValueEditor::gseScriptCode_GotFocus(GraffitiSyntaxEditor *) {}
@@ -538,12 +529,3 @@ void WNDValueEditor::gseCSSCode_BreakpointAdded(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseCSSCode_BreakpointRemoved(GraffitiSyntaxEditor *, int) {}
 void WNDValueEditor::gseCSSCode_SelChange(GraffitiSyntaxEditor *) {}
 void WNDValueEditor::gseCSSCode_FileDropped(GraffitiSyntaxEditor *, const QString &) {}
-
-void WNDValueEditor::popFontName_Open(QComboBox *) {}
-void WNDValueEditor::popFontName_Change(QComboBox *) {}
-void WNDValueEditor::chkFontBold_Action(QCheckBox *) {}
-void WNDValueEditor::chkFontItalic_Action(QCheckBox *) {}
-void WNDValueEditor::chkFontunderline_Action(QCheckBox *) {}
-void WNDValueEditor::BBColor_ColorChanged(SelectColorBevel *) {}
-void WNDValueEditor::BBFontColor_ColorChanged(SelectColorBevel *) {}
-

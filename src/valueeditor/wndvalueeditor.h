@@ -1,13 +1,17 @@
 #pragma once
 
 #include "lists/callbackref.h"
+#include "lists/ifvalueeditor.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 class cLSTControlEditor;
 class EdgeLocks;
+class FontPanelStyle;
 class GraffitiSyntaxEditor;
 class MegaListbox;
 class popControlList;
@@ -27,7 +31,7 @@ class SelectColorBevel;
 // Its layout builds the window and its 28 controls in a fixed order; each control is named, given
 // its settings and bound to the window's handlers before the next one is made. Sizes and
 // coordinates are those of the content area below the window's own menu bar.
-class WNDValueEditor : public QDialog
+class WNDValueEditor : public QDialog, public ifValueEditor
 {
     Q_OBJECT
 public:
@@ -82,6 +86,23 @@ public:
     void setContentSize(const QSize &size);
     // The locked-edge layout of the controls, in content coordinates.
     EdgeLocks *edgeLocks() const { return m_locks; }
+
+    // ---- Opening, saving and what the openers ask (wndvalueeditorvalue.cpp, wndvalueeditorclose.cpp) ----
+
+    // Makes the lists' "Edit..." buttons open this window; called once at start-up.
+    static void install();
+    void ShowMe(mCallBack *caller, QWidget *parent, const std::shared_ptr<cControlProperty> &property,
+                const std::shared_ptr<cWidgetControl> &control, const QStringList &variables) override;
+    bool isEditing(const QWidget *parent, const std::shared_ptr<cWidgetControl> &control,
+                   const std::shared_ptr<cControlProperty> &property) const override;
+    QWidget *editorWindow() override { return this; }
+    // True when the editor was opened from that window (which is still open).
+    bool CalledMyWindow(const QWidget *window) const;
+    // Stores the page's text form into the property and sends "ValueSet"; true only when the
+    // opener took the value over. Otherwise the window keeps its changes and says so.
+    bool DoSave();
+    // The page's contents as stored text, without storing them.
+    QString pageValueText() const;
 
     void setVisible(bool visible) override;
     // Escape: a value editor has no cancel button, so the key does nothing; in particular it never
@@ -179,7 +200,30 @@ protected:
     // The opener: receives every message of the editor.
     CallBackRef mcaller;
 
+    // Menu items the window answers itself; true when handled.
+    void AddMenuHandlers();
+    bool _FIleClose_Action();
+    bool _FileSave_Action();
+
 private:
+    // ---- Opening and saving ----
+    // Loads the value into the page; false when the page cannot read it.
+    bool loadPage(int page, const QString &value);
+    void loadFileList(const QString &value);
+    void loadFontNames(const QString &selected);
+    void placeVariablesBeside(QWidget *editor);
+    QString fontStyleValue() const;
+    // The editors opened from this editor's control list, the last opened first.
+    QList<WNDValueEditor *> editorsOpenedHere() const;
+
+    std::shared_ptr<cWidgetControl> myControl;
+    std::shared_ptr<cControlProperty> mycProp;
+    QPointer<QWidget> myWindowHandle;
+    // The font style as loaded: saving starts from it, so fields the page does not show survive.
+    std::shared_ptr<FontPanelStyle> m_loadedFont;
+    // Opening order among all editors, for closing children the last opened first.
+    quint64 m_openedSequence = 0;
+
     // The window's own settings.
     void Layout();
     // Builds every control; _CreateControls0 does the whole work.

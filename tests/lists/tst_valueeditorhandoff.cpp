@@ -139,7 +139,7 @@ private slots:
         if (collapseFirst)
             w.list->setExpanded(1, false);
 
-        QVERIFY(!made.first()->save(value)); // SendMessage answers false even when it updated
+        QVERIFY(made.first()->save(value)); // the value landed in its row
         QVERIFY(w.list->Expanded(1));
         const int row = w.propertyRow(1, property);
         QCOMPARE(w.list->propertyAt(row)->value, value);

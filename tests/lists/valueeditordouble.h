@@ -27,6 +27,9 @@ public:
     {
         if (!parent || parent != m_parent.data() || !property || !m_property)
             return false;
+        // A widget setting's editor is not the editor of a control property of the same name.
+        if (bool(control) != bool(m_control))
+            return false;
         if (control && m_control) {
             const auto a = control->GetPropertyByInternalName("optionName");
             const auto b = m_control->GetPropertyByInternalName("optionName");

@@ -16,6 +16,7 @@ private slots:
     void lockedRect();
     void placesAtOnceInsideContainers();
     void growToHintKeepsTheLockedEdge();
+    void newDesignSurvivesRelayout();
     void shrinkAndLeftwardGrowthKeepTheirEdges();
     void registryOrderFollowsShowAndActivation();
     void registryIdsAreNeverReused();
@@ -66,6 +67,41 @@ void TestWindowLayoutHelpers::placesAtOnceInsideContainers()
     QCOMPARE(ok->geometry(), QRect(600, 454, 80, 20));
     QCOMPARE(field->geometry(), QRect(20, 48, 660, 22));
     QCOMPARE(locks->rectAt(field, QSize(600, 400)), QRect(20, 100, 560, 22));
+}
+
+void TestWindowLayoutHelpers::newDesignSurvivesRelayout()
+{
+    // A control re-placed at a grown size keeps its new place through later resizes, which a
+    // plain setGeometry would not.
+    QWidget root;
+    root.resize(600, 400);
+    EdgeLocks locks(&root, QSize(600, 400));
+    auto *editor = new QWidget(&root);
+    auto *side = new QWidget(&root);
+    locks.add(editor, QRect(0, 52, 600, 282), EdgeLocks::LockAll);
+    locks.add(side, QRect(210, -192, 200, 123), EdgeLocks::LockTop | EdgeLocks::LockRight | EdgeLocks::LockBottom);
+    root.resize(600, 406);
+    locks.relayout();
+    const int sideLocks = EdgeLocks::LockTop | EdgeLocks::LockRight | EdgeLocks::LockBottom;
+    const QSize now = root.size();
+    QCOMPARE(EdgeLocks::designRectFor(QRect(0, 52, 400, 288), EdgeLocks::LockAll, QSize(600, 400), now),
+             QRect(0, 52, 400, 282));
+    locks.setDesign(editor, EdgeLocks::designRectFor(QRect(0, 52, 400, 288), EdgeLocks::LockAll, QSize(600, 400), now),
+                    EdgeLocks::LockAll);
+    locks.setDesign(side, EdgeLocks::designRectFor(QRect(400, 52, 200, 288), sideLocks, QSize(600, 400), now), sideLocks);
+    QCOMPARE(editor->geometry(), QRect(0, 52, 400, 288));
+    QCOMPARE(side->geometry(), QRect(400, 52, 200, 288));
+    root.resize(800, 500);
+    locks.relayout();
+    QCOMPARE(editor->geometry(), QRect(0, 52, 600, 382));
+    QCOMPARE(side->geometry(), QRect(600, 52, 200, 382));
+    for (const QSize size : {QSize(560, 370), QSize(900, 1000)})
+        for (const int l : {0, int(EdgeLocks::LockAll), sideLocks, int(EdgeLocks::LockRight | EdgeLocks::LockBottom)}) {
+            const QRect design(20, 30, 100, 50);
+            QCOMPARE(EdgeLocks::designRectFor(EdgeLocks::lockedRect(design, l, QSize(600, 400), size), l,
+                                              QSize(600, 400), size),
+                     design);
+        }
 }
 
 void TestWindowLayoutHelpers::growToHintKeepsTheLockedEdge()
