@@ -325,6 +325,33 @@ private slots:
         }
     }
 
+    void fromCodeReportsWhatItCouldNotRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("rows");
+        const QString a = "<option><controlType>2</controlType><optionName>a</optionName></option>";
+        QTest::newRow("empty") << QString() << true << 0;
+        QTest::newRow("read whole") << "<options>" + a + "<windowOption/></options>" << true << 1;
+        QTest::newRow("not well-formed") << "<options>" + a << false << 0;
+        QTest::newRow("other root") << "<widget>" + a + "</widget>" << false << 0;
+        QTest::newRow("unknown type skipped") << "<options>" + a + "<option><controlType>99</controlType></option></options>"
+                                              << false << 1;
+        QTest::newRow("no type skipped") << "<options><option><optionName>x</optionName></option>" + a + "</options>"
+                                         << false << 1;
+    }
+    void fromCodeReportsWhatItCouldNotRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, whole);
+        QFETCH(int, rows);
+        ListWindow w;
+        QCOMPARE(w.list->FromCode(text), whole);
+        QCOMPARE(w.list->ListCount(), rows);
+        // The next text is judged on its own.
+        QVERIFY(w.list->FromCode(QString()));
+    }
+
     void fromCodeValuesAndExtraProperties()
     {
         ListWindow w;
