@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -91,6 +92,21 @@ void BM_ValueEditorCreateEmpty(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ValueEditorCreateEmpty)->Unit(benchmark::kMillisecond);
+
+// Floor: a bare dialog holding what dominates the editor: three bare QsciScintilla and a list.
+void BM_ValueEditorFloorDialogWithThreeScintilla(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto *dialog = new QDialog;
+        for (int k = 0; k < 3; ++k)
+            new QsciScintilla(dialog);
+        new QTreeWidget(dialog);
+        new QPushButton(QStringLiteral("OK"), dialog);
+        benchmark::DoNotOptimize(dialog);
+        delete dialog;
+    }
+}
+BENCHMARK(BM_ValueEditorFloorDialogWithThreeScintilla)->Unit(benchmark::kMillisecond);
 
 // Floor: a bare dialog with one push button.
 void BM_ValueEditorFloorBareDialog(benchmark::State &state)
