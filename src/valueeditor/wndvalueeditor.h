@@ -97,7 +97,7 @@ public:
                    const std::shared_ptr<cControlProperty> &property) const override;
     QWidget *editorWindow() override { return this; }
     // True when the editor was opened from that window (which is still open).
-    bool CalledMyWindow(const QWidget *window) const;
+    bool CalledMyWindow(const QWidget *window) const override;
     // Stores the page's text form into the property and sends "ValueSet"; true only when the
     // opener took the value over. Otherwise the window keeps its changes and says so.
     bool DoSave();
