@@ -179,7 +179,8 @@ private slots:
         CallBackDictionary payload;
         payload.insert(QStringLiteral("Control"), QVariant::fromValue(control));
         payload.insert(QStringLiteral("Property"), QVariant::fromValue(property));
-        QVERIFY(!list->SendMessage(QStringLiteral("ValueSet"), QVariant::fromValue(payload)));
+        // The value landed in its row: the list says so.
+        QVERIFY(list->SendMessage(QStringLiteral("ValueSet"), QVariant::fromValue(payload)));
         int row = -1;
         for (int r = 0; r < list->ListCount(); ++r)
             if (list->propertyAt(r) == property)
