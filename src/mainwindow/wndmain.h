@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/mcallback.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -40,7 +42,7 @@ struct WNDMainWiring;
 // that are never seen. The window is built once, in its constructor: the shared menu bar and the
 // window's own settings, then its controls in two passes from one creation table, then the
 // controls' opening steps; it then shows itself.
-class WNDMain : public QMainWindow, public searchableWindow
+class WNDMain : public QMainWindow, public searchableWindow, public mCallBack
 {
     Q_OBJECT
 public:
@@ -144,6 +146,9 @@ public:
     bool _EditFind_Action();
     bool _EditFindAgain_Action();
     bool _FIleClose_Action();
+
+    // ---- mCallBack: the messages of the dialogs and value editors this window opened.
+    bool SendMessage(const QString &message, const QVariant &payload) override;
 
     // Told the handler name of every routed event of every window, before the handler runs.
     using RouteObserver = std::function<void(const WNDMain *window, const QString &handler)>;

@@ -18,21 +18,12 @@
 #include <QPushButton>
 #include <QSlider>
 
+// No message is taken yet: every one is answered "not accepted".
+bool WNDMain::SendMessage(const QString &, const QVariant &) { return false; }
+
 void WNDMain::BBAddPluginOption_Close(BevelButton *) {}
-void WNDMain::BBAddPluginOption_Action(BevelButton *) {}
-void WNDMain::BBAddPluginOption_Open(BevelButton *) {}
-bool WNDMain::BBAddPluginOption_MouseDown(BevelButton *, int, int) { return false; }
-void WNDMain::LSTPluginProps_Open(cLSTMainProperties *) {}
-void WNDMain::LSTPluginProps_Change(cLSTMainProperties *) {}
-void WNDMain::LSTPluginProps_ListButtonAction(cLSTMainProperties *, const cListButtonRef &, int) {}
-bool WNDMain::LSTPluginProps_CellTextPaint(cLSTMainProperties *, QPainter &, int, int, int, int) { return false; }
-void WNDMain::LSTControls_Change(cLSTControlEditor *) {}
 void WNDMain::LSTControls_ParseWindowOption(cLSTControlEditor *, const QDomElement &) {}
 void WNDMain::LSTControls_SaveContent(cLSTControlEditor *) {}
 void WNDMain::BBAddProperty_Close(BevelButton *) {}
-void WNDMain::BBAddProperty_Action(BevelButton *) {}
-void WNDMain::popControls_Change(popControlList *) {}
-void WNDMain::PBAddControl_Action(QPushButton *) {}
-void WNDMain::PBDuplicateControl_Action(QPushButton *) {}
 void WNDMain::PushButton1_Action(QPushButton *) {}
 void WNDMain::BBSaveOptions_Action(BevelButton *) {}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolTip>
@@ -51,8 +52,12 @@ int QtUserInteraction::showMessage(const MessageBoxRequest &request)
     case MessageBoxRequest::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
     case MessageBoxRequest::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
     }
+    // Messages quote names and texts from the widget ("<style>", a bundle's keys): never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.message);
     box.setInformativeText(request.explanation);
+    if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     if (request.sheet && request.parent)
         box.setWindowModality(Qt::WindowModal);
     const QStringList captions = request.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : request.buttons;

@@ -186,7 +186,8 @@ void TestWNDMainPages::controlAttributes_data()
     QTest::newRow("txtPluginName") << "txtPluginName" << "" << true << "" << -1;
     QTest::newRow("BBAddPluginOption") << "BBAddPluginOption" << "+" << true << "" << -1;
     QTest::newRow("BBAddProperty") << "BBAddProperty" << "+" << false << "" << -1;
-    QTest::newRow("PBAddControl") << "PBAddControl" << "Add Control" << true << "" << -1;
+    // Enabled when created, then off while the chooser shows "Select Control".
+    QTest::newRow("PBAddControl") << "PBAddControl" << "Add Control" << false << "" << -1;
     QTest::newRow("Label1") << "Label1" << "Set general Widget settings below." << true << "" << 1;
     QTest::newRow("Label2") << "Label2" << "Widget Name" << true << "" << 0;
     QTest::newRow("Label3") << "Label3" << "Version Number" << true << "" << 0;
@@ -302,8 +303,9 @@ void TestWNDMainPages::valuesRangesAndSteps()
         QVERIFY(icon->myIcon().isNull());
         QCOMPARE(icon->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(window->BBAddPluginOption()->HasMenu(), 0);
-    QCOMPARE(window->BBAddPluginOption()->MenuValue(), 0);
+    // The button's opening step has switched its menu on, with no row chosen.
+    QCOMPARE(window->BBAddPluginOption()->HasMenu(), 1);
+    QCOMPARE(window->BBAddPluginOption()->MenuValue(), -1);
     QCOMPARE(window->BBAddProperty()->HasMenu(), 0);
     QCOMPARE(window->BBSaveOptions()->HasMenu(), 1);
     QCOMPARE(window->TabPanel1()->currentIndex(), 0);
@@ -420,7 +422,7 @@ void TestWNDMainPages::focusWalksEachPage_data()
                        "LSTExtraFiles", "chkUseBackground", "PushButton2", "chkIncludeApplyButton", "popBorderStyle",
                        "BBSaveOptions"};
     QTest::newRow("Widget Settings") << 1 << QStringList{"LSTPluginProps", "BBAddPluginOption", "BBSaveOptions"};
-    QTest::newRow("Controls") << 2 << QStringList{"LSTControls", "popControls", "PBAddControl", "BBSaveOptions"};
+    QTest::newRow("Controls") << 2 << QStringList{"LSTControls", "popControls", "BBSaveOptions"};
 }
 
 void TestWNDMainPages::focusWalksEachPage()
@@ -467,6 +469,18 @@ void TestWNDMainPages::focusWalksEachPage()
         QTest::keyClick(window->txtExtraHelp(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window->popExtraHelp());
         QCOMPARE(window->txtExtraHelp()->toPlainText(), QString());
+    }
+    // Once a control type is chosen, "Add Control" takes its place in the walk.
+    if (page == 2) {
+        window->popControls()->setCurrentIndex(2);
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList after;
+        for (int k = 0; k < 3; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            after.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(after, (QStringList{"popControls", "PBAddControl", "BBSaveOptions"}));
     }
 }
 
@@ -698,6 +712,8 @@ void TestWNDMainPages::routedEventsReachTheirHandlers()
     MegaListbox *files = window->LSTExtraFiles();
 
     window->TabPanel1()->setCurrentIndex(1);
+    // Without its menu, which would open modally, the button shows the wiring alone.
+    window->BBAddPluginOption()->setHasMenu(0);
     QVERIFY(expect("BBAddPluginOption_MouseDown", [&] { QTest::mouseClick(window->BBAddPluginOption(), Qt::LeftButton); }));
     QVERIFY(expect("BBAddPluginOption_Action", [&] { QTest::mouseClick(window->BBAddPluginOption(), Qt::LeftButton); }));
     settings->AddRow(QStringList{"Plugin Name", "x"});
@@ -760,7 +776,9 @@ void TestWNDMainPages::handlersReceiveTheControlAndArguments()
     window->LSTControls()->AddControl(mWidgetControlHelper::CreateControl(1), -1);
     window->LSTControls()->setListIndex(0);
     QVERIFY(window->changedLists.contains(window->LSTControls()));
-    // A press the handler takes goes no further: no Action.
+    // A press the handler takes goes no further: no Action. (Without its menu, which would open
+    // modally.)
+    window->BBAddPluginOption()->setHasMenu(0);
     RouteRecorder recorder;
     window->takePress = true;
     QTest::mouseClick(window->BBAddPluginOption(), Qt::LeftButton, {}, QPoint(11, 6));

@@ -1,0 +1,51 @@
+#include "settingvaluecell.h"
+
+#include "model/epropertytype.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSize>
+
+namespace SettingValueCell {
+
+QFont measuringFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(12);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    return font;
+}
+
+int fileListCount(const QString &value)
+{
+    return value.isEmpty() ? 0 : int(value.count(QLatin1Char('\n'))) + 1;
+}
+
+std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth, const QFontMetrics &measure)
+{
+    if (type == ePropertyType::FileList)
+        return QString::number(fileListCount(value)) + QStringLiteral(" Items");
+    // The cell has one line, which the list would fill with the first lines squeezed into the
+    // row: code with line breaks is always drawn here, each break shown as a blank.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        return QString(value).replace(lineBreak, QStringLiteral(" "));
+    if (measure.horizontalAdvance(value) > cellWidth - kButtonReserve)
+        return value;
+    return std::nullopt;
+}
+
+void draw(QPainter &g, const QString &text, const QSize &cell)
+{
+    const QFontMetrics metrics(g.font());
+    const int room = qMax(0, cell.width() - kButtonReserve);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
+    const qreal baseline = (cell.height() - metrics.height()) * 0.5 + metrics.ascent();
+    g.drawText(QPointF(0, baseline), shown);
+}
+
+} // namespace SettingValueCell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QFontMetrics;
+class QPainter;
+class QSize;
+
+// How a value cell of the widget settings list shows its setting: a file list as its entry count,
+// a value too wide to end before the row's button cut short; everything else is left to the list.
+namespace SettingValueCell {
+
+// Pixels at the cell's right end kept free for the row's button.
+constexpr int kButtonReserve = 60;
+
+// The font that decides whether a value fits: the application font at 12 points.
+QFont measuringFont();
+
+// Entries of a file-list value: its LF-separated fields, 0 for an empty value; a trailing LF
+// counts as one more (empty) entry.
+int fileListCount(const QString &value);
+
+// The text the window draws itself in place of the list, or nothing when the list draws the cell.
+// type is the setting's type code; measure is measuringFont()'s metrics.
+std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth, const QFontMetrics &measure);
+
+// Draws the text on the cell's one line from its left edge, vertically centred, in the painter's
+// font and pen, cut with an ellipsis so that it ends before the button reserve.
+void draw(QPainter &g, const QString &text, const QSize &cell);
+
+} // namespace SettingValueCell

@@ -1,0 +1,626 @@
+#include "wndmainfixture.h"
+
+#include "../lists/valueeditordouble.h"
+
+#include "catalogue/pluginproperties.h"
+#include "lists/clstcontroleditor.h"
+#include "lists/clstmainproperties.h"
+#include "lists/valueeditors.h"
+#include "mainwindow/bevelbutton.h"
+#include "mainwindow/settingvaluecell.h"
+#include "mainwindow/tabpanel.h"
+#include "platform/windowregistry.h"
+#include "model/econtroltype.h"
+#include "model/epropertytype.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+// Lets a test paint a value cell through the window's own handler.
+class PaintingWindow : public WNDMain
+{
+public:
+    bool paintCell(QPainter &g, int row, int column)
+    {
+        return LSTPluginProps_CellTextPaint(LSTPluginProps(), g, row, column, 4, 12);
+    }
+};
+
+std::shared_ptr<cPluginProperty> definition(const QString &name)
+{
+    return mWidgetControlHelper::GetPluginPropertyFromDisplayName(name);
+}
+
+void addSetting(WNDMain &window, const QString &name)
+{
+    window.LSTPluginProps()->AddNewPropery(definition(name));
+}
+
+// The settings a new widget starts with.
+void addNewWidgetRows(WNDMain &window)
+{
+    for (const char *name : {"Plugin Name", "Default Width", "Default Height", "HTML Code"})
+        addSetting(window, QString::fromLatin1(name));
+}
+
+// What the "+" menu offers when it is about to show: each row's data and caption.
+QList<QAction *> menuRows(WNDMain &window)
+{
+    QMenu *menu = window.BBAddPluginOption()->rowMenu();
+    emit menu->aboutToShow();
+    return menu->actions();
+}
+
+QStringList offered(WNDMain &window)
+{
+    QStringList names;
+    for (QAction *row : menuRows(window))
+        names.append(row->data().toString());
+    return names;
+}
+
+QStringList catalogueNames()
+{
+    QStringList names;
+    const auto &catalogue = mWidgetControlHelper::pPluginProperties;
+    for (int i = 0; i < catalogue->count(); ++i)
+        names.append(catalogue->keyAt(i));
+    return names;
+}
+
+// Chooses the menu row of that setting as the user would.
+bool choose(WNDMain &window, const QString &name)
+{
+    for (QAction *row : menuRows(window)) {
+        if (row->data().toString() == name) {
+            row->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The Widget Settings tab: the add-setting menu, the description, "Edit..." and the value column.
+class TestWNDMainSettingsTab : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuOffersWhatTheListLacks();
+    void menuCountsRowsInAnyLetterCase_data();
+    void menuCountsRowsInAnyLetterCase();
+    void choosingAddsTheSetting_data();
+    void choosingAddsTheSetting();
+    void pressPickingNothingAddsNothing();
+    void descriptionFollowsSelection();
+    void everyRowCarriesEdit();
+    void editOpensOneEditorOnATemporaryProperty();
+    void editGivesCheckBoxesAsText_data();
+    void editGivesCheckBoxesAsText();
+    void secondEditFrontsTheOpenEditor();
+    void editorsOfOtherWindowsAreNotFronted();
+    void unknownSettingOpensNothing();
+    void valueCellText_data();
+    void valueCellText();
+    void valueCellLeftToTheList_data();
+    void valueCellLeftToTheList();
+    void longValueIsCutBeforeTheButton();
+
+private:
+    void press(WNDMain &window, int row)
+    {
+        cLSTMainProperties *list = window.LSTPluginProps();
+        emit list->ListButtonAction(list->Buts.first(), row);
+    }
+
+    RecordingInteraction m_user;
+    QList<ValueEditorDouble *> m_made;
+};
+
+void TestWNDMainSettingsTab::initTestCase()
+{
+    setUserInteraction(&m_user);
+    mWidgetControlHelper::LoadControlTypes();
+}
+
+void TestWNDMainSettingsTab::init()
+{
+    m_user.calls.clear();
+    m_user.messages.clear();
+    m_user.beeps = 0;
+    m_made.clear();
+    ValueEditors::setFactory([this] {
+        auto *editor = new ValueEditorDouble;
+        m_made << editor;
+        return editor;
+    });
+}
+
+void TestWNDMainSettingsTab::cleanup()
+{
+    ValueEditors::setFactory(nullptr);
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<WNDMain *>(w) || dynamic_cast<ValueEditorDouble *>(w))
+            windows.append(w);
+    qDeleteAll(windows);
+}
+
+void TestWNDMainSettingsTab::menuOffersWhatTheListLacks()
+{
+    WNDMain window;
+    addNewWidgetRows(window);
+    const QList<QAction *> rows = menuRows(window);
+
+    QStringList expected = catalogueNames();
+    for (const char *name : {"Plugin Name", "Default Width", "Default Height", "HTML Code"})
+        expected.removeOne(QString::fromLatin1(name));
+    QCOMPARE(expected.size(), 23);
+    QStringList names;
+    for (QAction *row : rows)
+        names.append(row->data().toString());
+    QCOMPARE(names, expected);
+    QCOMPARE(expected.first(), QStringLiteral("Minumum Width"));
+    QCOMPARE(expected.last(), QStringLiteral("Don't Export HTML Code If Blank"));
+
+    // The menu shows each name as the catalogue spells it; "&" would otherwise be a mnemonic.
+    for (QAction *row : rows) {
+        const QString name = row->data().toString();
+        QCOMPARE(row->text(), QString(name).replace(QLatin1String("&"), QLatin1String("&&")));
+        QVERIFY(!row->isSeparator());
+    }
+    QVERIFY(expected.contains(QStringLiteral("Auto Adjust to Height & Width")));
+    // Building the menu changes nothing in the document.
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.LSTPluginProps()->ListCount(), 4);
+    // A second build starts from scratch.
+    QCOMPARE(menuRows(window).size(), 23);
+}
+
+void TestWNDMainSettingsTab::menuCountsRowsInAnyLetterCase_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("other letter case") << QStringList{"css code", "PLUGIN NAME"}
+                                       << QStringList{"CSS Code", "Plugin Name"};
+    QTest::newRow("ampersand name") << QStringList{"auto adjust to height & width"}
+                                    << QStringList{"Auto Adjust to Height & Width"};
+    QTest::newRow("no display name") << QStringList{"HTMLCode", "Mystery"} << QStringList{};
+    QTest::newRow("every setting") << catalogueNames() << catalogueNames();
+}
+
+void TestWNDMainSettingsTab::menuCountsRowsInAnyLetterCase()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, missing);
+    WNDMain window;
+    for (const QString &name : rows)
+        window.LSTPluginProps()->AddRow(QStringList{name, QString()});
+    QStringList expected = catalogueNames();
+    for (const QString &name : missing)
+        expected.removeOne(name);
+    QCOMPARE(offered(window), expected);
+}
+
+void TestWNDMainSettingsTab::choosingAddsTheSetting_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cellType");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("integer") << "Minumum Width" << int(MegaListbox::TypeEditable) << "50" << false;
+    QTest::newRow("text") << "Plugin Name" << int(MegaListbox::TypeEditable) << "My New Widget" << false;
+    QTest::newRow("boolean true") << "Can Be Full Width" << int(MegaListbox::TypeCheckbox) << "" << true;
+    QTest::newRow("boolean false") << "Use jQuery" << int(MegaListbox::TypeCheckbox) << "" << false;
+    QTest::newRow("ampersand") << "Auto Adjust to Height & Width" << int(MegaListbox::TypeCheckbox) << "" << false;
+    QTest::newRow("css") << "CSS Code" << int(MegaListbox::TypeDefault) << "" << false;
+    QTest::newRow("file list") << "External StyleSheets Files/Links" << int(MegaListbox::TypeDefault) << "" << false;
+}
+
+void TestWNDMainSettingsTab::choosingAddsTheSetting()
+{
+    QFETCH(QString, name);
+    QFETCH(int, cellType);
+    QFETCH(QString, text);
+    QFETCH(bool, checked);
+    WNDMain window;
+    cLSTMainProperties *list = window.LSTPluginProps();
+    addSetting(window, QStringLiteral("Default Width"));
+    addSetting(window, QStringLiteral("HTML Code"));
+    list->setListIndex(1);
+    const QString description = window.LBLMainDescription()->text();
+    window.setWindowModified(false);
+
+    QVERIFY(choose(window, name));
+    QCOMPARE(list->ListCount(), 3);
+    QCOMPARE(list->Cell(2, 0), name);
+    QCOMPARE(list->effectiveCellType(2, 1), cellType);
+    if (cellType == MegaListbox::TypeCheckbox)
+        QCOMPARE(list->CellCheck(2, 1), checked);
+    else
+        QCOMPARE(list->Cell(2, 1), text);
+    QCOMPARE(list->ListIndex(), 1);
+    QCOMPARE(window.LBLMainDescription()->text(), description);
+    QVERIFY(window.isWindowModified());
+    QCOMPARE(window.BBAddPluginOption()->MenuValue(), -1);
+    QVERIFY(!offered(window).contains(name));
+    QCOMPARE(offered(window).size(), 24);
+}
+
+void TestWNDMainSettingsTab::pressPickingNothingAddsNothing()
+{
+    WNDMain window;
+    BevelButton *plus = window.BBAddPluginOption();
+    menuRows(window);
+    QCOMPARE(plus->MenuValue(), -1);
+    emit plus->Action();
+    QCOMPARE(window.LSTPluginProps()->ListCount(), 0);
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(plus->MenuValue(), -1);
+}
+
+void TestWNDMainSettingsTab::descriptionFollowsSelection()
+{
+    WNDMain window;
+    cLSTMainProperties *list = window.LSTPluginProps();
+    QLabel *label = window.LBLMainDescription();
+    addSetting(window, QStringLiteral("CSS Code"));
+    addSetting(window, QStringLiteral("Footer Code"));
+    list->AddRow(QStringList{"Mystery", "x"});
+    QCOMPARE(label->text(), QStringLiteral("No Selection"));
+
+    // Descriptions holding markup are shown as they are written.
+    list->setListIndex(0);
+    QCOMPARE(label->text(), definition("CSS Code")->description);
+    QVERIFY(label->text().contains(QStringLiteral("<style>")));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    list->setListIndex(1);
+    QCOMPARE(label->text(), definition("Footer Code")->description);
+    QVERIFY(label->text().contains(QStringLiteral("</body>")));
+
+    list->setListIndex(2);
+    QCOMPARE(label->text(), QString());
+    list->setListIndex(0);
+    list->setListIndex(-1);
+    QCOMPARE(label->text(), QString());
+    QVERIFY(!window.isWindowModified());
+}
+
+void TestWNDMainSettingsTab::everyRowCarriesEdit()
+{
+    auto *window = new WNDMain;
+    cLSTMainProperties *list = window->LSTPluginProps();
+    QCOMPARE(list->ButtonColumn, 1);
+    QCOMPARE(list->Buts.size(), 1);
+    const cListButtonRef edit = list->Buts.first();
+    QCOMPARE(edit->Caption, QStringLiteral("Edit..."));
+    QCOMPARE(edit->Tag.toString(), QStringLiteral("Edit Value"));
+    QVERIFY(!edit->Beveled);
+
+    // A row added after the list opened: the button sits at the right end of its value cell and a
+    // click on it opens an editor.
+    window->TabPanel1()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    addSetting(*window, QStringLiteral("Plugin Name"));
+    addSetting(*window, QStringLiteral("Head Code"));
+    const QRect cell = list->cellRect(1, 1);
+    const QPoint onButton(cell.right() - 20, cell.center().y());
+    QCOMPARE(list->InButton(onButton.x(), onButton.y()), edit);
+    QVERIFY(!list->InButton(cell.left() + 5, cell.center().y()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->viewport()->mapFrom(list, onButton));
+    QCOMPARE(m_made.size(), 1);
+    QCOMPARE(m_made.first()->m_property->internalName, QStringLiteral("HeadCode"));
+}
+
+void TestWNDMainSettingsTab::editOpensOneEditorOnATemporaryProperty()
+{
+    auto *window = new WNDMain;
+    cLSTMainProperties *list = window->LSTPluginProps();
+    cLSTControlEditor *controls = window->LSTControls();
+    addNewWidgetRows(*window);
+    list->setCell(3, 1, QStringLiteral("<p>$title$</p>"));
+    controls->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+    controls->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
+    controls->AddControl(mWidgetControlHelper::CreateControl(eControlType::Checkbox), -1);
+    controls->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+    // One control without an option name; an expanded control's property rows are no controls.
+    controls->controlAt(2)->GetPropertyByInternalName(QStringLiteral("optionName"))->value.clear();
+    controls->setExpanded(0, true);
+    QStringList expected;
+    for (int row = 0; row < controls->ListCount(); ++row)
+        if (const auto control = controls->controlAt(row))
+            if (const QString name = control->GetPropertyByInternalName(QStringLiteral("optionName"))->value;
+                !name.isEmpty())
+                expected.append(name);
+    QCOMPARE(expected.size(), 3);
+    window->setWindowModified(false);
+
+    press(*window, 3);
+    QCOMPARE(m_made.size(), 1);
+    ValueEditorDouble *editor = m_made.first();
+    QCOMPARE(editor->shown, 1);
+    QCOMPARE(editor->m_variables, expected);
+    QCOMPARE(editor->m_parent.data(), window);
+    QCOMPARE(editor->m_caller.get(), static_cast<mCallBack *>(window));
+    QVERIFY(!editor->m_control);
+    QCOMPARE(list->ListIndex(), 3);
+    QVERIFY(!window->isWindowModified());
+
+    const std::shared_ptr<cPluginProperty> setting = definition("HTML Code");
+    const std::shared_ptr<cControlProperty> property = editor->m_property;
+    QVERIFY(property);
+    QCOMPARE(property->Type, qint64(ePropertyType::Html));
+    QCOMPARE(property->value, QStringLiteral("<p>$title$</p>"));
+    QCOMPARE(property->internalName, QStringLiteral("HTMLCode"));
+    QCOMPARE(property->displayName(), QStringLiteral("HTML Code"));
+    QVERIFY(property->description.isEmpty());
+    QVERIFY(property->defaultValue.isEmpty());
+    QVERIFY(property->MinVersion.isEmpty());
+    QVERIFY(!property->Required);
+    QVERIFY(property->properties.isEmpty());
+    // The catalogue's definition is never what the editor changes.
+    QVERIFY(setting->value.isEmpty());
+    editor->save(QStringLiteral("changed"));
+    QVERIFY(setting->value.isEmpty());
+
+    // Closed without saving: the next press opens a new editor with the row's current value.
+    list->setCell(3, 1, QStringLiteral("<b>now</b>"));
+    editor->close();
+    QTRY_VERIFY(ValueEditors::openEditors().isEmpty());
+    press(*window, 3);
+    QCOMPARE(m_made.size(), 2);
+    QCOMPARE(m_made.last()->m_property->value, QStringLiteral("<b>now</b>"));
+
+    // Without controls the list of variables is empty.
+    auto *bare = new WNDMain;
+    addSetting(*bare, QStringLiteral("CSS Code"));
+    press(*bare, 0);
+    QCOMPARE(m_made.size(), 3);
+    QVERIFY(m_made.last()->m_variables.isEmpty());
+}
+
+void TestWNDMainSettingsTab::editGivesCheckBoxesAsText_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("ticked") << "Use jQuery" << true << "TRUE";
+    QTest::newRow("unticked") << "Can Be Full Width" << false << "FALSE";
+}
+
+void TestWNDMainSettingsTab::editGivesCheckBoxesAsText()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, checked);
+    QFETCH(QString, value);
+    WNDMain window;
+    cLSTMainProperties *list = window.LSTPluginProps();
+    addSetting(window, name);
+    list->setCellCheck(0, 1, checked);
+    press(window, 0);
+    QCOMPARE(m_made.size(), 1);
+    QCOMPARE(m_made.first()->m_property->value, value);
+    QCOMPARE(m_made.first()->m_property->Type, qint64(ePropertyType::Boolean));
+
+    // The cell's kind decides, not the setting's type: a text cell gives its text.
+    auto *other = new WNDMain;
+    other->LSTPluginProps()->AddRow(QStringList{name, QStringLiteral("yes")});
+    press(*other, 0);
+    QCOMPARE(m_made.size(), 2);
+    QCOMPARE(m_made.last()->m_property->value, QStringLiteral("yes"));
+}
+
+void TestWNDMainSettingsTab::secondEditFrontsTheOpenEditor()
+{
+    auto *window = new WNDMain;
+    cLSTMainProperties *list = window->LSTPluginProps();
+    addNewWidgetRows(*window);
+    press(*window, 1);
+    QCOMPARE(m_made.size(), 1);
+    ValueEditorDouble *editor = m_made.first();
+    QCOMPARE(editor->raised, 0);
+    QCOMPARE(list->ListIndex(), 1);
+
+    // Another window comes in front; the row's name differs in letter case from the first press.
+    auto *cover = new QWidget;
+    WindowRegistry::bringToFront(cover);
+    list->setCell(1, 0, QStringLiteral("default WIDTH"));
+    list->setListIndex(2);
+    window->setWindowModified(false);
+    press(*window, 1);
+    QCOMPARE(m_made.size(), 1);
+    QCOMPARE(editor->raised, 1);
+    QCOMPARE(WindowRegistry::frontmost(), static_cast<QWidget *>(editor));
+    QCOMPARE(list->ListIndex(), 2);
+    QVERIFY(!window->isWindowModified());
+    delete cover;
+
+    // Another setting opens its own editor.
+    press(*window, 2);
+    QCOMPARE(m_made.size(), 2);
+    QCOMPARE(editor->raised, 1);
+}
+
+void TestWNDMainSettingsTab::editorsOfOtherWindowsAreNotFronted()
+{
+    auto *first = new WNDMain;
+    auto *second = new WNDMain;
+    addSetting(*first, QStringLiteral("Head Code"));
+    addSetting(*second, QStringLiteral("Head Code"));
+    press(*first, 0);
+    QCOMPARE(m_made.size(), 1);
+    press(*second, 0);
+    QCOMPARE(m_made.size(), 2);
+    QCOMPARE(m_made.at(0)->raised, 0);
+    QCOMPARE(m_made.at(1)->m_parent.data(), second);
+
+    press(*second, 0);
+    QCOMPARE(m_made.size(), 2);
+    QCOMPARE(m_made.at(0)->raised, 0);
+    QCOMPARE(m_made.at(1)->raised, 1);
+    press(*first, 0);
+    QCOMPARE(m_made.at(0)->raised, 1);
+    QCOMPARE(m_made.at(1)->raised, 1);
+
+    // An editor whose window has gone is no editor of a new window in its place.
+    delete first;
+    auto *third = new WNDMain;
+    addSetting(*third, QStringLiteral("Head Code"));
+    press(*third, 0);
+    QCOMPARE(m_made.size(), 3);
+    QCOMPARE(m_made.at(0)->raised, 1);
+}
+
+void TestWNDMainSettingsTab::unknownSettingOpensNothing()
+{
+    WNDMain window;
+    cLSTMainProperties *list = window.LSTPluginProps();
+    addSetting(window, QStringLiteral("Plugin Name"));
+    list->AddRow(QStringList{"<b>Mystery</b>", "x"});
+    list->setListIndex(0);
+    press(window, 1);
+    QCOMPARE(m_user.messageTexts(), QStringList{"Property info could not be found for: <b>Mystery</b>"});
+    QCOMPARE(m_made.size(), 0);
+    QCOMPARE(list->ListIndex(), 0);
+    QVERIFY(!window.isWindowModified());
+}
+
+void TestWNDMainSettingsTab::valueCellText_data()
+{
+    QTest::addColumn<qint64>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("room"); // the cell's width minus 60 minus the value's measured width
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QString>("text");
+    const qint64 files = ePropertyType::FileList;
+    QTest::newRow("files, empty") << files << "" << 500 << true << "0 Items";
+    QTest::newRow("files, one") << files << "a.js" << 500 << true << "1 Items";
+    QTest::newRow("files, two") << files << "a.js\nb.css" << 500 << true << "2 Items";
+    QTest::newRow("files, trailing LF") << files << "a.js\n" << 500 << true << "2 Items";
+    QTest::newRow("files, too narrow") << files << "a.js\nb.js\nc.js" << -400 << true << "3 Items";
+    QTest::newRow("text, exactly fits") << qint64(ePropertyType::Text) << "My New Widget" << 0 << false << "";
+    QTest::newRow("text, one pixel over") << qint64(ePropertyType::Text) << "My New Widget" << -1 << true
+                                          << "My New Widget";
+    QTest::newRow("integer, wide") << qint64(ePropertyType::Integer) << "123456789012345" << -30 << true
+                                   << "123456789012345";
+    QTest::newRow("css, short") << qint64(ePropertyType::Css) << ".a { }" << 200 << false << "";
+    QTest::newRow("html, line breaks") << qint64(ePropertyType::Html) << "<div>\r\n<p>\n</div>" << 300 << true
+                                       << "<div> <p> </div>";
+    QTest::newRow("empty") << qint64(ePropertyType::Text) << "" << 0 << false << "";
+}
+
+void TestWNDMainSettingsTab::valueCellText()
+{
+    QFETCH(qint64, type);
+    QFETCH(QString, value);
+    QFETCH(int, room);
+    QFETCH(bool, drawn);
+    QFETCH(QString, text);
+    const QFontMetrics measure(SettingValueCell::measuringFont());
+    const int width = measure.horizontalAdvance(value) + SettingValueCell::kButtonReserve + room;
+    const std::optional<QString> own = SettingValueCell::ownText(type, value, width, measure);
+    QCOMPARE(own.has_value(), drawn);
+    if (drawn)
+        QCOMPARE(*own, text);
+}
+
+void TestWNDMainSettingsTab::valueCellLeftToTheList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("drawn");
+    // Rows: 0 "Plugin Name" with a long value, 1 a name without definition and a long value,
+    // 2 a file list.
+    QTest::newRow("long value") << 0 << 1 << true;
+    QTest::newRow("names column") << 0 << 0 << false;
+    QTest::newRow("unknown setting") << 1 << 1 << false;
+    QTest::newRow("file list") << 2 << 1 << true;
+    QTest::newRow("file list, names column") << 2 << 0 << false;
+    QTest::newRow("no row") << -1 << 1 << false;
+    QTest::newRow("past the last row") << 3 << 1 << false;
+}
+
+void TestWNDMainSettingsTab::valueCellLeftToTheList()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, drawn);
+    auto *shown = new PaintingWindow;
+    PaintingWindow &window = *shown;
+    window.TabPanel1()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    cLSTMainProperties *list = window.LSTPluginProps();
+    const QString longValue(400, QLatin1Char('W'));
+    addSetting(window, QStringLiteral("Plugin Name"));
+    list->setCell(0, 1, longValue);
+    list->AddRow(QStringList{"Mystery", longValue});
+    addSetting(window, QStringLiteral("External Javascript Files/Links"));
+    list->setCell(2, 1, QStringLiteral("a.js"));
+
+    QImage image(200, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    g.setPen(Qt::black);
+    QCOMPARE(window.paintCell(g, row, column), drawn);
+    g.end();
+    bool inked = false;
+    for (int y = 0; y < image.height() && !inked; ++y)
+        for (int x = 0; x < image.width() && !inked; ++x)
+            inked = image.pixel(x, y) != qRgb(255, 255, 255);
+    QCOMPARE(inked, drawn);
+    // Painting leaves the document as it was.
+    list->grab();
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(list->Cell(0, 1), longValue);
+}
+
+void TestWNDMainSettingsTab::longValueIsCutBeforeTheButton()
+{
+    auto *window = new WNDMain;
+    window->TabPanel1()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    cLSTMainProperties *list = window->LSTPluginProps();
+    addSetting(*window, QStringLiteral("Plugin Name"));
+    addSetting(*window, QStringLiteral("Default Width"));
+    list->setCell(1, 1, QString(300, QLatin1Char('W')));
+    window->setWindowModified(false);
+
+    const QImage image = list->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    const QRect cell = list->cellRect(1, 1);
+    const int limit = cell.left() + cell.width() - SettingValueCell::kButtonReserve;
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(int(x * ratio), int(y * ratio))) < 100; };
+    // The text runs from the cell's left edge nearly to the limit, and nothing dark follows
+    // until the button.
+    int rightmost = -1;
+    for (int x = cell.left(); x < cell.right() - 60; ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (dark(x, y))
+                rightmost = x;
+    QVERIFY(rightmost >= 0);
+    QVERIFY2(rightmost < limit, qPrintable(QString::number(rightmost)));
+    const QFontMetrics listFont(list->font());
+    QVERIFY2(rightmost >= limit - listFont.horizontalAdvance(QStringLiteral("W\u2026")) - 2,
+             qPrintable(QString::number(rightmost)));
+    bool inkNearLeft = false;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x < cell.left() + 4; ++x)
+            inkNearLeft = inkNearLeft || dark(x, y);
+    QVERIFY(inkNearLeft);
+    QVERIFY(!window->isWindowModified());
+}
+
+QTEST_MAIN(TestWNDMainSettingsTab)
+#include "tst_wndmainsettingstab.moc"
