@@ -604,8 +604,12 @@ void TestWNDMainSettingsTab::longValueIsCutBeforeTheButton()
     const auto dark = [&](int x, int y) { return qGray(image.pixel(int(x * ratio), int(y * ratio))) < 100; };
     // The text runs from the cell's left edge nearly to the limit, and nothing dark follows
     // until the button.
+    int buttonLeft = cell.left();
+    while (buttonLeft <= cell.right() && !list->InButton(buttonLeft, cell.center().y()))
+        ++buttonLeft;
+    QVERIFY2(buttonLeft > limit && buttonLeft < cell.right(), qPrintable(QStringLiteral("%1 %2 %3").arg(buttonLeft).arg(limit).arg(cell.right())));
     int rightmost = -1;
-    for (int x = cell.left(); x < cell.right() - 60; ++x)
+    for (int x = cell.left(); x < buttonLeft; ++x)
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             if (dark(x, y))
                 rightmost = x;
