@@ -39,10 +39,11 @@ std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth,
     return std::nullopt;
 }
 
-void draw(QPainter &g, const QString &text, const QSize &cell)
+void draw(QPainter &g, const QString &text, const QSize &cell, int buttonsLeft)
 {
     const QFontMetrics metrics(g.font());
-    const int room = qMax(0, cell.width() - kButtonReserve);
+    // A caption wider than the reserve would otherwise hide the text's end and its ellipsis.
+    const int room = qMax(0, qMin(cell.width() - kButtonReserve, buttonsLeft - 3));
     const QString shown = metrics.elidedText(text, Qt::ElideRight, room);
     const qreal baseline = (cell.height() - metrics.height()) * 0.5 + metrics.ascent();
     g.drawText(QPointF(0, baseline), shown);

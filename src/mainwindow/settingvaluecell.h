@@ -27,7 +27,8 @@ int fileListCount(const QString &value);
 std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth, const QFontMetrics &measure);
 
 // Draws the text on the cell's one line from its left edge, vertically centred, in the painter's
-// font and pen, cut with an ellipsis so that it ends before the button reserve.
-void draw(QPainter &g, const QString &text, const QSize &cell);
+// font and pen, cut with an ellipsis so that it ends before the button reserve, and before
+// buttonsLeft (where the row's buttons begin in the cell) when they are wider than the reserve.
+void draw(QPainter &g, const QString &text, const QSize &cell, int buttonsLeft);
 
 } // namespace SettingValueCell

@@ -165,6 +165,6 @@ bool WNDMain::LSTPluginProps_CellTextPaint(cLSTMainProperties *list, QPainter &g
         definition->Type, list->Cell(row, 1), cell.width(), QFontMetrics(SettingValueCell::measuringFont()));
     if (!text)
         return false;
-    SettingValueCell::draw(g, *text, cell);
+    SettingValueCell::draw(g, *text, cell, list->textRightEdge(row, column, cell.width()));
     return true;
 }
