@@ -4,7 +4,11 @@
 #include "menurouter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,7 +67,62 @@ QAction *findIn(const QList<QAction *> &actions, const QString &name)
     return nullptr;
 }
 
+// The editing commands a focused Qt text field answers by itself when no handler of the program
+// does: a user expects Edit > Copy to copy from any field.
+bool textFieldCommand(const QString &name, QWidget *focus)
+{
+    const auto is = [&name](const char *item) { return name.compare(QLatin1String(item), Qt::CaseInsensitive) == 0; };
+    if (auto *field = qobject_cast<QLineEdit *>(focus)) {
+        const bool editable = !field->isReadOnly();
+        if (is("EditUndo") && editable)
+            field->undo();
+        else if (is("EditCut") && editable)
+            field->cut();
+        else if (is("EditCopy"))
+            field->copy();
+        else if (is("EditPaste") && editable)
+            field->paste();
+        else if (is("EditClear") && editable)
+            field->del();
+        else if (is("EditSelectAll"))
+            field->selectAll();
+        else
+            return false;
+        return true;
+    }
+    const auto onArea = [&](auto *area) {
+        const bool editable = !area->isReadOnly();
+        if (is("EditUndo") && editable)
+            area->undo();
+        else if (is("EditCut") && editable)
+            area->cut();
+        else if (is("EditCopy"))
+            area->copy();
+        else if (is("EditPaste") && editable)
+            area->paste();
+        else if (is("EditClear") && editable)
+            area->textCursor().removeSelectedText();
+        else if (is("EditSelectAll"))
+            area->selectAll();
+        else
+            return false;
+        return true;
+    };
+    if (auto *area = qobject_cast<QPlainTextEdit *>(focus))
+        return onArea(area);
+    if (auto *area = qobject_cast<QTextEdit *>(focus))
+        return onArea(area);
+    return false;
+}
+
 } // namespace
+
+bool MenuBar1::dispatchItem(const QString &name)
+{
+    if (MenuRouter::dispatch(name))
+        return true;
+    return textFieldCommand(name, QApplication::focusWidget());
+}
 
 MenuBar1::MenuBar1() = default;
 
@@ -134,7 +193,7 @@ void MenuBar1::addItem(const QString &menuName, const QString &name, const QStri
             action->setMenuRole(QAction::QuitRole);
         else
             action->setMenuRole(QAction::NoRole);
-        MenuRouter::bindAction(action, name);
+        connect(action, &QAction::triggered, action, [name] { dispatchItem(name); });
     }
     action->setObjectName(name);
 }

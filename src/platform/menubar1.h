@@ -13,7 +13,7 @@ class QWidget;
 // The program's one menu bar: the File, Edit and Help menus with their named items. Linux has no
 // global menu bar, so every window that shows menus gets a QMenuBar of its own holding these same
 // QMenus and QActions: enabling an item shows in every window. Items carry no behaviour of their
-// own; each dispatches its name through the menu router.
+// own; each dispatches its name through the menu router (dispatchItem).
 class MenuBar1 : public QObject
 {
     Q_OBJECT
@@ -34,6 +34,10 @@ public:
     // A new QMenuBar under the window showing the shared menus. A QMainWindow takes it as its menu
     // bar; other windows place it themselves (a layout's setMenuBar).
     QMenuBar *createMenuBar(QWidget *window) const;
+
+    // What choosing an item does: the handlers registered under its name (see MenuRouter), and when
+    // none handles an editing command, the focused text field's own command. True when handled.
+    static bool dispatchItem(const QString &name);
 
     // Test hook: called with each item's name before it is added; may throw.
     static void setBuildHook(std::function<void(const QString &itemName)> hook);
