@@ -3,6 +3,7 @@
 #include "app/aboutwindow.h"
 #include "listbox/editselectall.h"
 #include "listbox/megalistbox.h"
+#include "model/droptypes.h"
 #include "platform/menubar1.h"
 #include "platform/menurouter.h"
 #include "platform/recordinginteraction.h"
@@ -80,6 +81,7 @@ private slots:
     void cleanup();
 
     void applicationRegistersItsThreeHandlers();
+    void applicationCommandsAnswerWithoutAWindow();
     void everyMainWindowShowsTheSameItems();
     void namesReachHandlersWithoutRegardToCase();
     void ctrlNOpensOneMoreWindowEachTime();
@@ -96,6 +98,7 @@ private:
 
 void TestAppMenus::init()
 {
+    m_user = RecordingInteraction();
     m_scope = std::make_unique<ScopedInteraction>(&m_user);
     App::setQuitWithLastMainWindow(false);
 }
@@ -114,6 +117,21 @@ void TestAppMenus::applicationRegistersItsThreeHandlers()
     QVERIFY(!MenuRouter::hasHandler(App::instance(), QStringLiteral("FileQuit")));
     QVERIFY(!MenuRouter::hasHandler(App::instance(), QStringLiteral("EditCopy")));
     QVERIFY(MenuBar1::existing());
+}
+
+void TestAppMenus::applicationCommandsAnswerWithoutAWindow()
+{
+    QVERIFY(WindowRegistry::frontToBack().isEmpty());
+    // Open... cancelled: handled, nothing opened; its dialog offers the four file types.
+    QVERIFY(MenuBar1::dispatchItem(QStringLiteral("FileOpen")));
+    QCOMPARE(m_user.calls, QStringList{QStringLiteral("openFile")});
+    QCOMPARE(m_user.fileRequests.constFirst().filter, DropTypes::filterText(DropTypes::All()));
+    QVERIFY(WindowRegistry::frontToBack().isEmpty());
+
+    QVERIFY(MenuBar1::dispatchItem(QStringLiteral("HelpAbout")));
+    QCOMPARE(WindowRegistry::frontToBack(), QList<QWidget *>{AboutWindow::instance()});
+    QVERIFY(MenuBar1::dispatchItem(QStringLiteral("FileNewWidget")));
+    QCOMPARE(App::mainWindows().size(), 1);
 }
 
 void TestAppMenus::everyMainWindowShowsTheSameItems()
