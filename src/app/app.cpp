@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdio>
+#include <memory>
+
 namespace {
 
 bool g_quitWithLastMainWindow = true;
@@ -72,17 +75,24 @@ void App::registerFileTypes()
 int App::run(int &argc, char **argv, const std::function<void(App &)> &beforeLoop)
 {
     // A failure before the loop ends start-up: it is reported, and no window stays open.
-    registerFileTypes();
-    App app(argc, argv);
+    std::unique_ptr<App> app;
     try {
-        app.launch(app.arguments().mid(1));
+        registerFileTypes();
+        app = std::make_unique<App>(argc, argv);
+    } catch (const std::exception &error) {
+        // Without the application object there is no window to tell the user in.
+        std::fprintf(stderr, "Gizmora could not start: %s\n", error.what());
+        return 1;
+    }
+    try {
+        app->launch(app->arguments().mid(1));
         if (beforeLoop)
-            beforeLoop(app);
+            beforeLoop(*app);
     } catch (...) {
         reportEscapedException(std::current_exception());
         return 1;
     }
-    return app.exec();
+    return app->exec();
 }
 
 void App::launch(const QStringList &paths)
