@@ -19,6 +19,7 @@ private slots:
     void quitClosesFrontToBackThenSavesOnce();
     void cancelStopsTheQuit_data();
     void cancelStopsTheQuit();
+    void theWidgetQuestionDecidesTheQuit();
     void ctrlQTakesTheSamePath();
     void closingTheLastMainWindowQuits();
     void lastWindowThatStaysOpenQuitsNothing();
@@ -37,6 +38,7 @@ private:
 
 void TestAppQuit::init()
 {
+    m_user = RecordingInteraction();
     QVERIFY(app());
     m_scope = std::make_unique<ScopedInteraction>(&m_user);
     App::setQuitWithLastMainWindow(false);
@@ -130,6 +132,32 @@ void TestAppQuit::cancelStopsTheQuit()
     QVERIFY(app()->Quit());
     QCOMPARE(ended.count(), 1);
     QVERIFY(QFileInfo::exists(preferencesFile()));
+}
+
+void TestAppQuit::theWidgetQuestionDecidesTheQuit()
+{
+    auto *back = new WNDMain;
+    back->setAttribute(Qt::WA_DeleteOnClose);
+    auto *front = new WNDMain;
+    front->setAttribute(Qt::WA_DeleteOnClose);
+    WindowRegistry::bringToFront(front);
+    front->setWindowModified(true);
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), true);
+    QSignalSpy ended(app(), &App::quitCompleted);
+
+    m_user.messageAnswers = {1}; // Cancel
+    QVERIFY(!app()->Quit());
+    QCOMPARE(m_user.messages.size(), 1);
+    QCOMPARE(App::mainWindows(), (QList<WNDMain *>{front, back}));
+    QVERIFY(!QFileInfo::exists(preferencesFile()));
+    QCOMPARE(ended.count(), 0);
+
+    m_user.messageAnswers = {2}; // Don't Save
+    QVERIFY(app()->Quit());
+    QCOMPARE(m_user.messages.size(), 2); // the untouched window asks nothing
+    QVERIFY(App::mainWindows().isEmpty());
+    QVERIFY(QFileInfo::exists(preferencesFile()));
+    QCOMPARE(ended.count(), 1);
 }
 
 void TestAppQuit::ctrlQTakesTheSamePath()
