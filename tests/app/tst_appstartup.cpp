@@ -1,9 +1,11 @@
 #include "appfixture.h"
 
+#include "lists/valueeditors.h"
 #include "model/droptypes.h"
 #include "model/mwidgetcontrolhelper.h"
 #include "platform/menubar1.h"
 #include "platform/recordinginteraction.h"
+#include "valueeditor/wndvalueeditor.h"
 
 #include <QSignalSpy>
 
@@ -44,6 +46,7 @@ private slots:
     void startWithoutPathLoadsInOrder();
     void malformedPreferencesSayNothing();
     void requestsThatComeToNothingQuit();
+    void valueEditorsComeFromTheStartUp();
 
 private:
     WatchingInteraction m_user;
@@ -118,6 +121,14 @@ void TestAppStartup::requestsThatComeToNothingQuit()
     QVERIFY(QTest::qWaitFor([&] { return ended.count() == 1; }, 2000));
     QVERIFY(App::mainWindows().isEmpty());
     QVERIFY(m_user.calls.isEmpty());
+}
+
+void TestAppStartup::valueEditorsComeFromTheStartUp()
+{
+    ifValueEditor *editor = ValueEditors::create();
+    QVERIFY(editor);
+    std::unique_ptr<WNDValueEditor> window(dynamic_cast<WNDValueEditor *>(editor));
+    QVERIFY(window);
 }
 
 GIZMORA_APP_TEST_MAIN(TestAppStartup)
