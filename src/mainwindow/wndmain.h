@@ -2,7 +2,9 @@
 
 #include "model/mcallback.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -36,6 +38,7 @@ class SelectColorBevel;
 class TabPanel;
 class TextArea;
 struct WNDMainWiring;
+struct WidgetSettingEntry;
 
 // The main document window, one per open widget. Its content area holds the tab panel with the
 // pages "Main Settings", "Widget Settings" and "Controls", the save bar above it and a few controls
@@ -110,6 +113,35 @@ public:
     PathLabel *lBlSavedPath() const;
     BevelButton *BBSaveOptions() const;
     cCVIcon *CVIcon() const;
+
+    // ---- The widget document: "info.xml" and the bundle folder.
+
+    // The whole "info.xml" text of the widget as the window holds it; changes nothing.
+    QString AsCode() const;
+    // Fills this new window from a bundle's "info.xml" and its folder, sets the bundle folder and
+    // shows the window; filling is no edit. A missing, unreadable or malformed file raises
+    // IOException or UnsupportedFormatException before anything in the window changes.
+    void LoadXMLFile(const QFileInfo &file);
+    // Appends the controls of one "options" element (as XML text) to the control list; its window
+    // block reaches LSTControls_ParseWindowOption.
+    void loadMainPluginControls(const QString &optionsBlock);
+    // Appends one settings row per stored setting, its value cell by the kind stored.
+    void loadMainPluginProperties(const QList<WidgetSettingEntry> &settings);
+    // Whether the folder is this window's bundle folder (one folder however it is spelt).
+    bool IsFile(const QFileInfo &folder) const;
+    // Starts this window as a new widget: the default identity and the four starting settings.
+    void NewWidget();
+
+    // The bundle folder of the widget; an empty QFileInfo until it was saved or loaded. Setting an
+    // existing folder shows its full path in the saved-path label and its name as the title.
+    QFileInfo pFolderDir() const { return mpFolderDir; }
+    void setpFolderDir(const QFileInfo &folder);
+
+    // Saves the widget into the bundle folder, or, without one, into the folder the save dialog
+    // gives (opened in initialDirectory). True when everything was written: the window is then
+    // unchanged and the folder its bundle folder. Otherwise every failure is reported in one
+    // message and the window stays changed; a cancelled dialog changes nothing.
+    bool Save(const QString &folder, const QString &initialDirectory);
 
     // ---- Menu-item accessors: the items of the shared menu bar, found by name in the window's bar.
     QAction *HelpMenu() const;
@@ -236,6 +268,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_controls;
     QStringList m_order;
     bool m_closed = false;
+    QFileInfo mpFolderDir;
 };
 
 #include "platform/exceptions.h"

@@ -22,7 +22,6 @@
 bool WNDMain::SendMessage(const QString &, const QVariant &) { return false; }
 
 void WNDMain::BBAddPluginOption_Close(BevelButton *) {}
-void WNDMain::LSTControls_ParseWindowOption(cLSTControlEditor *, const QDomElement &) {}
 void WNDMain::LSTControls_SaveContent(cLSTControlEditor *) {}
 void WNDMain::BBAddProperty_Close(BevelButton *) {}
 void WNDMain::PushButton1_Action(QPushButton *) {}

@@ -1,0 +1,203 @@
+// The window's widget document: collecting its values for "info.xml", filling it from a bundle or
+// from the new-widget defaults, its bundle folder and saving. The format and the folder work live
+// in the bundle library; this file only moves values between it and the controls.
+
+#include "wndmain.h"
+
+#include "pathlabel.h"
+#include "textarea.h"
+
+#include "bundle/bundlefolder.h"
+#include "bundle/newwidgetdefaults.h"
+#include "bundle/widgetbundle.h"
+#include "bundle/widgetinfoxml.h"
+#include "icon/ccvicon.h"
+#include "listbox/megalistbox.h"
+#include "lists/clstcontroleditor.h"
+#include "lists/clstmainproperties.h"
+#include "platform/userinteraction.h"
+#include "platform/windowregistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDomElement>
+#include <QLineEdit>
+
+namespace {
+
+// The extra-files list keeps each row's file as a QFileInfo in the row tag; anything else is a
+// row without file.
+std::optional<QFileInfo> rowFile(const MegaListbox &list, int row)
+{
+    const QVariant tag = list.RowTag(row);
+    if (tag.metaType() != QMetaType::fromType<QFileInfo>())
+        return std::nullopt;
+    return tag.value<QFileInfo>();
+}
+
+// Filling the window from a file or from defaults is no edit, whatever a control's handler does
+// while it is filled.
+class KeepChangedMark
+{
+public:
+    explicit KeepChangedMark(QWidget *window) : m_window(window), m_was(window->isWindowModified()) {}
+    ~KeepChangedMark() { m_window->setWindowModified(m_was); }
+    KeepChangedMark(const KeepChangedMark &) = delete;
+    KeepChangedMark &operator=(const KeepChangedMark &) = delete;
+
+private:
+    QWidget *m_window;
+    bool m_was;
+};
+
+} // namespace
+
+QString WNDMain::AsCode() const
+{
+    WidgetInfo info;
+    info.PluginName = txtPluginName()->text();
+    info.PluginVersion = txtPluginVersion()->text();
+    info.ApplicationVersion = txtAppMinVersion()->text();
+    info.settingsBlock = LSTPluginProps()->AsCode(WidgetInfoXML::isOldHost(info.ApplicationVersion));
+    info.controlsBlock = LSTControls()->AsCode();
+    info.helpKind = popExtraHelp()->currentIndex();
+    info.helpText = txtExtraHelp()->toPlainText();
+    info.includeApplyButton = chkIncludeApplyButton()->isChecked();
+    return WidgetInfoXML::write(info);
+}
+
+void WNDMain::LoadXMLFile(const QFileInfo &file)
+{
+    // Read whole first: a file that cannot be read leaves the window as it was.
+    const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
+    const QFileInfo folder(file.absolutePath());
+
+    {
+        KeepChangedMark keep(this);
+        LSTControls()->DeleteAllRows();
+        LSTPluginProps()->DeleteAllRows();
+        txtPluginName()->setText(content.PluginName);
+        txtPluginVersion()->setText(content.PluginVersion);
+        txtAppMinVersion()->setText(content.ApplicationVersion);
+        loadMainPluginProperties(content.settings);
+        for (const QString &block : content.optionsBlocks)
+            loadMainPluginControls(block);
+
+        MegaListbox *extraFiles = LSTExtraFiles();
+        extraFiles->DeleteAllRows();
+        const BundleFolder::Listing listing = BundleFolder::list(folder.filePath());
+        CVIcon()->setMyIcon(listing.image);
+        CVIconRetina()->setMyIcon(listing.image2x);
+        for (const QFileInfo &entry : listing.extraFiles) {
+            extraFiles->AddRow(entry.fileName());
+            extraFiles->setRowTag(extraFiles->LastIndex(), QVariant::fromValue(entry));
+        }
+        setpFolderDir(folder);
+    }
+    WindowRegistry::bringToFront(this);
+}
+
+void WNDMain::loadMainPluginControls(const QString &optionsBlock)
+{
+    LSTControls()->FromCode(optionsBlock);
+}
+
+void WNDMain::loadMainPluginProperties(const QList<WidgetSettingEntry> &settings)
+{
+    cLSTMainProperties *list = LSTPluginProps();
+    for (const WidgetSettingEntry &entry : settings)
+        list->AddStoredSetting(entry.name, entry.text,
+                               entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt, entry.value);
+}
+
+// The window block met while the control list reads its text. Options the block leaves out keep
+// their controls' values; the kind is chosen before the text is set, so the help area's own
+// change handling has run when the text arrives.
+void WNDMain::LSTControls_ParseWindowOption(cLSTControlEditor *, const QDomElement &node)
+{
+    const WindowOptions options = WidgetInfoXML::readWindowOption(node);
+    if (options.includeApplyButton)
+        chkIncludeApplyButton()->setChecked(*options.includeApplyButton);
+    if (options.helpKind)
+        popExtraHelp()->setCurrentIndex(*options.helpKind);
+    if (options.helpText)
+        txtExtraHelp()->setPlainText(*options.helpText);
+}
+
+bool WNDMain::IsFile(const QFileInfo &folder) const
+{
+    return BundleFolder::isSameFolder(folder, mpFolderDir);
+}
+
+void WNDMain::NewWidget()
+{
+    {
+        KeepChangedMark keep(this);
+        txtPluginName()->setText(NewWidgetDefaults::PluginName());
+        txtPluginVersion()->setText(NewWidgetDefaults::PluginVersion());
+        txtAppMinVersion()->setText(NewWidgetDefaults::ApplicationVersion());
+        cLSTMainProperties *list = LSTPluginProps();
+        for (const auto &definition : NewWidgetDefaults::settings())
+            list->AddNewPropery(definition);
+    }
+    show();
+}
+
+void WNDMain::setpFolderDir(const QFileInfo &folder)
+{
+    mpFolderDir = folder;
+    const BundleFolder::Display shown = BundleFolder::display(folder);
+    if (!shown.show)
+        return;
+    lBlSavedPath()->setText(shown.label);
+    setWindowTitle(shown.title);
+}
+
+bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
+{
+    QString target = folder;
+    if (target.isEmpty()) {
+        FileDialogRequest dialog;
+        dialog.suggestedName = txtPluginName()->text() + BundleFolder::kExtension;
+        dialog.startFolder = initialDirectory;
+        dialog.packageSuffix = BundleFolder::kExtension;
+        dialog.parent = this;
+        target = userInteraction().saveFile(dialog);
+        if (target.isEmpty())
+            return false;
+    }
+
+    // Everything that can fail without touching the disk comes first.
+    WidgetBundle::SaveRequest request;
+    request.folder = target;
+    if (!mpFolderDir.filePath().isEmpty())
+        request.documentFolder = mpFolderDir.absoluteFilePath();
+    request.infoXml = AsCode();
+    cCVIcon *canvas = CVIconRetina();
+    request.image2x = canvas->MakeIcon(200, 200);
+    if (!request.image2x.isNull())
+        request.image = canvas->MakeIcon(100, 100);
+    MegaListbox *extraFiles = LSTExtraFiles();
+    const int rows = extraFiles->ListCount();
+    for (int row = 0; row < rows; ++row) {
+        const std::optional<QFileInfo> file = rowFile(*extraFiles, row);
+        request.extraFiles.append(file ? WidgetBundle::ExtraFile::of(*file) : WidgetBundle::ExtraFile());
+    }
+    request.parent = this;
+
+    const WidgetBundle::SaveResult result = WidgetBundle::save(request);
+
+    // Rows follow their files into the bundle, also when another part of the save failed.
+    for (int row = 0; row < rows && row < result.extraFiles.size(); ++row) {
+        const std::optional<QFileInfo> file = rowFile(*extraFiles, row);
+        const QString now = result.extraFiles.at(row);
+        if (file && !now.isEmpty() && now != request.extraFiles.at(row).source)
+            extraFiles->setRowTag(row, QVariant::fromValue(QFileInfo(now)));
+    }
+    WidgetBundle::reportFailures(result, this);
+    if (!result.complete())
+        return false;
+    setWindowModified(false);
+    setpFolderDir(QFileInfo(target));
+    return true;
+}
