@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDomElement>
 #include <QLineEdit>
+#include <optional>
 
 namespace {
 
