@@ -441,6 +441,8 @@ void TestWNDMainDocument::roundTrip()
     fillEverything(*first);
     first->txtAppMinVersion()->setText(minimum);
     first->txtPluginVersion()->setText(QStringLiteral("2.1\r\n beta")); // a carriage return stays one
+    first->LSTControls()->GetAllControls().constFirst()->SetPropertyValue(QStringLiteral("helpText"),
+                                                                         QStringLiteral("a\r\nb\rc"));
     first->popExtraHelp()->setCurrentIndex(kind);
     first->txtExtraHelp()->setPlainText(QStringLiteral("  see https://x.org/?a=1&b=2 ]]> <here>\n"));
     const QString text = first->AsCode();
@@ -458,6 +460,8 @@ void TestWNDMainDocument::roundTrip()
     auto second = newWindow();
     second->LoadXMLFile(QFileInfo(folder + "/info.xml"));
     QCOMPARE(second->AsCode(), text);
+    QCOMPARE(second->LSTControls()->GetAllControls().constFirst()->GetPropertyByInternalName("helpText")->value,
+             QStringLiteral("a\r\nb\rc"));
     QCOMPARE(pixels(second->CVIconRetina()->myIcon()), pixels(large));
     QCOMPARE(pixels(second->CVIcon()->myIcon()), pixels(small));
     QCOMPARE(rowTexts(*second->LSTExtraFiles()), QStringList({"css", "gallery.js"}));
