@@ -123,8 +123,8 @@ public:
     // IOException or UnsupportedFormatException before anything in the window changes.
     void LoadXMLFile(const QFileInfo &file);
     // Appends the controls of one "options" element (as XML text) to the control list; its window
-    // block reaches LSTControls_ParseWindowOption.
-    void loadMainPluginControls(const QString &optionsBlock);
+    // block reaches LSTControls_ParseWindowOption. False when some of it could not be read.
+    bool loadMainPluginControls(const QString &optionsBlock);
     // Appends one settings row per stored setting, its value cell by the kind stored.
     void loadMainPluginProperties(const QList<WidgetSettingEntry> &settings);
     // Whether the folder is this window's bundle folder (one folder however it is spelt).

@@ -72,6 +72,7 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
     // Read whole first: a file that cannot be read leaves the window as it was.
     const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
     const QFileInfo folder(file.absolutePath());
+    bool readWhole = true;
 
     {
         KeepChangedMark keep(this);
@@ -82,7 +83,8 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         txtAppMinVersion()->setText(content.ApplicationVersion);
         loadMainPluginProperties(content.settings);
         for (const QString &block : content.optionsBlocks)
-            loadMainPluginControls(block);
+            if (!loadMainPluginControls(block))
+                readWhole = false;
 
         MegaListbox *extraFiles = LSTExtraFiles();
         extraFiles->DeleteAllRows();
@@ -96,11 +98,17 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         setpFolderDir(folder);
     }
     WindowRegistry::bringToFront(this);
+    // Saving writes only what the list holds, so the designer hears of what it could not read.
+    if (!readWhole)
+        userInteraction().message(
+            QStringLiteral("Some controls of this widget could not be read."),
+            QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out."),
+            QStringList(), this);
 }
 
-void WNDMain::loadMainPluginControls(const QString &optionsBlock)
+bool WNDMain::loadMainPluginControls(const QString &optionsBlock)
 {
-    LSTControls()->FromCode(optionsBlock);
+    return LSTControls()->FromCode(optionsBlock);
 }
 
 void WNDMain::loadMainPluginProperties(const QList<WidgetSettingEntry> &settings)

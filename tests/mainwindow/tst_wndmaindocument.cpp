@@ -89,6 +89,7 @@ private slots:
     void loadTakesThePictures_data();
     void loadTakesThePictures();
     void fillingIsNoEdit();
+    void unreadableControlsAreToldOnce();
     void windowBlock_data();
     void windowBlock();
     void pastedWindowBlockResetsNothing();
@@ -355,6 +356,24 @@ void TestWNDMainDocument::fillingIsNoEdit()
     edited.setWindowModified(true);
     edited.NewWidget();
     QVERIFY(edited.isWindowModified());
+}
+
+// Controls the list could not read are told once, after the window has opened: saving leaves them out.
+void TestWNDMainDocument::unreadableControlsAreToldOnce()
+{
+    QByteArray text(kHandWritten);
+    text.replace("<controlType>1</controlType>", "<controlType>99</controlType>");
+    text.replace("</Options>", "</Options>\n<options><option><controlType>0</controlType></option></options>");
+    const QString folder = bundle(QStringLiteral("Unreadable.qvwdgt"), text);
+    auto window = newWindow();
+    window->LoadXMLFile(QFileInfo(folder + "/info.xml"));
+
+    QCOMPARE(window->LSTControls()->GetAllControls().size(), 1);
+    QCOMPARE(m_user.calls, QStringList({"message"}));
+    QCOMPARE(m_user.messages.constFirst().message, QStringLiteral("Some controls of this widget could not be read."));
+    QCOMPARE(m_user.messages.constFirst().parent.data(), window.get());
+    QCOMPARE(window->pFolderDir().absoluteFilePath(), folder);
+    QVERIFY(!window->isWindowModified());
 }
 
 void TestWNDMainDocument::windowBlock_data()
