@@ -22,7 +22,4 @@
 bool WNDMain::SendMessage(const QString &, const QVariant &) { return false; }
 
 void WNDMain::BBAddPluginOption_Close(BevelButton *) {}
-void WNDMain::LSTControls_SaveContent(cLSTControlEditor *) {}
 void WNDMain::BBAddProperty_Close(BevelButton *) {}
-void WNDMain::PushButton1_Action(QPushButton *) {}
-void WNDMain::BBSaveOptions_Action(BevelButton *) {}

@@ -22,6 +22,20 @@
 
 // The main window's frame: its settings, the creation protocol, the controls on the window itself,
 // the menu bar and the accessors.
+namespace {
+
+// Reads the chosen row where the window's handler does, before that handler's own use of it.
+class MenuValueWindow : public WNDMain
+{
+public:
+    int valueSeen = -2;
+
+protected:
+    void BBSaveOptions_Action(BevelButton *button) override { valueSeen = button->MenuValue(); }
+};
+
+} // namespace
+
 class TestWNDMainFrame : public QObject
 {
     Q_OBJECT
@@ -268,7 +282,7 @@ void TestWNDMainFrame::savedPathElidesWithItsFullTooltip()
 void TestWNDMainFrame::saveMenuReportsTheChosenRow()
 {
     RouteRecorder recorder;
-    auto *window = new WNDMain;
+    auto *window = new MenuValueWindow;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     BevelButton *button = window->BBSaveOptions();
     QCOMPARE(button->popupMode(), QToolButton::InstantPopup);
@@ -276,8 +290,7 @@ void TestWNDMainFrame::saveMenuReportsTheChosenRow()
     button->AddRow(QStringLiteral("Save"));
     button->AddRow(QStringLiteral("Save As..."));
     button->setMenuValue(-1);
-    int valueSeen = -2;
-    connect(button, &BevelButton::Action, this, [&] { valueSeen = button->MenuValue(); });
+    int &valueSeen = window->valueSeen;
     // A press opens the menu at once; choosing the second row reports index 1.
     QTimer::singleShot(0, this, [&] {
         QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
