@@ -178,6 +178,8 @@ public:
     bool _EditFind_Action();
     bool _EditFindAgain_Action();
     bool _FIleClose_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
 
     // ---- mCallBack: the messages of the dialogs and value editors this window opened.
     bool SendMessage(const QString &message, const QVariant &payload) override;

@@ -47,8 +47,9 @@ bool WNDMain::Event_CancelClose(bool)
     request.parent = this;
     switch (userInteraction().showMessage(request)) {
     case 0:
-        // Saving is not reachable from here yet: the widget stays open with its changes.
-        return true;
+        // Closes only once the changes are on disk: a cancelled save dialog or a failed write
+        // keeps the window open with them (and stops a quit).
+        return !Save(pFolderDir().filePath(), QString()) || isWindowModified();
     case 2:
         return false;
     default:

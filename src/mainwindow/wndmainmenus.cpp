@@ -13,6 +13,8 @@ void WNDMain::AddMenuHandlers()
     MenuRouter::addHandler(this, QStringLiteral("EditFind"), [this] { return _EditFind_Action(); });
     MenuRouter::addHandler(this, QStringLiteral("EditFindAgain"), [this] { return _EditFindAgain_Action(); });
     MenuRouter::addHandler(this, QStringLiteral("FIleClose"), [this] { return _FIleClose_Action(); });
+    MenuRouter::addHandler(this, QStringLiteral("FileSave"), [this] { return _FileSave_Action(); });
+    MenuRouter::addHandler(this, QStringLiteral("FileSaveAs"), [this] { return _FileSaveAs_Action(); });
 }
 
 bool WNDMain::_EditFind_Action()
@@ -36,5 +38,19 @@ bool WNDMain::_EditFindAgain_Action()
 bool WNDMain::_FIleClose_Action()
 {
     close();
+    return true;
+}
+
+// Into the bundle folder without asking; a widget never saved or loaded asks for one. Handled also
+// when the dialog is cancelled.
+bool WNDMain::_FileSave_Action()
+{
+    Save(pFolderDir().filePath(), QString());
+    return true;
+}
+
+bool WNDMain::_FileSaveAs_Action()
+{
+    Save(QString(), QString());
     return true;
 }

@@ -88,6 +88,8 @@ void TestWNDMainMenus::handlersAreRegisteredUnderTheirItemNames_data()
     QTest::newRow("Find") << "EditFind";
     QTest::newRow("Find Again") << "EditFindAgain";
     QTest::newRow("Close, registered as FIleClose") << "FileClose";
+    QTest::newRow("Save") << "FileSave";
+    QTest::newRow("Save As") << "FileSaveAs";
 }
 
 void TestWNDMainMenus::handlersAreRegisteredUnderTheirItemNames()
