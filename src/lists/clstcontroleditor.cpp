@@ -542,7 +542,7 @@ QString cLSTControlEditor::uniqueOptionName(const QString &name) const
     return firstFreeOptionName(name, [this](const QString &candidate) { return HasOptionName(candidate); });
 }
 
-void cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &control, int index)
+bool cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &control, int index)
 {
     if (!control)
         throw NilObjectException(QStringLiteral("AddControl: no control"));
@@ -556,7 +556,7 @@ void cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &contro
         if (copy->internalID == eControlType::AssetsList) {
             userInteraction().message(QStringLiteral("You can only have one Asset List per Widget"), QString(),
                                       QStringList(), this);
-            return;
+            return false;
         }
         rowName += QLatin1Char(' ') + QString::number(sameType + 1);
     }
@@ -568,7 +568,7 @@ void cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &contro
         if (unique.isEmpty()) {
             userInteraction().message(QStringLiteral("Can't make unique option name so the control can't be added."),
                                       QString(), QStringList(), this);
-            return;
+            return false;
         }
         copy->SetPropertyValue(kOptionName, unique);
     }
@@ -584,6 +584,7 @@ void cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &contro
     markChanged();
     if (generate)
         EditCell(row, 0);
+    return true;
 }
 
 bool cLSTControlEditor::DuplicateControl()

@@ -43,8 +43,9 @@ public:
     // (each logged); what could be read is appended all the same.
     bool FromCode(const QString &text);
 
-    // Adds a copy of the control, numbered and uniquely named, at the index (-1: the end).
-    void AddControl(const std::shared_ptr<cWidgetControl> &control, int index);
+    // Adds a copy of the control, numbered and uniquely named, at the index (-1: the end). False
+    // when the list refused it (a second Assets List, or no free option name), with a message.
+    bool AddControl(const std::shared_ptr<cWidgetControl> &control, int index);
     bool DuplicateControl();
 
     // Menu handlers, registered on the list under "Editcopy", "EditPaste", "EditDuplicate" and

@@ -260,6 +260,12 @@ private:
     bool searchControls(const QString &text);
     // Closes this window's value editors from the back; false when one of them stayed open.
     bool closeValueEditors();
+    // The handlers of the messages; each answers whether the request took effect.
+    bool NewPropertyMessage(const QVariant &payload);
+    bool CreateQuickControlMessage(const QVariant &payload);
+    bool QuickControlCreatedMessage(const QVariant &payload);
+    bool ValueSetMessage(const QVariant &payload);
+    void addExtraFiles(const QString &fileList);
 
     template <typename T>
     T *control(const QString &name) const;

@@ -18,8 +18,5 @@
 #include <QPushButton>
 #include <QSlider>
 
-// No message is taken yet: every one is answered "not accepted".
-bool WNDMain::SendMessage(const QString &, const QVariant &) { return false; }
-
 void WNDMain::BBAddPluginOption_Close(BevelButton *) {}
 void WNDMain::BBAddProperty_Close(BevelButton *) {}
