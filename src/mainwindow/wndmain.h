@@ -266,6 +266,8 @@ private:
     bool QuickControlCreatedMessage(const QVariant &payload);
     bool ValueSetMessage(const QVariant &payload);
     void addExtraFiles(const QString &fileList);
+    // The value editor whose quick-control request the sheet answers for this window.
+    QPointer<QObject> m_quickControlRequester;
 
     template <typename T>
     T *control(const QString &name) const;

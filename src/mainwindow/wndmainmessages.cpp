@@ -7,12 +7,15 @@
 #include "dialogs/wndentertext.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
+#include "lists/ifvalueeditor.h"
 #include "model/ccontrolproperty.h"
 #include "model/cwidgetcontrol.h"
 #include "model/epropertytype.h"
 #include "model/universalextension.h"
 #include "platform/exceptions.h"
 #include "platform/userinteraction.h"
+#include "platform/windowregistry.h"
+#include "valueeditor/wndvalueeditor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,6 +144,8 @@ bool WNDMain::CreateQuickControlMessage(const QVariant &payload)
 {
     const CallBackDictionary request = dictionaryPayload(payload, QStringLiteral("CreateQuickControl"));
     WNDCreateControl *sheet = WNDCreateControl::instance();
+    // The sheet answers the latest request only: an earlier one of this window is superseded.
+    m_quickControlRequester = qvariant_cast<QObject *>(request.lookup(QStringLiteral("Requester")));
     sheet->ShowMe(this, request, LSTControls()->GetAllControls());
     return true;
 }
@@ -164,6 +169,27 @@ bool WNDMain::QuickControlCreatedMessage(const QVariant &payload)
     if (!list->AddControl(control, -1))
         return false;
     setWindowModified(true);
+
+    // The added copy carries the name the list settled on (it names a control sent without one).
+    const std::shared_ptr<cWidgetControl> added = list->controlAt(list->LastIndex());
+    const std::shared_ptr<cControlProperty> optionName = added ? added->GetPropertyByInternalName(kOptionName) : sent;
+    const QString name = optionName ? optionName->value : sentName;
+    QObject *requester = m_quickControlRequester.data();
+    m_quickControlRequester.clear();
+
+    // Every editor opened for this window offers the new variable; only the one that asked for
+    // the control gets it in its code.
+    QList<QPointer<WNDValueEditor>> editors;
+    for (WNDValueEditor *editor : WindowRegistry::windowsOf<WNDValueEditor>())
+        editors.append(editor);
+    for (const QPointer<WNDValueEditor> &editor : editors) {
+        const auto *opened = dynamic_cast<const ifValueEditor *>(editor.data());
+        if (!opened || !opened->CalledMyWindow(this))
+            continue;
+        editor->AddVariable(name);
+        if (editor.data() == requester && editor->WaitingForNewControl)
+            editor->SetSelectionOfEditorWithVariable(name);
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "wndmainfixture.h"
+#include "quickeditordouble.h"
 
 #include "dialogs/wndcreatecontrol.h"
 #include "dialogs/wndentertext.h"
@@ -107,6 +108,9 @@ private slots:
     void quickControlThroughTheSheet();
     void quickControlRefusals_data();
     void quickControlRefusals();
+    void quickControlReachesThisWindowsEditors();
+    void quickControlOfASupersededRequest();
+    void refusedQuickControlLeavesTheEditors();
 
     void valueSetCheckCell_data();
     void valueSetCheckCell();
@@ -558,6 +562,99 @@ void TestWNDMainMessages::quickControlRefusals()
     QVERIFY(!m_window->isWindowModified());
     QCOMPARE(m_user.calls, QStringList{QStringLiteral("message")});
     QCOMPARE(m_user.messages.first().message, message);
+}
+
+void TestWNDMainMessages::quickControlReachesThisWindowsEditors()
+{
+    addTwoControls();
+    WNDMain other;
+    const QString code = QStringLiteral("<b>Hello</b>");
+    QuickEditor asking(m_window, m_window, 5, code);
+    QuickEditor waitingSince(m_window, m_window, 6, code); // its request was cancelled
+    QuickEditor script(m_window, m_window->LSTControls(), 4, code); // opened from the control list
+    QuickEditor ofOther(&other, &other, 5, code);
+    QuickEditor nested(&asking, asking.LSTControls(), 5, code); // opened from a list inside an editor
+    for (QuickEditor *editor : {&asking, &waitingSince, &script, &ofOther, &nested})
+        editor->select(3, 5);
+    waitingSince.WaitingForNewControl = true;
+    ofOther.WaitingForNewControl = true;
+    nested.WaitingForNewControl = true;
+
+    asking.requestQuickControl();
+    QVERIFY(asking.WaitingForNewControl);
+    WNDCreateControl *sheet = WNDCreateControl::existing();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->txtDefaultValue()->text(), QStringLiteral("Hello"));
+    sheet->txtVarName()->setText(QStringLiteral("Greeting"));
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+    QVERIFY(!WNDCreateControl::existing());
+
+    QCOMPARE(controlRows(), 3);
+    QVERIFY(m_window->isWindowModified());
+    QCOMPARE(asking.variables(), QStringList{QStringLiteral("Greeting")});
+    QCOMPARE(asking.gseHTMLCode()->Content(), QStringLiteral("<b>{!-Greeting-!}</b>"));
+    QVERIFY(!asking.WaitingForNewControl);
+    for (QuickEditor *editor : {&waitingSince, &script}) {
+        QCOMPARE(editor->variables(), QStringList{QStringLiteral("Greeting")});
+        QCOMPARE(editor->codeEditor()->Content(), code);
+    }
+    QVERIFY(waitingSince.WaitingForNewControl);
+    for (QuickEditor *editor : {&ofOther, &nested}) {
+        QCOMPARE(editor->variables(), QStringList());
+        QCOMPARE(editor->codeEditor()->Content(), code);
+        QVERIFY(editor->WaitingForNewControl);
+    }
+    QVERIFY(!other.isWindowModified());
+}
+
+void TestWNDMainMessages::quickControlOfASupersededRequest()
+{
+    const QString code = QStringLiteral("<b>Hello</b>");
+    QuickEditor first(m_window, m_window, 5, code);
+    QuickEditor second(m_window, m_window, 6, code);
+    first.select(3, 5);
+    second.select(0, 3);
+    first.requestQuickControl();
+    second.requestQuickControl(); // fills the open sheet again
+    WNDCreateControl *sheet = WNDCreateControl::existing();
+    QCOMPARE(sheet->txtDefaultValue()->text(), QStringLiteral("<b>"));
+    sheet->txtVarName()->setText(QStringLiteral("tag"));
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+
+    QCOMPARE(second.codeEditor()->Content(), QStringLiteral("{!-tag-!}Hello</b>"));
+    QCOMPARE(first.codeEditor()->Content(), code);
+    QCOMPARE(first.variables(), QStringList{QStringLiteral("tag")});
+    QVERIFY(first.WaitingForNewControl);
+
+    // A control that nobody asked for since reaches no code either.
+    QVERIFY(m_window->SendMessage(QStringLiteral("QuickControlCreated"),
+                                  QVariant::fromValue(quickControl(eControlType::TextField, QStringLiteral("later")))));
+    QCOMPARE(first.codeEditor()->Content(), code);
+    QCOMPARE(first.variables(), (QStringList{QStringLiteral("tag"), QStringLiteral("later")}));
+}
+
+void TestWNDMainMessages::refusedQuickControlLeavesTheEditors()
+{
+    addTwoControls();
+    const QString code = QStringLiteral("<b>Hello</b>");
+    QuickEditor asking(m_window, m_window, 5, code);
+    asking.select(3, 5);
+    asking.requestQuickControl();
+    WNDCreateControl *sheet = WNDCreateControl::existing();
+    QVERIFY(sheet);
+    sheet->txtVarName()->setText(QStringLiteral("late"));
+    // A control of that name joins the widget while the sheet is open.
+    m_window->LSTControls()->AddControl(quickControl(eControlType::TextField, QStringLiteral("LATE")), -1);
+    m_window->setWindowModified(false);
+    QTest::mouseClick(sheet->PushButton1(), Qt::LeftButton);
+
+    QVERIFY(!WNDCreateControl::existing());
+    QCOMPARE(controlRows(), 3);
+    QVERIFY(!m_window->isWindowModified());
+    QCOMPARE(asking.variables(), QStringList());
+    QCOMPARE(asking.codeEditor()->Content(), code);
+    QVERIFY(asking.WaitingForNewControl);
+    QCOMPARE(m_user.calls, QStringList{QStringLiteral("message")});
 }
 
 // ---- "ValueSet"
