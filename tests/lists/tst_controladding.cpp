@@ -56,7 +56,10 @@ private slots:
             const QString before = ListWindow::optionNameOf(control);
             if (parts.size() > 1)
                 control->SetPropertyValue("optionName", parts.at(1));
-            w.list->AddControl(control, -1);
+            const int rows = w.list->ListCount();
+            // Added exactly when a row came.
+            const bool added = w.list->AddControl(control, -1);
+            QCOMPARE(added, w.list->ListCount() == rows + 1);
             QCOMPARE(ListWindow::optionNameOf(control), parts.size() > 1 ? parts.at(1) : before); // caller's unchanged
         }
         QCOMPARE(w.rowNames(), rowNames);
@@ -102,7 +105,7 @@ private slots:
         w.list->FromCode(code);
         const int before = w.list->ListCount();
         const auto slider = mWidgetControlHelper::CreateControl(eControlType::Slider);
-        w.list->AddControl(slider, -1);
+        QCOMPARE(w.list->AddControl(slider, -1), lastFree);
         if (lastFree) {
             QCOMPARE(w.list->ListCount(), before + 1);
             QCOMPARE(w.optionNames().last(), QString("slider99"));
