@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -743,7 +744,9 @@ void TestWNDMainMessages::valueSetFileList()
     const QString b = dir.filePath(QStringLiteral("b.css"));
     const QString images = dir.filePath(QStringLiteral("images"));
     const QString relative = QStringLiteral("file:a.js");
+    const QString workingFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path())); // so a relative name would find a file if it were read
+    const auto restore = qScopeGuard([&workingFolder] { QDir::setCurrent(workingFolder); });
     const QStringList lines{
         fileUrl(b),
         QStringLiteral("https://cdn.example.org/jquery.js"),
