@@ -1,54 +1,33 @@
 #pragma once
 
-#include "lists/callbackref.h"
-#include "lists/ifvalueeditor.h"
+#include "model/ccontrolproperty.h"
 #include "platform/graffitisyntaxeditor.h"
 #include "valueeditor/wndvalueeditor.h"
 
 #include <Qsci/qsciscintilla.h>
-#include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
-#include <type_traits>
 
-// The opener queries for a value editor that does not answer them itself yet.
-template <typename Editor, bool = std::is_base_of_v<ifValueEditor, Editor>>
-class WithOpenerQueries : public Editor, public ifValueEditor
+// A value editor opened as an "Edit..." button opens one: on a value of the given type, for the
+// window given as its parent, reporting to the given opener. The test reaches its code and
+// variables and presses its buttons.
+class QuickEditor : public WNDValueEditor
 {
 public:
-    void ShowMe(mCallBack *, QWidget *, const std::shared_ptr<cControlProperty> &,
-                const std::shared_ptr<cWidgetControl> &, const QStringList &) override
-    {
-    }
-    bool isEditing(const QWidget *, const std::shared_ptr<cWidgetControl> &,
-                   const std::shared_ptr<cControlProperty> &) const override
-    {
-        return false;
-    }
-    QWidget *editorWindow() override { return this; }
-};
+    using WNDValueEditor::_FileSave_Action;
 
-template <typename Editor>
-class WithOpenerQueries<Editor, true> : public Editor
-{
-};
-
-// A real value editor on a code page, opened for a given window and reporting to a given opener.
-class QuickEditor : public WithOpenerQueries<WNDValueEditor>
-{
-public:
-    QuickEditor(QWidget *openedFor, mCallBack *opener, int page, const QString &code)
-        : m_openedFor(openedFor)
+    QuickEditor(QWidget *openedFor, mCallBack *opener, qint64 type, const QString &value)
     {
-        mcaller = CallBackRef(opener);
-        PagePanel1()->setCurrentIndex(page);
-        if (GraffitiSyntaxEditor *editor = codeEditor())
-            loadCodeText(editor, code);
-        show();
-        setWindowModified(false);
+        // Closing must not delete an object the test owns.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        auto property = std::make_shared<cControlProperty>();
+        property->internalName = QStringLiteral("HTMLCode");
+        property->setDisplayName(QStringLiteral("HTML Code"));
+        property->Type = type;
+        property->value = value;
+        ShowMe(opener, openedFor, property, nullptr, QStringList());
     }
-
-    bool CalledMyWindow(const QWidget *window) const override { return window && m_openedFor == window; }
 
     GraffitiSyntaxEditor *codeEditor() const
     {
@@ -64,8 +43,8 @@ public:
     {
         codeEditor()->editor()->SendScintilla(QsciScintilla::SCI_SETSEL, start, start + length);
     }
-    // The "Create Quick Control" button's request.
-    void requestQuickControl() { PBCreateQuickControl_Action(PBCreateQuickControl()); }
+    // The "Create Quick Control" button.
+    void requestQuickControl() { PBCreateQuickControl()->click(); }
     QStringList variables() const
     {
         QStringList names;
@@ -73,7 +52,4 @@ public:
             names << LSTVariables()->topLevelItem(i)->text(0);
         return names;
     }
-
-private:
-    QPointer<QWidget> m_openedFor;
 };
