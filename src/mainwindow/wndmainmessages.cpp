@@ -7,7 +7,6 @@
 #include "dialogs/wndentertext.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
-#include "lists/ifvalueeditor.h"
 #include "model/ccontrolproperty.h"
 #include "model/cwidgetcontrol.h"
 #include "model/epropertytype.h"
@@ -183,8 +182,7 @@ bool WNDMain::QuickControlCreatedMessage(const QVariant &payload)
     for (WNDValueEditor *editor : WindowRegistry::windowsOf<WNDValueEditor>())
         editors.append(editor);
     for (const QPointer<WNDValueEditor> &editor : editors) {
-        const auto *opened = dynamic_cast<const ifValueEditor *>(editor.data());
-        if (!opened || !opened->CalledMyWindow(this))
+        if (!editor || !editor->CalledMyWindow(this))
             continue;
         editor->AddVariable(name);
         if (editor.data() == requester && editor->WaitingForNewControl)
