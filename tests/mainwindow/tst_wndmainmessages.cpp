@@ -6,6 +6,7 @@
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
 #include "listbox/megalistbox.h"
+#include "mainwindow/bevelbutton.h"
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
 #include "platform/exceptions.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -100,6 +102,7 @@ private slots:
     void newPropertyGoesToTheSelectedControl();
     void newPropertyRefusals_data();
     void newPropertyRefusals();
+    void newPropertyRowShowsItsDescription();
     void newPropertyWithoutSelection();
     void newPropertySameNameTwice();
     void newPropertyFromTheDialog();
@@ -417,6 +420,20 @@ void TestWNDMainMessages::newPropertyRefusals()
         QCOMPARE(m_user.messages.first().explanation, QString());
     else
         QVERIFY(!m_user.messages.first().explanation.isEmpty());
+}
+
+// The new row's selection runs the window's own selection handling.
+void TestWNDMainMessages::newPropertyRowShowsItsDescription()
+{
+    addTwoControls();
+    m_window->LSTControls()->setListIndex(0);
+    QVERIFY(m_window->PBDuplicateControl()->isEnabled());
+    QVERIFY(m_window->LBLPropDescription()->text() != QStringLiteral("Custom property"));
+
+    QVERIFY(m_window->SendMessage(QStringLiteral("New Property"), QVariant(QStringLiteral("extra"))));
+    QCOMPARE(m_window->LBLPropDescription()->text(), QStringLiteral("Custom property"));
+    QVERIFY(m_window->BBAddProperty()->isEnabled());
+    QVERIFY(!m_window->PBDuplicateControl()->isEnabled());
 }
 
 void TestWNDMainMessages::newPropertyWithoutSelection()
