@@ -261,6 +261,7 @@ private:
     // Closes this window's value editors from the back; false when one of them stayed open.
     bool closeValueEditors();
     // The handlers of the messages; each answers whether the request took effect.
+    bool doSaveMessage();
     bool NewPropertyMessage(const QVariant &payload);
     bool CreateQuickControlMessage(const QVariant &payload);
     bool QuickControlCreatedMessage(const QVariant &payload);

@@ -65,11 +65,24 @@ std::shared_ptr<cControlProperty> propertyNamed(const cWidgetControl &control, c
     return nullptr;
 }
 
+// The bundle folder as Save takes it, "" while the widget has none.
+[[maybe_unused]] QString folderPath(const QString &folder)
+{
+    return folder;
+}
+
+[[maybe_unused]] QString folderPath(const QFileInfo &folder)
+{
+    return folder.filePath();
+}
+
 } // namespace
 
 bool WNDMain::SendMessage(const QString &message, const QVariant &payload)
 {
     // Tested in this order; the first equal name takes the message.
+    if (message.compare(QLatin1String("doSave"), Qt::CaseInsensitive) == 0)
+        return doSaveMessage();
     if (message.compare(QLatin1String("New Property"), Qt::CaseInsensitive) == 0)
         return NewPropertyMessage(payload);
     if (message.compare(QLatin1String("CreateQuickControl"), Qt::CaseInsensitive) == 0)
@@ -79,6 +92,20 @@ bool WNDMain::SendMessage(const QString &message, const QVariant &payload)
     if (message.compare(QLatin1String("ValueSet"), Qt::CaseInsensitive) == 0)
         return ValueSetMessage(payload);
     return false;
+}
+
+// ---- Saving for a value editor (File > Save there) or for the control list's editors.
+
+bool WNDMain::doSaveMessage()
+{
+    // The request is served whatever the save dialog's answer: the editor saved its value either way.
+    Save(folderPath(pFolderDir()), QString());
+    return true;
+}
+
+void WNDMain::LSTControls_SaveContent(cLSTControlEditor *)
+{
+    Save(folderPath(pFolderDir()), QString());
 }
 
 // ---- "New Property": a custom text property for the control of the selected row.

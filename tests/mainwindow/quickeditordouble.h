@@ -29,6 +29,14 @@ public:
         ShowMe(opener, openedFor, property, nullptr, QStringList());
     }
 
+    // On a property of a control, as a control list's "Edit..." opens it.
+    QuickEditor(QWidget *openedFor, mCallBack *opener, const std::shared_ptr<cControlProperty> &property,
+                const std::shared_ptr<cWidgetControl> &control)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        ShowMe(opener, openedFor, property, control, QStringList());
+    }
+
     GraffitiSyntaxEditor *codeEditor() const
     {
         switch (PagePanel1()->currentIndex()) {
