@@ -103,11 +103,6 @@ bool WNDMain::doSaveMessage()
     return true;
 }
 
-void WNDMain::LSTControls_SaveContent(cLSTControlEditor *)
-{
-    Save(folderPath(pFolderDir()), QString());
-}
-
 // ---- "New Property": a custom text property for the control of the selected row.
 
 bool WNDMain::NewPropertyMessage(const QVariant &payload)
