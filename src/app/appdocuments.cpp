@@ -36,8 +36,10 @@ QFileInfo definitionFileOf(const QFileInfo &item)
 
 void App::Event_NewDocument()
 {
+    // The window lives in the list of open windows until it is closed.
     auto *window = new WNDMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->NewWidget();
 }
 
 void App::Event_OpenDocument(const QFileInfo &item)
@@ -47,5 +49,29 @@ void App::Event_OpenDocument(const QFileInfo &item)
     const QFileInfo definition = definitionFileOf(item);
     if (definition.filePath().isEmpty())
         return;
-    Q_UNUSED(definition);
+
+    // Every window that already shows the bundle comes to the front; nothing is read again.
+    const QFileInfo bundleFolder(definition.absolutePath());
+    bool found = false;
+    for (WNDMain *window : mainWindows()) {
+        if (window->IsFile(bundleFolder)) {
+            WindowRegistry::bringToFront(window);
+            found = true;
+        }
+    }
+    if (found)
+        return;
+
+    auto *window = new WNDMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    try {
+        window->LoadXMLFile(definition);
+    } catch (const RuntimeException &error) {
+        // The reader fails before it fills anything: the new window goes, the others stay as they were.
+        delete window;
+        userInteraction().message(QStringLiteral("The widget could not be opened."), error.Message);
+    } catch (...) {
+        delete window;
+        throw;
+    }
 }

@@ -77,6 +77,7 @@ class TestAppMenus : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -95,6 +96,12 @@ private:
     RecordingInteraction m_user;
     std::unique_ptr<ScopedInteraction> m_scope;
 };
+
+void TestAppMenus::initTestCase()
+{
+    // New widgets are filled from the catalogues, which the open event loads.
+    App::instance()->Event_Open();
+}
 
 void TestAppMenus::init()
 {

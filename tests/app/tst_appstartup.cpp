@@ -1,5 +1,6 @@
 #include "appfixture.h"
 
+#include "lists/clstmainproperties.h"
 #include "lists/valueeditors.h"
 #include "model/droptypes.h"
 #include "model/mwidgetcontrolhelper.h"
@@ -7,6 +8,7 @@
 #include "platform/recordinginteraction.h"
 #include "valueeditor/wndvalueeditor.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace AppFixture;
@@ -94,6 +96,9 @@ void TestAppStartup::startWithoutPathLoadsInOrder()
     QCOMPARE(WindowRegistry::frontmost(), window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Editor[*]"));
     QVERIFY(!window->isWindowModified());
+    // ...holding the new-widget defaults.
+    QCOMPARE(window->txtPluginName()->text(), QStringLiteral("My New Widget"));
+    QCOMPARE(window->LSTPluginProps()->ListCount(), 4);
 }
 
 void TestAppStartup::malformedPreferencesSayNothing()
