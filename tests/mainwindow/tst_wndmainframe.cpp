@@ -479,13 +479,22 @@ void TestWNDMainFrame::controlAccessorsAreStable()
 {
     auto *first = new WNDMain;
     auto *second = new WNDMain;
-    QCOMPARE(first->TabPanel1(), first->TabPanel1());
-    QCOMPARE(first->TextArea1(), first->TextArea1());
-    QCOMPARE(first->PushButton3(), first->PushButton3());
-    QCOMPARE(first->PushButton1(), first->PushButton1());
-    QCOMPARE(first->lBlSavedPath(), first->lBlSavedPath());
-    QCOMPARE(first->BBSaveOptions(), first->BBSaveOptions());
-    QCOMPARE(first->CVIcon(), first->CVIcon());
+    // Each accessor hands out the window's own control of that name, the same one every time.
+    const QList<QPair<QString, QWidget *>> accessed = {
+        {QStringLiteral("TabPanel1"), first->TabPanel1()},
+        {QStringLiteral("TextArea1"), first->TextArea1()},
+        {QStringLiteral("PushButton3"), first->PushButton3()},
+        {QStringLiteral("PushButton1"), first->PushButton1()},
+        {QStringLiteral("lBlSavedPath"), first->lBlSavedPath()},
+        {QStringLiteral("BBSaveOptions"), first->BBSaveOptions()},
+        {QStringLiteral("CVIcon"), first->CVIcon()},
+    };
+    for (const auto &[name, widget] : accessed) {
+        QVERIFY(widget);
+        QCOMPARE(widget->objectName(), name);
+        QCOMPARE(first->findChildren<QWidget *>(name).size(), 1);
+    }
+    QCOMPARE(static_cast<QWidget *>(first->lBlSavedPath()), accessed.at(4).second);
     QVERIFY(first->lBlSavedPath() != second->lBlSavedPath());
     QVERIFY(first->CVIcon() != second->CVIcon());
     first->lBlSavedPath()->setText(QStringLiteral("/tmp/A.qvwdgt"));
