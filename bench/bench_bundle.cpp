@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "bundle/widgetbundle.h"
 #include "bundle/widgetinfoxml.h"
 #include "catalogue/controltypes.h"
@@ -25,28 +26,8 @@ struct BigWidget
     BigWidget()
     {
         mWidgetControlHelper::LoadControlTypes();
-        const auto &definitions = *mWidgetControlHelper::pPluginProperties;
-        for (int i = 0; i < definitions.count(); ++i) {
-            const auto definition = definitions.valueAt(i);
-            settings.AddNewPropery(definition);
-            const int row = settings.LastIndex();
-            if (definition->Type == ePropertyType::Boolean)
-                settings.setCellCheck(row, 1, i % 2 == 0);
-            else if (definition->Type == ePropertyType::Integer)
-                settings.setCell(row, 1, QString::number(100 + i));
-            else
-                settings.setCell(row, 1, QStringLiteral("<div class=\"w\">\n  {!-option%1-!} &amp; more\n</div>").arg(i));
-        }
-        QStringList items;
-        for (int i = 0; i < 1000; ++i) {
-            const qint64 type = (i % 19) + 1 == 8 && i > 19 ? 1 : (i % 19) + 1; // one Assets List per widget
-            auto control = mWidgetControlHelper::CreateControl(type);
-            control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-            control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-            control->SetPropertyValue(QStringLiteral("helpText"), QStringLiteral("Help for <b>%1</b>\nsecond line").arg(i));
-            items << control->AsCode();
-        }
-        controls.FromCode(QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>"));
+        benchfixtures::fillAllSettings(settings);
+        controls.FromCode(benchfixtures::thousandNamedControls());
 
         identity.PluginName = QStringLiteral("Big & Busy");
         identity.PluginVersion = QStringLiteral("1.0");
@@ -55,25 +36,12 @@ struct BigWidget
         identity.helpText = QStringLiteral("How to use it:\n1. drop it\n2. fill it in");
         identity.includeApplyButton = true;
 
-        QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(30, 120, 200));
-        painter.drawEllipse(40, 40, 430, 430);
-        painter.end();
-        icon.setMyIcon(picture);
+        icon.setMyIcon(benchfixtures::iconPicture());
         icon.UseBackground = true;
         icon.UseGradientBackground = true;
         icon.intGradientAngle = 45;
 
-        QDir().mkpath(files.filePath(QStringLiteral("lib")));
-        QFile script(files.filePath(QStringLiteral("widget.js")));
-        if (script.open(QIODevice::WriteOnly))
-            script.write(QByteArray(20000, 'j'));
-        QFile style(files.filePath(QStringLiteral("lib/widget.css")));
-        if (style.open(QIODevice::WriteOnly))
-            style.write(QByteArray(5000, 'c'));
+        benchfixtures::writeExtraFiles(files);
     }
 
     // What the window's AsCode does.
@@ -117,14 +85,8 @@ const QString &bigInfoXml()
 void BM_InfoXmlStreamReaderPass(benchmark::State &state)
 {
     const QString &text = bigInfoXml();
-    for (auto _ : state) {
-        QXmlStreamReader reader(text);
-        qint64 elements = 0;
-        while (!reader.atEnd())
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                ++elements;
-        benchmark::DoNotOptimize(elements);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
     state.counters["bytes"] = double(text.toUtf8().size());
 }
 BENCHMARK(BM_InfoXmlStreamReaderPass)->Unit(benchmark::kMillisecond);
@@ -178,14 +140,8 @@ void BM_IconPngEncoding(benchmark::State &state)
     BigWidget widget;
     const QImage large = widget.icon.MakeIcon(200, 200);
     const QImage small = widget.icon.MakeIcon(100, 100);
-    for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        large.save(&buffer, "PNG");
-        small.save(&buffer, "PNG");
-        benchmark::DoNotOptimize(bytes.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchfixtures::encodePngs(large, small));
 }
 BENCHMARK(BM_IconPngEncoding)->Unit(benchmark::kMillisecond);
 

@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "catalogue/controltypes.h"
 #include "lists/clstcontroleditor.h"
 #include "model/epropertytype.h"
@@ -57,14 +58,8 @@ const QString &thousandControls()
 void BM_XmlStreamReaderPass(benchmark::State &state)
 {
     const QString &text = thousandControls();
-    for (auto _ : state) {
-        QXmlStreamReader reader(text);
-        qint64 elements = 0;
-        while (!reader.atEnd())
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                ++elements;
-        benchmark::DoNotOptimize(elements);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
 }
 BENCHMARK(BM_XmlStreamReaderPass)->Unit(benchmark::kMillisecond);
 

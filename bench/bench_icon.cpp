@@ -37,13 +37,9 @@ void BM_IconFloorScaledDraw(benchmark::State &state)
 }
 BENCHMARK(BM_IconFloorScaledDraw)->Unit(benchmark::kMillisecond);
 
-// One rendering of the preview as a slider drag asks for it: gradient, border and the photograph.
-void BM_IconMakeIconGradientBorderPhoto(benchmark::State &state)
+// Answers the canvas's settings request with a gradient and a border, at the angle as it stands.
+void askGradientBorderAt(cCVIcon &canvas, const int &angle)
 {
-    cCVIcon canvas;
-    canvas.resize(200, 200);
-    canvas.setMyIcon(photograph());
-    int angle = 0;
     QObject::connect(&canvas, &cCVIcon::GetImageSettings, &canvas, [&canvas, &angle] {
         canvas.UseBackground = true;
         canvas.UseGradientBackground = true;
@@ -55,6 +51,16 @@ void BM_IconMakeIconGradientBorderPhoto(benchmark::State &state)
         canvas.IconScale = 80;
         canvas.intGradientAngle = angle;
     });
+}
+
+// One rendering of the preview as a slider drag asks for it: gradient, border and the photograph.
+void BM_IconMakeIconGradientBorderPhoto(benchmark::State &state)
+{
+    cCVIcon canvas;
+    canvas.resize(200, 200);
+    canvas.setMyIcon(photograph());
+    int angle = 0;
+    askGradientBorderAt(canvas, angle);
     for (auto _ : state) {
         angle = (angle + 7) % 361; // a dragged angle slider: a new value each time
         const QImage icon = canvas.MakeIcon(200, 200);
@@ -69,17 +75,7 @@ void BM_IconMakeIconGradientBorderNoPicture(benchmark::State &state)
     cCVIcon canvas;
     canvas.resize(200, 200);
     int angle = 0;
-    QObject::connect(&canvas, &cCVIcon::GetImageSettings, &canvas, [&canvas, &angle] {
-        canvas.UseBackground = true;
-        canvas.UseGradientBackground = true;
-        canvas.BackColor1 = ColorValue::fromRgb(0x20, 0x60, 0xC0);
-        canvas.BackColor2 = ColorValue::fromRgb(0xF0, 0xE0, 0x40);
-        canvas.BorderColor = ColorValue::fromRgb(0x10, 0x10, 0x10);
-        canvas.borderSize = 6;
-        canvas.borderStyle = 0;
-        canvas.IconScale = 80;
-        canvas.intGradientAngle = angle;
-    });
+    askGradientBorderAt(canvas, angle);
     for (auto _ : state) {
         angle = (angle + 7) % 361;
         const QImage icon = canvas.MakeIcon(200, 200);

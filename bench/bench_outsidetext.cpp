@@ -1,6 +1,7 @@
 // Reading control XML from outside: files, the clipboard, one option with many unknown
 // properties; each beside a bare QXmlStreamReader pass over the same text, at 1,000 and 10,000
 // items so that the time per item shows whether the reading stays linear.
+#include "benchfixtures.h"
 #include "catalogue/controltypes.h"
 #include "lists/clstcontroleditor.h"
 #include "model/epropertytype.h"
@@ -81,14 +82,20 @@ const QString &unknownPropertiesText(int count)
     return texts[count];
 }
 
-qint64 bareReaderPass(const QString &text)
+// FromCode into a fresh list each time; making and dropping the list are not timed.
+void timeFromCode(benchmark::State &state, const QString &text, qint64 expectedRows, const char *shortfall)
 {
-    QXmlStreamReader reader(text);
-    qint64 elements = 0;
-    while (!reader.atEnd())
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            ++elements;
-    return elements;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<cLSTControlEditor>();
+        state.ResumeTiming();
+        list->FromCode(text);
+        state.PauseTiming();
+        if (list->ListCount() != expectedRows)
+            state.SkipWithError(shortfall);
+        list.reset();
+        state.ResumeTiming();
+    }
 }
 
 void perItem(benchmark::State &state)
@@ -102,7 +109,7 @@ void BM_Floor_OptionsText(benchmark::State &state)
 {
     const QString &text = optionsText(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareReaderPass(text));
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
     perItem(state);
 }
 BENCHMARK(BM_Floor_OptionsText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -110,17 +117,7 @@ BENCHMARK(BM_Floor_OptionsText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 void BM_FromCode_Controls(benchmark::State &state)
 {
     const QString &text = optionsText(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<cLSTControlEditor>();
-        state.ResumeTiming();
-        list->FromCode(text);
-        state.PauseTiming();
-        if (list->ListCount() != state.range(0))
-            state.SkipWithError("not every control was read");
-        list.reset();
-        state.ResumeTiming();
-    }
+    timeFromCode(state, text, state.range(0), "not every control was read");
     perItem(state);
 }
 BENCHMARK(BM_FromCode_Controls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -131,7 +128,7 @@ void BM_Floor_PastedText(benchmark::State &state)
 {
     const QString text = QStringLiteral("<options>") + clipboardText(int(state.range(0))) + QStringLiteral("</options>");
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareReaderPass(text));
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
     perItem(state);
 }
 BENCHMARK(BM_Floor_PastedText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -165,7 +162,7 @@ void BM_Floor_UnknownProperties(benchmark::State &state)
 {
     const QString &text = unknownPropertiesText(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareReaderPass(text));
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
     perItem(state);
 }
 BENCHMARK(BM_Floor_UnknownProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -173,17 +170,7 @@ BENCHMARK(BM_Floor_UnknownProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 void BM_FromCode_UnknownProperties(benchmark::State &state)
 {
     const QString &text = unknownPropertiesText(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<cLSTControlEditor>();
-        state.ResumeTiming();
-        list->FromCode(text);
-        state.PauseTiming();
-        if (list->ListCount() != 1)
-            state.SkipWithError("the option was not read");
-        list.reset();
-        state.ResumeTiming();
-    }
+    timeFromCode(state, text, 1, "the option was not read");
     perItem(state);
 }
 BENCHMARK(BM_FromCode_UnknownProperties)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

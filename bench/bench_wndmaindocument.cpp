@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "catalogue/controltypes.h"
 #include "catalogue/pluginproperties.h"
 #include "icon/ccvicon.h"
@@ -35,58 +36,23 @@ struct BigWindow
         window->txtPluginVersion()->setText(QStringLiteral("1.0"));
         window->txtAppMinVersion()->setText(QStringLiteral("4.0"));
 
-        cLSTMainProperties *settings = window->LSTPluginProps();
-        const auto &definitions = *mWidgetControlHelper::pPluginProperties;
-        for (int i = 0; i < definitions.count(); ++i) {
-            const auto definition = definitions.valueAt(i);
-            settings->AddNewPropery(definition);
-            const int row = settings->LastIndex();
-            if (definition->Type == ePropertyType::Boolean)
-                settings->setCellCheck(row, 1, i % 2 == 0);
-            else if (definition->Type == ePropertyType::Integer)
-                settings->setCell(row, 1, QString::number(100 + i));
-            else
-                settings->setCell(row, 1, QStringLiteral("<div class=\"w\">\n  {!-option%1-!} &amp; more\n</div>").arg(i));
-        }
+        benchfixtures::fillAllSettings(*window->LSTPluginProps());
 
-        QStringList items;
-        for (int i = 0; i < 1000; ++i) {
-            const qint64 type = (i % 19) + 1 == 8 && i > 19 ? 1 : (i % 19) + 1; // one Assets List per widget
-            auto control = mWidgetControlHelper::CreateControl(type);
-            control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-            control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-            control->SetPropertyValue(QStringLiteral("helpText"), QStringLiteral("Help for <b>%1</b>\nsecond line").arg(i));
-            items << control->AsCode();
-        }
-        window->LSTControls()->FromCode(QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) +
-                                        QStringLiteral("\n</options>"));
+        window->LSTControls()->FromCode(benchfixtures::thousandNamedControls());
 
         window->popExtraHelp()->setCurrentIndex(2);
         window->txtExtraHelp()->setPlainText(QStringLiteral("How to use it:\n1. drop it\n2. fill it in"));
         window->chkIncludeApplyButton()->setChecked(true);
 
-        QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(30, 120, 200));
-        painter.drawEllipse(40, 40, 430, 430);
-        painter.end();
         cCVIcon *icon = window->CVIconRetina();
-        icon->setMyIcon(picture);
+        icon->setMyIcon(benchfixtures::iconPicture());
         window->chkUseBackground()->setChecked(true);
         window->chkUseGradient()->setChecked(true);
         icon->UseBackground = true;
         icon->UseGradientBackground = true;
         icon->intGradientAngle = 45;
 
-        QDir().mkpath(files.filePath(QStringLiteral("lib")));
-        QFile script(files.filePath(QStringLiteral("widget.js")));
-        if (script.open(QIODevice::WriteOnly))
-            script.write(QByteArray(20000, 'j'));
-        QFile style(files.filePath(QStringLiteral("lib/widget.css")));
-        if (style.open(QIODevice::WriteOnly))
-            style.write(QByteArray(5000, 'c'));
+        benchfixtures::writeExtraFiles(files);
         for (const QString &name : {QStringLiteral("widget.js"), QStringLiteral("lib")}) {
             MegaListbox *list = window->LSTExtraFiles();
             list->AddRow(name);
@@ -128,14 +94,8 @@ BigBundle &bigBundle()
 void BM_WNDMainFloorXmlPass(benchmark::State &state)
 {
     const QString &text = bigBundle().text;
-    for (auto _ : state) {
-        QXmlStreamReader reader(text);
-        qint64 elements = 0;
-        while (!reader.atEnd())
-            if (reader.readNext() == QXmlStreamReader::StartElement)
-                ++elements;
-        benchmark::DoNotOptimize(elements);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
     state.counters["bytes"] = double(text.toUtf8().size());
 }
 BENCHMARK(BM_WNDMainFloorXmlPass)->Unit(benchmark::kMillisecond);
@@ -177,14 +137,8 @@ void BM_WNDMainFloorPngEncoding(benchmark::State &state)
     BigWindow big;
     const QImage large = big.window->CVIconRetina()->MakeIcon(200, 200);
     const QImage small = big.window->CVIconRetina()->MakeIcon(100, 100);
-    for (auto _ : state) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        large.save(&buffer, "PNG");
-        small.save(&buffer, "PNG");
-        benchmark::DoNotOptimize(bytes.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchfixtures::encodePngs(large, small));
 }
 BENCHMARK(BM_WNDMainFloorPngEncoding)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,101 @@
+#pragma once
+// Pieces the benchmarks share: the busy widget's settings, controls, picture and extra files, and
+// the bare XML reader pass that serves as a floor.
+#include "catalogue/controltypes.h"
+#include "catalogue/pluginproperties.h"
+#include "lists/clstmainproperties.h"
+#include "model/epropertytype.h"
+#include "model/mwidgetcontrolhelper.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace benchfixtures {
+
+// One bare pass of the XML reader: the start elements it met.
+inline qint64 countStartElements(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    qint64 elements = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    return elements;
+}
+
+// Every one of the 27 settings, each given a value of its kind.
+inline void fillAllSettings(cLSTMainProperties &settings)
+{
+    const auto &definitions = *mWidgetControlHelper::pPluginProperties;
+    for (int i = 0; i < definitions.count(); ++i) {
+        const auto definition = definitions.valueAt(i);
+        settings.AddNewPropery(definition);
+        const int row = settings.LastIndex();
+        if (definition->Type == ePropertyType::Boolean)
+            settings.setCellCheck(row, 1, i % 2 == 0);
+        else if (definition->Type == ePropertyType::Integer)
+            settings.setCell(row, 1, QString::number(100 + i));
+        else
+            settings.setCell(row, 1, QStringLiteral("<div class=\"w\">\n  {!-option%1-!} &amp; more\n</div>").arg(i));
+    }
+}
+
+// The options element of 1,000 controls of every type, each with a name, a caption and help.
+inline QString thousandNamedControls()
+{
+    QStringList items;
+    for (int i = 0; i < 1000; ++i) {
+        const qint64 type = (i % 19) + 1 == 8 && i > 19 ? 1 : (i % 19) + 1; // one Assets List per widget
+        auto control = mWidgetControlHelper::CreateControl(type);
+        control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
+        control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
+        control->SetPropertyValue(QStringLiteral("helpText"), QStringLiteral("Help for <b>%1</b>\nsecond line").arg(i));
+        items << control->AsCode();
+    }
+    return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
+}
+
+// A 512 x 512 picture for the icon: a blue disc on transparency.
+inline QImage iconPicture()
+{
+    QImage picture(512, 512, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(30, 120, 200));
+    painter.drawEllipse(40, 40, 430, 430);
+    painter.end();
+    return picture;
+}
+
+// The extra files: "widget.js" and a "lib" folder holding "widget.css".
+inline void writeExtraFiles(const QTemporaryDir &files)
+{
+    QDir().mkpath(files.filePath(QStringLiteral("lib")));
+    QFile script(files.filePath(QStringLiteral("widget.js")));
+    if (script.open(QIODevice::WriteOnly))
+        script.write(QByteArray(20000, 'j'));
+    QFile style(files.filePath(QStringLiteral("lib/widget.css")));
+    if (style.open(QIODevice::WriteOnly))
+        style.write(QByteArray(5000, 'c'));
+}
+
+// Both rendered icons encoded as PNG into memory: the bytes written.
+inline qint64 encodePngs(const QImage &large, const QImage &small)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    large.save(&buffer, "PNG");
+    small.save(&buffer, "PNG");
+    return bytes.size();
+}
+
+} // namespace benchfixtures
