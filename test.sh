@@ -8,3 +8,5 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-test -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
+# Drives the built program as a user would, under Xvfb; screenshots stay in build-test/e2e-shots.
+tools/e2e.sh build-test/Gizmora
