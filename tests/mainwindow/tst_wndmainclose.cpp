@@ -10,19 +10,6 @@
 
 namespace {
 
-// Shows the window and makes it the frontmost, active one.
-bool bringForward(QWidget *window)
-{
-    WindowRegistry::bringToFront(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 bool isOpen(const QWidget *window)
 {
     return window && WindowRegistry::frontToBack().contains(const_cast<QWidget *>(window));

@@ -82,11 +82,7 @@ void TestWNDMainControlsTab::cleanup()
 {
     if (WNDEnterText *dialog = WNDEnterText::existing())
         delete dialog;
-    QList<QPointer<WNDMain>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<WNDMain *>(w))
-            windows.append(main);
-    qDeleteAll(windows);
+    deleteMainWindows();
 }
 
 void TestWNDMainControlsTab::firstState()

@@ -76,11 +76,7 @@ void TestWNDMainFrame::cleanup()
 {
     WNDMain::setBuildHook(nullptr);
     WNDMain::setRouteObserver(nullptr);
-    QList<QPointer<WNDMain>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<WNDMain *>(w))
-            windows.append(main);
-    qDeleteAll(windows);
+    deleteMainWindows();
 }
 
 void TestWNDMainFrame::newWindow()

@@ -12,18 +12,6 @@
 
 namespace {
 
-bool bringForward(QWidget *window)
-{
-    WindowRegistry::bringToFront(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 int openFindWindows()
 {
     return int(WindowRegistry::windowsOf<WNDFind>().size());

@@ -134,11 +134,7 @@ void TestWNDMainPages::initTestCase()
 void TestWNDMainPages::cleanup()
 {
     WNDMain::setRouteObserver(nullptr);
-    QList<QPointer<WNDMain>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<WNDMain *>(w))
-            windows.append(main);
-    qDeleteAll(windows);
+    deleteMainWindows();
 }
 
 void TestWNDMainPages::controlsInCreationOrder()

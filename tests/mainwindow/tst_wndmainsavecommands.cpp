@@ -11,12 +11,6 @@
 
 namespace {
 
-bool bringForward(QWidget *window)
-{
-    WindowRegistry::bringToFront(window);
-    return QTest::qWaitForWindowActive(window);
-}
-
 QString readInfo(const QString &folder)
 {
     QFile file(folder + QStringLiteral("/info.xml"));

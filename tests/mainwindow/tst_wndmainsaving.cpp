@@ -86,11 +86,7 @@ void TestWNDMainSaving::init()
 
 void TestWNDMainSaving::cleanup()
 {
-    QList<QPointer<WNDMain>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<WNDMain *>(w))
-            windows.append(main);
-    qDeleteAll(windows);
+    deleteMainWindows();
 }
 
 WNDMain *TestWNDMainSaving::newWindow()

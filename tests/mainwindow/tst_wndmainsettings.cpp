@@ -155,11 +155,7 @@ void TestWNDMainSettings::init()
 
 void TestWNDMainSettings::cleanup()
 {
-    QList<QPointer<WNDMain>> windows;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *main = qobject_cast<WNDMain *>(w))
-            windows.append(main);
-    qDeleteAll(windows);
+    deleteMainWindows();
 }
 
 WNDMain *TestWNDMainSettings::newWindow()

@@ -5,7 +5,11 @@
 #include "model/mwidgetcontrolhelper.h"
 #include "platform/recordinginteraction.h"
 
+#include "platform/windowregistry.h"
+
+#include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QPair>
 #include <QTest>
 #include <memory>
@@ -58,4 +62,27 @@ inline bool resizeShown(WNDMain &window, const QSize &size)
 {
     window.resizeContent(size);
     return QTest::qWaitFor([&] { return window.contentArea()->size() == size; }, 2000);
+}
+
+// Shows the window and makes it the frontmost, active one.
+inline bool bringForward(QWidget *window)
+{
+    WindowRegistry::bringToFront(window);
+    return QTest::qWaitForWindowActive(window);
+}
+
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Every main window a test left behind.
+inline void deleteMainWindows()
+{
+    QList<QPointer<WNDMain>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<WNDMain *>(w))
+            windows.append(main);
+    qDeleteAll(windows);
 }
