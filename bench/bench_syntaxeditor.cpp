@@ -1,4 +1,4 @@
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,22 +1,9 @@
-// The handlers of the window's routed events. Their behaviour comes with the window's behaviour;
-// until then each one only receives its event, and those with a result let the control go on.
+// The add buttons' Close events are bound like every other routed event, but the window has
+// nothing to undo when one of them closes: their menus act in their own Action handlers.
 
 #include "wndmain.h"
 
 #include "bevelbutton.h"
-
-#include "colour/selectcolorbevel.h"
-#include "icon/ccvicon.h"
-#include "lists/clstcontroleditor.h"
-#include "lists/clstmainproperties.h"
-#include "lists/popcontrollist.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDomElement>
-#include <QPainter>
-#include <QPushButton>
-#include <QSlider>
 
 void WNDMain::BBAddPluginOption_Close(BevelButton *) {}
 void WNDMain::BBAddProperty_Close(BevelButton *) {}

@@ -6,7 +6,7 @@
 #include "lists/clstcontroleditor.h"
 #include "lists/popcontrollist.h"
 #include "platform/edgelocks.h"
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 #include "platform/menubar1.h"
 #include "platform/windowregistry.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/mcallback.h"
 #include "platform/darkmode.h"
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 #include "typedvalues/preferences.h"
 
 #include <QCheckBox>

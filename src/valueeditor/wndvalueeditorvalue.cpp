@@ -13,7 +13,7 @@
 #include "model/universalextension.h"
 #include "platform/edgelocks.h"
 #include "platform/exceptions.h"
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 #include "platform/numbers.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"

@@ -85,7 +85,7 @@ private slots:
             QCOMPARE(listing.image2x.convertToFormat(QImage::Format_ARGB32), quarters(image2x));
     }
 
-    // Decision 7: links are not listed, so a later save copies nothing from outside the bundle.
+    // Links are not listed, so a later save copies nothing from outside the bundle.
     void linksAreNotListed()
     {
         const QString outside = fresh("outside");

@@ -266,7 +266,7 @@ private slots:
         QCOMPARE(pixelsOf(folder + "/image.png"), quarters(100));
     }
 
-    // Decision 3: a vanished source keeps the bundle's copy; without one it is reported.
+    // A vanished source keeps the bundle's copy; without one it is reported.
     void vanishedSources()
     {
         const QString folder = earlierBundle("vanished.qvwdgt");

@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(content.settings.at(1).text, "2");
     }
 
-    // Decision 3: an unknown setting keeps its row and goes back under its key, typed as stored.
+    // An unknown setting keeps its row and goes back under its key, typed as stored.
     void unknownSettingsSurviveASave()
     {
         const QString stored = "<dict><item><key>futureList</key><array><string>a</string><integer>4</integer></array></item>"
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(WidgetInfoXML::write(second.info()), text);
     }
 
-    // Decision 8: carriage returns come back in every value the bundle reader owns.
+    // Carriage returns come back in every value the bundle reader owns.
     void carriageReturnsComeBack()
     {
         WidgetInfo info = plainInfo();

@@ -1,4 +1,4 @@
-#include "listrestfixture.h"
+#include "filledlistfixture.h"
 
 #include <QClipboard>
 #include <QHeaderView>

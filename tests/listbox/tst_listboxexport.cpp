@@ -1,4 +1,4 @@
-#include "listrestfixture.h"
+#include "filledlistfixture.h"
 #include "listbox/megalistexporter.h"
 #include "platform/exceptions.h"
 #include "platform/recordinginteraction.h"

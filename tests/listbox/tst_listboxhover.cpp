@@ -1,4 +1,4 @@
-#include "listrestfixture.h"
+#include "filledlistfixture.h"
 #include "model/stringfunctions.h"
 #include "platform/recordinginteraction.h"
 

@@ -1,4 +1,4 @@
-#include "listrestfixture.h"
+#include "filledlistfixture.h"
 #include "listbox/megalistpopup.h"
 #include "platform/exceptions.h"
 #include "platform/popupmenus.h"

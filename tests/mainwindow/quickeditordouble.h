@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ccontrolproperty.h"
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 #include "valueeditor/wndvalueeditor.h"
 
 #include <Qsci/qsciscintilla.h>

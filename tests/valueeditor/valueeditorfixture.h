@@ -5,7 +5,7 @@
 #include "lists/clstcontroleditor.h"
 #include "lists/popcontrollist.h"
 #include "model/mwidgetcontrolhelper.h"
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 #include "valueeditor/wndvalueeditor.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "listbox/megalistbox.h"
 #include "model/mcallback.h"
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
 #include "valueeditor/wndvalueeditor.h"
 
 #include <QApplication>

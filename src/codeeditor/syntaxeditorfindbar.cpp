@@ -1,6 +1,6 @@
 #include "syntaxeditorfindbar.h"
 
-#include "userinteraction.h"
+#include "platform/userinteraction.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,9 +1,9 @@
-#include "platform/graffitisyntaxeditor.h"
+#include "codeeditor/graffitisyntaxeditor.h"
+#include "codeeditor/scriptlexer.h"
+#include "codeeditor/syntaxeditortheme.h"
 #include "platform/menubar1.h"
 #include "platform/menurouter.h"
 #include "platform/recordinginteraction.h"
-#include "platform/scriptlexer.h"
-#include "platform/syntaxeditortheme.h"
 
 #include <Qsci/qscilexercss.h>
 #include <Qsci/qscilexerhtml.h>

@@ -1,6 +1,6 @@
 #include "graffitisyntaxeditor.h"
 
-#include "menurouter.h"
+#include "platform/menurouter.h"
 #include "scriptlexer.h"
 #include "syntaxeditorfindbar.h"
 #include "syntaxeditortheme.h"
