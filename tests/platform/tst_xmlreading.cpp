@@ -21,6 +21,29 @@ class TestXmlReading : public QObject
         return text;
     }
 
+    // Every token the reader gives, with its name, text and attributes, then how the reading ended
+    // (the error with its place).
+    static QStringList tokens(Platform::LimitedXmlReader &&reader)
+    {
+        QStringList out;
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            const QXmlStreamReader &s = reader.stream();
+            QString line = s.tokenString() + QLatin1Char('|') + s.qualifiedName().toString() + QLatin1Char('|')
+                + s.text().toString() + QLatin1Char('|') + QString::number(reader.depth());
+            if (token == QXmlStreamReader::StartElement)
+                for (const QXmlStreamAttribute &attribute : s.attributes())
+                    line += QLatin1Char('|') + attribute.qualifiedName().toString() + QLatin1Char('=')
+                        + attribute.value().toString();
+            if (token == QXmlStreamReader::ProcessingInstruction)
+                line += QLatin1Char('|') + s.processingInstructionTarget().toString() + QLatin1Char(' ')
+                    + s.processingInstructionData().toString();
+            out << line;
+        }
+        out << (reader.hasError() ? reader.errorText() : QStringLiteral("read"));
+        return out;
+    }
+
     static int depthOf(const QDomDocument &document)
     {
         int depth = 0;
@@ -119,6 +142,47 @@ private slots:
                                           Platform::XmlWhitespace::KeepInLeaves));
         QCOMPARE(document.documentElement().tagName(), QStringLiteral("x:list"));
         QCOMPARE(document.documentElement().attribute(QStringLiteral("a:b")), QStringLiteral("1"));
+    }
+
+    // The text reaches Qt's parser a piece at a time; what the reader gives is what the whole text
+    // handed over at once gives, wherever the pieces end.
+    void piecesReadAsTheWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text, references and CDATA") << "<a>  x &amp; y<![CDATA[ <b> ]]>z&#13;&#32;</a>";
+        QTest::newRow("declaration, comments, instructions, attributes")
+            << "<?xml version=\"1.0\"?><!-- c --><root a='1' bb=\"two\"><?pi some data?><child/>"
+               "<x:y z:w='3'>t</x:y><!-- d --></root><!-- after -->";
+        QTest::newRow("characters beyond the basic plane") << QString::fromUtf8("<a>é😀😀x😀<b>😀</b></a>");
+        QTest::newRow("layout around the root") << "  \n<a>\n\t<b/>\n</a>\n  ";
+        QTest::newRow("a document type with an entity") << "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;&e;</a>";
+        QTest::newRow("junk after the root") << "<a/>" + QString(40, QLatin1Char(' ')) + "junk";
+        QTest::newRow("a second root") << "<a></a>\n<b/>";
+        QTest::newRow("text cut off") << "<a><b>text";
+        QTest::newRow("an end tag that does not match") << "<a><b>t</a></b>";
+        QTest::newRow("an entity never declared") << "<a>x&nope;y</a>";
+        QTest::newRow("a forbidden character") << QStringLiteral("<a>x") + QChar(1) + QStringLiteral("</a>");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("nested beyond the limit") << nested(Platform::kMaxXmlDepth + 1);
+    }
+    void piecesReadAsTheWhole()
+    {
+        QFETCH(QString, text);
+        const QStringList whole = tokens(Platform::LimitedXmlReader(text, text.size() + 2));
+        for (qsizetype size = 2; size <= 9; ++size)
+            QCOMPARE(tokens(Platform::LimitedXmlReader(text, size)), whole);
+        // Texts read one after another are one text, wherever one ends and the next begins.
+        for (qsizetype cut = 0; cut <= text.size(); cut += qMax<qsizetype>(1, text.size() / 25))
+            QCOMPARE(tokens(Platform::LimitedXmlReader(QStringList{text.left(cut), text.mid(cut)}, 3)), whole);
+    }
+
+    void sizeLimitCountsEveryText()
+    {
+        const QString half(Platform::kMaxXmlTextSize / 2, QLatin1Char('y'));
+        Platform::LimitedXmlReader within({QStringLiteral("<a>"), half.left(half.size() - 7), half, QStringLiteral("</a>")});
+        QCOMPARE(tokens(std::move(within)).constLast(), QStringLiteral("read"));
+        Platform::LimitedXmlReader beyond({QStringLiteral("<a>"), half.left(half.size() - 6), half, QStringLiteral("</a>")});
+        QCOMPARE(tokens(std::move(beyond)), QStringList{QStringLiteral("The text is larger than 16 MB")});
     }
 
     void elementOfAStream()
