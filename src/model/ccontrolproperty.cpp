@@ -22,6 +22,11 @@ cControlProperty::~cControlProperty() = default;
 
 QString cControlProperty::AsCode() const
 {
+    return elementCode(internalName, Type, value);
+}
+
+QString cControlProperty::elementCode(const QString &internalName, qint64 type, const QString &value)
+{
     if (value.isEmpty())
         return QString();
     // A name that is no element name would make the whole file unreadable.
@@ -29,7 +34,7 @@ QString cControlProperty::AsCode() const
         return QString();
 
     QString body;
-    switch (Type) {
+    switch (type) {
     case ePropertyType::Integer:
         body = OptionXML::integerBody(value);
         break;

@@ -20,6 +20,8 @@ public:
     // The property's element of the control XML: TAB, <name>body</name>; "" when the value is
     // empty or the name cannot stand as an XML element name.
     virtual QString AsCode() const;
+    // The element AsCode writes for a property of this internal name, type and value.
+    static QString elementCode(const QString &internalName, qint64 type, const QString &value);
     // A new property with this one's description, effective display name, internal name, default
     // value, value, type and required flag; MinVersion and sub-properties are not carried.
     virtual std::shared_ptr<cControlProperty> Copy() const;

@@ -63,11 +63,11 @@ QString cWidgetControl::AsCode() const
     QStringList lines;
     lines << QStringLiteral("<option>")
           << QStringLiteral("\t\t<controlType>%1</controlType>").arg(internalID);
-    for (const auto &property : properties) {
+    for (qsizetype i = 0; i < properties.size(); ++i) {
         // The type travels only in the element above; a property of that name would contradict it.
-        if (sameName(existing(property)->internalName, QStringLiteral("controlType")))
+        if (sameName(properties.internalNameAt(i), QStringLiteral("controlType")))
             continue;
-        const QString code = property->AsCode();
+        const QString code = properties.codeAt(i);
         if (!code.isEmpty())
             lines << QLatin1Char('\t') + code;
     }
@@ -81,6 +81,10 @@ std::shared_ptr<cWidgetControl> cWidgetControl::Copy() const
     copy->description = description;
     copy->internalID = internalID;
     copy->displayName = displayName;
+    if (properties.copiesRefer()) {
+        copy->properties = properties.referringCopy();
+        return copy;
+    }
     for (const auto &property : properties)
         copy->addProperty(existing(property)->Copy());
     return copy;
@@ -90,11 +94,8 @@ QString cWidgetControl::GetDisplayName() const
 {
     if (!displayName.isEmpty())
         return displayName;
-    for (const auto &property : properties) {
-        if (sameName(existing(property)->internalName, QStringLiteral("displayName")))
-            return property->value;
-    }
-    return QString();
+    const qsizetype index = indexOfName(QStringLiteral("displayName"));
+    return index >= 0 ? properties.valueAt(index) : QString();
 }
 
 std::shared_ptr<cControlProperty> cWidgetControl::GetProperty(qint64 index) const
@@ -104,17 +105,57 @@ std::shared_ptr<cControlProperty> cWidgetControl::GetProperty(qint64 index) cons
     return properties.at(index);
 }
 
-std::shared_ptr<cControlProperty> cWidgetControl::GetPropertyByInternalName(const QString &name) const
+cWidgetControl::Found cWidgetControl::findByInternalName(const QString &name) const
 {
-    for (const auto &property : properties) {
-        if (sameName(existing(property)->internalName, name))
-            return property;
-        if (!property->properties.isEmpty()) {
+    for (qsizetype i = 0; i < properties.size(); ++i) {
+        if (sameName(properties.internalNameAt(i), name))
+            return {i, nullptr};
+        // Only objects that exist can hold sub-properties: a copy never carries any.
+        const std::shared_ptr<cControlProperty> property = properties.existingAt(i);
+        if (property && !property->properties.isEmpty()) {
             if (auto sub = property->GetPropertyByInternalName(name))
-                return sub;
+                return {-1, sub};
         }
     }
-    return nullptr;
+    return {};
+}
+
+qsizetype cWidgetControl::indexOfName(const QString &name) const
+{
+    for (qsizetype i = 0; i < properties.size(); ++i)
+        if (sameName(properties.internalNameAt(i), name))
+            return i;
+    return -1;
+}
+
+std::shared_ptr<cControlProperty> cWidgetControl::GetPropertyByInternalName(const QString &name) const
+{
+    const Found found = findByInternalName(name);
+    if (found.subProperty)
+        return found.subProperty;
+    return found.index >= 0 ? properties.at(found.index) : nullptr;
+}
+
+std::optional<QString> cWidgetControl::propertyValue(const QString &name) const
+{
+    const Found found = findByInternalName(name);
+    if (found.subProperty)
+        return found.subProperty->value;
+    if (found.index >= 0)
+        return properties.valueAt(found.index);
+    return std::nullopt;
+}
+
+bool cWidgetControl::isPropertyByInternalName(const QString &name, const std::shared_ptr<cControlProperty> &property) const
+{
+    const Found found = findByInternalName(name);
+    if (found.subProperty)
+        return found.subProperty == property;
+    if (found.index < 0)
+        return property == nullptr;
+    // A property object not made yet is none that anyone holds.
+    const std::shared_ptr<cControlProperty> own = properties.existingAt(found.index);
+    return own && own == property;
 }
 
 qint64 cWidgetControl::GetPropertyCount() const
@@ -130,9 +171,8 @@ bool cWidgetControl::HasInValue(qint64 startIndex, const QString &text, bool cas
     const qint64 start = startIndex == -1 ? 0 : startIndex;
     const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (qint64 i = start; i < properties.size(); ++i) {
-        const auto &property = existing(properties.at(i));
-        if (property->value.contains(text, cs)) {
-            found = property;
+        if (properties.valueAt(i).contains(text, cs)) {
+            found = properties.at(i);
             return true;
         }
     }
@@ -141,8 +181,8 @@ bool cWidgetControl::HasInValue(qint64 startIndex, const QString &text, bool cas
 
 bool cWidgetControl::HasPropertyByDisplayName(const QString &name) const
 {
-    for (const auto &property : properties) {
-        if (sameName(existing(property)->displayName(), name))
+    for (qsizetype i = 0; i < properties.size(); ++i) {
+        if (sameName(properties.displayNameAt(i), name))
             return true;
     }
     return false;
@@ -182,11 +222,10 @@ void cWidgetControl::SetPropertyValue(const std::shared_ptr<cControlProperty> &p
     if (!property)
         throw NilObjectException(QStringLiteral("SetPropertyValue was given no property"));
     applySpecialName(property->internalName, property->value);
-    for (const auto &own : properties) {
-        if (sameName(existing(own)->internalName, property->internalName)) {
-            own->value = property->value;
-            return;
-        }
+    const qsizetype index = indexOfName(property->internalName);
+    if (index >= 0) {
+        properties.setValueAt(index, property->value);
+        return;
     }
     addProperty(property->Copy());
     if (!sameName(property->displayName(), QStringLiteral("Value")))
@@ -194,36 +233,45 @@ void cWidgetControl::SetPropertyValue(const std::shared_ptr<cControlProperty> &p
                                        + QStringLiteral(" for ") + displayName);
 }
 
-void cWidgetControl::SetPropertyValues(const QList<std::pair<QString, QString>> &values)
+void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values)
 {
-    // The first property of each name, as the one-by-one lookup finds it.
-    QHash<QString, std::shared_ptr<cControlProperty>> byName;
-    byName.reserve(properties.size() + values.size());
-    for (const auto &own : properties) {
-        const QString key = existing(own)->internalName.toCaseFolded();
+    // The index of the first property of each name, as the one-by-one lookup finds it; the names
+    // that no property has are kept at the front of `values`, in order, and appended together.
+    const qsizetype existingCount = properties.size();
+    QHash<QString, qsizetype> byName;
+    byName.reserve(existingCount);
+    for (qsizetype i = 0; i < existingCount; ++i) {
+        const QString key = properties.internalNameAt(i).toCaseFolded();
         if (!byName.contains(key))
-            byName.insert(key, own);
+            byName.insert(key, i);
     }
     QStringList missed;
     qsizetype missedCount = 0;
-    for (const auto &[name, value] : values) {
-        applySpecialName(name, value);
-        const QString key = name.toCaseFolded();
-        if (const auto own = byName.value(key)) {
-            own->value = value;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        applySpecialName(values.at(i).first, values.at(i).second);
+        QString key = values.at(i).first.toCaseFolded();
+        const auto found = byName.constFind(key);
+        if (found != byName.cend()) {
+            if (*found < existingCount)
+                properties.setValueAt(*found, values.at(i).second);
+            else
+                values[*found - existingCount].second = values.at(i).second;
             continue;
         }
-        auto added = std::make_shared<cControlProperty>();
-        added->internalName = name;
-        added->value = value;
-        addProperty(added);
-        byName.insert(key, added);
-        if (!sameName(name, QStringLiteral("Value"))) {
+        byName.insert(std::move(key), existingCount + kept);
+        if (!sameName(values.at(i).first, QStringLiteral("Value"))) {
             if (missed.size() < 10)
-                missed.append(name);
+                missed.append(values.at(i).first);
             ++missedCount;
         }
+        if (kept != i)
+            values[kept] = std::move(values[i]);
+        ++kept;
     }
+    byName = {};
+    values.resize(kept);
+    properties.appendNamed(std::move(values));
     if (missedCount == 0)
         return;
     QString names = missed.join(QStringLiteral(", "));
@@ -235,16 +283,11 @@ void cWidgetControl::SetPropertyValues(const QList<std::pair<QString, QString>> 
 void cWidgetControl::SetPropertyValue(const QString &name, const QString &value)
 {
     applySpecialName(name, value);
-    for (const auto &own : properties) {
-        if (sameName(existing(own)->internalName, name)) {
-            own->value = value;
-            return;
-        }
-    }
-    auto added = std::make_shared<cControlProperty>();
-    added->internalName = name;
-    added->value = value;
-    addProperty(added);
+    const qsizetype index = indexOfName(name);
+    if (index >= 0)
+        properties.setValueAt(index, value);
+    else
+        properties.appendNamed({{name, value}});
 }
 
 qint64 cWidgetControl::GetControlInernalIDByDisplayName(const QString &name)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/ccontrolproperty.h"
+#include "model/controlpropertylist.h"
 #include "model/ifcontrolcommon.h"
 
 #include <QList>
 #include <QMetaType>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
 
 // One inspector control of a widget, and also a control-type prototype of the catalogue.
@@ -21,8 +23,9 @@ public:
     QString displayName;
     qint64 internalID = 0; // an eControlType id
     QString minQuorvelVersion;
-    // Held by reference: a prototype shares the preset objects, a document's control owns copies.
-    QList<std::shared_ptr<cControlProperty>> properties;
+    // Held by reference: a prototype shares the preset objects, a document's control owns copies
+    // (made when first asked for, for a copy of a prototype).
+    ControlPropertyList properties;
 
     // Appends the 16 common preset definitions themselves (not copies) from
     // mWidgetControlHelper::pPresetProperties. Throws NilObjectException when the table is not
@@ -32,13 +35,20 @@ public:
     virtual void addProperty(const std::shared_ptr<cControlProperty> &property);
     // The control's option element, lines joined by LF; "" when no property writes anything.
     virtual QString AsCode() const;
-    // Deep copy: description, internalID, displayName and a Copy() of every property.
+    // Deep copy: description, internalID, displayName and a Copy() of every property (of a
+    // prototype's, made when first asked for).
     virtual std::shared_ptr<cWidgetControl> Copy() const;
     // displayName, else the value of the "displayName" property, else "".
     virtual QString GetDisplayName() const;
     std::shared_ptr<cControlProperty> GetProperty(qint64 index) const override;
     // First property of that internal name, trying each property before its direct sub-properties.
     virtual std::shared_ptr<cControlProperty> GetPropertyByInternalName(const QString &name) const;
+    // The value of the property GetPropertyByInternalName finds, or nothing when it finds none;
+    // asks for no property object (a scan over every control makes none).
+    std::optional<QString> propertyValue(const QString &name) const;
+    // Whether GetPropertyByInternalName(name) is this very object (for nullptr: finds none), without
+    // asking for property objects.
+    bool isPropertyByInternalName(const QString &name, const std::shared_ptr<cControlProperty> &property) const;
     qint64 GetPropertyCount() const override;
     // Whether a property value at or after the start index (-1 means 0) contains the text.
     // On a match `found` receives that property; otherwise it is left alone.
@@ -62,7 +72,7 @@ public:
     // For each (internal name, value) in list order, SetPropertyValue of a new property of that
     // name and value, in time linear in their number: names are looked up by hash, and the misses
     // of the whole call are logged in one line.
-    void SetPropertyValues(const QList<std::pair<QString, QString>> &values);
+    void SetPropertyValues(QList<std::pair<QString, QString>> values);
 
     // Over mWidgetControlHelper::pControlTypes: id of the first prototype whose displayName equals
     // the text, 0 when none; the prototype object itself (not a copy), nullptr when none.
@@ -71,6 +81,15 @@ public:
 
 private:
     void applySpecialName(const QString &name, const QString &value);
+    // Where GetPropertyByInternalName's property is: its index among the properties, or the
+    // sub-property object that matched; index -1 and nullptr when there is none.
+    struct Found
+    {
+        qsizetype index = -1;
+        std::shared_ptr<cControlProperty> subProperty;
+    };
+    Found findByInternalName(const QString &name) const;
+    qsizetype indexOfName(const QString &name) const;
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<cWidgetControl>)

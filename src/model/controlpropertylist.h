@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/ccontrolproperty.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <utility>
+
+// The ordered properties of a control, read and walked like a QList of the property objects.
+// A copy of a catalogue prototype does not copy the prototype's property objects when it is made:
+// it refers to them and keeps only what was set since (values, and properties added by name), and
+// makes its own copies, with those values, the first time anything asks for one of its objects.
+// A control read from a file or the clipboard so costs a few words per value it holds instead of
+// a full copy of every property; once its objects exist it is exactly what a full copy would be.
+class ControlPropertyList
+{
+public:
+    using Ref = std::shared_ptr<cControlProperty>;
+    using const_iterator = QList<Ref>::const_iterator;
+
+    ControlPropertyList() = default;
+    // A copy holds the same objects, as a copy of a QList would (they are made first).
+    ControlPropertyList(const ControlPropertyList &other);
+    ControlPropertyList &operator=(const ControlPropertyList &other);
+    ControlPropertyList(ControlPropertyList &&) = default;
+    ControlPropertyList &operator=(ControlPropertyList &&) = default;
+
+    // ---- The objects, made first while the list still refers to a prototype's ----
+    const QList<Ref> &objects() const;
+    const Ref &at(qsizetype index) const { return objects().at(index); }
+    const Ref &operator[](qsizetype index) const { return at(index); }
+    const Ref &first() const { return objects().first(); }
+    const Ref &last() const { return objects().last(); }
+    qsizetype indexOf(const Ref &property) const { return objects().indexOf(property); }
+    bool contains(const Ref &property) const { return objects().contains(property); }
+    QList<Ref> mid(qsizetype position, qsizetype length = -1) const { return objects().mid(position, length); }
+    const_iterator begin() const { return objects().cbegin(); }
+    const_iterator end() const { return objects().cend(); }
+    operator const QList<Ref> &() const { return objects(); }
+    // Changing the list as a QList is changed; the objects are made first.
+    void append(const Ref &property) { changeable().append(property); }
+    ControlPropertyList &operator<<(const Ref &property) { append(property); return *this; }
+    ControlPropertyList &operator+=(const Ref &property) { append(property); return *this; }
+    void insert(qsizetype index, const Ref &property) { changeable().insert(index, property); }
+    void removeAt(qsizetype index) { changeable().removeAt(index); }
+    void removeFirst() { changeable().removeFirst(); }
+    void removeLast() { changeable().removeLast(); }
+    bool removeOne(const Ref &property) { return changeable().removeOne(property); }
+    qsizetype removeAll(const Ref &property) { return changeable().removeAll(property); }
+    template <typename Predicate>
+    qsizetype removeIf(Predicate predicate) { return changeable().removeIf(predicate); }
+    void clear() { changeable().clear(); }
+
+    // ---- Reading and setting without making objects ----
+    qsizetype size() const { return m_objects.size() + m_added.size(); }
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    // What the object at the index has or would have. Throws NilObjectException for an empty slot.
+    QString internalNameAt(qsizetype index) const;
+    QString valueAt(qsizetype index) const;
+    QString displayNameAt(qsizetype index) const;
+    // Its element of the control XML (cControlProperty::AsCode).
+    QString codeAt(qsizetype index) const;
+    // The object at the index if it exists already; nullptr while the list refers to a prototype's.
+    Ref existingAt(qsizetype index) const;
+    void setValueAt(qsizetype index, const QString &value);
+    // Appends new text properties of these internal names and values (every other field as a new
+    // cControlProperty has it), in order.
+    void appendNamed(QList<std::pair<QString, QString>> properties);
+
+    // Promises that these objects never change again, so that copies may refer to them. The
+    // catalogue promises it for its prototypes, which are read-only once loaded.
+    void freeze();
+    // Whether copy() can refer to this list's objects rather than copy them.
+    bool copiesRefer() const;
+    // A list that refers to the same objects with the same values set (only when copiesRefer()).
+    ControlPropertyList referringCopy() const;
+
+private:
+    // Makes this list's own objects; afterwards it refers to no one else's.
+    void makeOwnObjects() const;
+    QList<Ref> &changeable();
+    const Ref &slot(qsizetype index) const; // m_objects' entry, checked for nullptr
+
+    // Own objects, or the frozen objects the list refers to (while m_refers).
+    mutable QList<Ref> m_objects;
+    // While m_refers: values set at indexes of m_objects, and the properties added by name after them.
+    mutable QList<std::pair<qsizetype, QString>> m_values;
+    mutable QList<std::pair<QString, QString>> m_added;
+    mutable bool m_refers = false;
+    bool m_frozen = false;
+};
