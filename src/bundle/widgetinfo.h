@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/controlxmlreader.h"
 #include "model/cpluginproperty.h"
 #include "typedvalues/transportableitem.h"
 
@@ -69,8 +70,12 @@ struct WidgetInfoContent
     QString ApplicationVersion;
     // The settings of every "dict" block, in file order.
     QList<WidgetSettingEntry> settings;
-    // Each "options" element as XML text, in file order, for cLSTControlEditor::FromCode.
+    // Each "options" element as XML text, in file order, for cLSTControlEditor::FromCode (when
+    // read as text).
     QStringList optionsBlocks;
+    // Each "options" element's controls and window options, in file order, for
+    // cLSTControlEditor::FromCode (when read as controls).
+    QList<ReadControls> controlBlocks;
     // The "windowOption" elements of those blocks, applied in file order. The main window gets
     // the same elements through cLSTControlEditor::ParseWindowOption; this copy serves readers
     // without a control list.

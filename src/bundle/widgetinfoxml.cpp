@@ -9,6 +9,7 @@
 #include "model/universalextension.h"
 #include "platform/exceptions.h"
 #include "platform/numbers.h"
+#include "platform/xmlreading.h"
 #include "platform/xmltext.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
@@ -18,6 +19,7 @@
 #include "typedvalues/transportmanager.h"
 
 #include <QDomDocument>
+#include <QXmlStreamReader>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,6 +33,11 @@ namespace {
 bool isNamed(const QDomNode &node, QLatin1String name)
 {
     return node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool isNamed(QStringView name, QLatin1String wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 QString helpKindElement(int kind)
@@ -246,41 +253,58 @@ WindowOptions readWindowOption(const QDomElement &windowOption, WindowOptions op
     return options;
 }
 
-WidgetInfoContent parse(const QString &text)
-{
-    QDomDocument document;
-    QString error;
-    if (!TransportManager::parseDocument(text, document, &error))
-        throw UnsupportedFormatException(QStringLiteral("The widget definition is not well-formed XML: ") + error);
-    const QDomElement root = document.documentElement();
-    if (root.isNull())
-        throw UnsupportedFormatException(QStringLiteral("The widget definition holds no element"));
+namespace {
 
-    WidgetInfoContent content;
-    for (QDomElement block = root.firstChildElement(); !block.isNull(); block = block.nextSiblingElement()) {
-        if (isNamed(block, QLatin1String("info"))) {
-            for (QDomElement field = block.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
-                if (isNamed(field, QLatin1String("PluginName")))
-                    content.PluginName = TransportManager::contentText(field);
-                else if (isNamed(field, QLatin1String("PluginVersion")))
-                    content.PluginVersion = TransportManager::contentText(field);
-                else if (isNamed(field, QLatin1String("ApplicationVersion")))
-                    content.ApplicationVersion = TransportManager::contentText(field);
-            }
-        } else if (isNamed(block, QLatin1String("dict"))) {
-            content.settings += readSettings(block);
-        } else if (isNamed(block, QLatin1String("options"))) {
-            content.optionsBlocks.append(Platform::compactXml(block));
-            for (QDomElement option = block.firstChildElement(); !option.isNull();
-                 option = option.nextSiblingElement())
-                if (isNamed(option, QLatin1String("windowOption")))
-                    content.windowOptions = readWindowOption(option, content.windowOptions);
-        }
+// The fields of an "info" element.
+void readIdentity(const QDomElement &info, WidgetInfoContent &content)
+{
+    for (QDomElement field = info.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+        if (isNamed(field, QLatin1String("PluginName")))
+            content.PluginName = TransportManager::contentText(field);
+        else if (isNamed(field, QLatin1String("PluginVersion")))
+            content.PluginVersion = TransportManager::contentText(field);
+        else if (isNamed(field, QLatin1String("ApplicationVersion")))
+            content.ApplicationVersion = TransportManager::contentText(field);
     }
-    return content;
 }
 
-WidgetInfoContent read(const QString &infoXmlPath)
+// The element whose start the reader has just read, as a document node; the small blocks are
+// read this way. Null when the reader fails inside.
+QDomElement readBlock(Platform::LimitedXmlReader &reader, QDomDocument &document)
+{
+    return Platform::readXmlElement(reader, document, Platform::XmlWhitespace::KeepInLeaves);
+}
+
+// An "options" element as text, and what its "windowOption" elements set.
+bool readOptionsAsText(Platform::LimitedXmlReader &reader, WidgetInfoContent &content)
+{
+    QDomDocument document;
+    const QDomElement block = readBlock(reader, document);
+    if (block.isNull())
+        return false;
+    content.optionsBlocks.append(Platform::compactXml(block));
+    for (QDomElement option = block.firstChildElement(); !option.isNull(); option = option.nextSiblingElement())
+        if (isNamed(option, QLatin1String("windowOption")))
+            content.windowOptions = readWindowOption(option, content.windowOptions);
+    return true;
+}
+
+// An "options" element read into controls, and what its "windowOption" elements set.
+void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent &content)
+{
+    ReadControls controls = ControlXmlReader::readOptions(reader);
+    for (const ReadControls::Entry &entry : std::as_const(controls.entries)) {
+        if (entry.control)
+            continue;
+        QDomDocument document;
+        if (Platform::readXmlDocument(entry.windowOption, document, Platform::XmlWhitespace::KeepInLeaves))
+            content.windowOptions = readWindowOption(document.documentElement(), content.windowOptions);
+    }
+    content.controlBlocks.append(std::move(controls));
+}
+
+// The bytes of the file, or IOException.
+QByteArray readFileBytes(const QString &infoXmlPath)
 {
     const QFileInfo info(infoXmlPath);
     if (info.isDir())
@@ -295,15 +319,73 @@ WidgetInfoContent read(const QString &infoXmlPath)
                           int(code));
     }
     errno = 0;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         const qint64 code = FileCommands::errorCodeFromFileError(file.error(), errno, info);
         throw IOException(QStringLiteral("\"%1\" could not be read: %2")
                               .arg(infoXmlPath, FileCommands::GetFileSystemError(code)),
                           int(code));
     }
+    return bytes;
+}
+
+} // namespace
+
+WidgetInfoContent parse(const QString &text, OptionsReading options)
+{
+    Platform::LimitedXmlReader reader(text);
+    const auto notWellFormed = [&reader] {
+        return UnsupportedFormatException(QStringLiteral("The widget definition is not well-formed XML: ")
+                                          + reader.errorText());
+    };
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.hasError())
+        throw notWellFormed();
+    if (reader.depth() == 0)
+        throw UnsupportedFormatException(QStringLiteral("The widget definition holds no element"));
+
+    WidgetInfoContent content;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() == 0)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = reader.stream().qualifiedName();
+        if (isNamed(name, QLatin1String("info"))) {
+            QDomDocument document;
+            readIdentity(readBlock(reader, document), content);
+        } else if (isNamed(name, QLatin1String("dict"))) {
+            QDomDocument document;
+            const QDomElement dict = readBlock(reader, document);
+            if (!dict.isNull())
+                content.settings += readSettings(dict);
+        } else if (isNamed(name, QLatin1String("options"))) {
+            if (options == OptionsReading::AsControls)
+                readOptionsAsControls(reader, content);
+            else
+                readOptionsAsText(reader, content);
+        } else {
+            reader.skipCurrentElement();
+        }
+        if (reader.hasError())
+            break;
+    }
+    // What follows the root must be well-formed too, as when the whole text was one document.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        throw notWellFormed();
+    return content;
+}
+
+WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
+{
     try {
-        return parse(decodeFileText(bytes));
+        // The bytes go before the text is read.
+        const QString text = decodeFileText(readFileBytes(infoXmlPath));
+        return parse(text, options);
     } catch (const UnsupportedFormatException &error) {
         // The opener shows the message: it names the file.
         throw UnsupportedFormatException(QStringLiteral("\"%1\" cannot be opened. %2").arg(infoXmlPath, error.Message));

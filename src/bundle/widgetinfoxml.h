@@ -24,14 +24,24 @@ QString write(const WidgetInfo &info);
 // Character data as written in the file: "&", "<" and ">" escaped, a CR as a reference.
 QString escapeText(const QString &text);
 
-// The values of a definition file's text. Throws UnsupportedFormatException, with the parser's
-// reason, when the text is not well-formed XML; never for content it does not know.
-WidgetInfoContent parse(const QString &text);
+// How a reading hands on the "options" elements.
+enum class OptionsReading {
+    // Each as XML text in optionsBlocks, for cLSTControlEditor::FromCode.
+    AsText,
+    // Read into controls in the same pass over the file, in controlBlocks; nothing of the element
+    // is kept as text.
+    AsControls,
+};
+
+// The values of a definition file's text, read in one pass. Throws UnsupportedFormatException,
+// with the parser's reason, when the text is not well-formed XML; never for content it does not
+// know.
+WidgetInfoContent parse(const QString &text, OptionsReading options = OptionsReading::AsText);
 
 // Reads the file at the path (bytes decoded by its byte-order mark or XML declaration, UTF-8 by
 // default) and parses it. Throws IOException for a missing or unreadable file and
 // UnsupportedFormatException for one that is not well-formed XML; nothing is read half.
-WidgetInfoContent read(const QString &infoXmlPath);
+WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options = OptionsReading::AsText);
 
 // The settings of a "dict" element in the order of their keys (a key met again in another
 // letter case replaces the earlier value in its place). Never throws: a value that cannot be

@@ -2,6 +2,7 @@
 
 #include "catalogue/controltypes.h"
 #include "lists/controlvalueform.h"
+#include "lists/controlxmlreader.h"
 #include "lists/valueeditors.h"
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
@@ -12,7 +13,6 @@
 #include "platform/menurouter.h"
 #include "platform/userinteraction.h"
 #include "platform/xmlreading.h"
-#include "typedvalues/transportableinteger.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
-#include <QXmlStreamWriter>
 #include <functional>
 
 const QString cLSTControlEditor::kOptionNameCharacters = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789");
@@ -30,14 +29,9 @@ namespace {
 
 const QString kOptionName = QStringLiteral("optionName");
 
-bool startsWithTag(const QString &text, QLatin1String tag)
+bool startsWithTag(QStringView text, QLatin1String tag)
 {
     return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
-}
-
-bool isNamed(QStringView name, QLatin1String wanted)
-{
-    return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
@@ -54,158 +48,6 @@ QString firstFreeOptionName(const QString &name, const std::function<bool(const 
             return candidate;
     }
     return QString();
-}
-
-// One entry of control XML, kept until the whole text has been read: a control, or a window
-// option element (held with its document).
-struct ReadEntry
-{
-    std::shared_ptr<cWidgetControl> control;
-    QDomDocument document;
-    QDomElement windowOption;
-};
-
-// Literal whitespace between markup is layout, as the writer indents; text, CDATA and
-// character references (a CR written as "&#13;") are kept exactly.
-bool isLayout(const QXmlStreamReader &stream)
-{
-    return stream.isWhitespace();
-}
-
-// The text directly inside the element whose start was just read; the reader ends at its end.
-QString readValueText(Platform::LimitedXmlReader &reader)
-{
-    QString text;
-    const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
-        if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
-            text += reader.stream().text();
-    }
-    text.squeeze(); // kept for the life of the document: no spare capacity
-    return text;
-}
-
-// Text written so that a reader gives back every CR, which it would otherwise turn into LF.
-void writeKeepingCarriageReturns(QXmlStreamWriter &writer, QStringView text, bool cdata)
-{
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype cr = text.indexOf(u'\r', start);
-        const QStringView piece = text.mid(start, (cr < 0 ? text.size() : cr) - start);
-        if (!piece.isEmpty()) {
-            if (cdata)
-                writer.writeCDATA(piece.toString());
-            else
-                writer.writeCharacters(piece.toString());
-        }
-        if (cr < 0)
-            return;
-        writer.writeEntityReference(QStringLiteral("#13"));
-        start = cr + 1;
-    }
-}
-
-// The element whose start was just read, written out compactly with everything in it; the
-// reader ends at its end. Streamed, so no depth of nesting reaches the call stack.
-QString readElementXml(Platform::LimitedXmlReader &reader)
-{
-    QString xml;
-    QXmlStreamWriter writer(&xml);
-    const QXmlStreamReader &stream = reader.stream();
-    const int level = reader.depth();
-    QXmlStreamReader::TokenType token = QXmlStreamReader::StartElement;
-    while (true) {
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            writer.writeStartElement(stream.qualifiedName().toString());
-            for (const QXmlStreamAttribute &attribute : stream.attributes())
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            break;
-        case QXmlStreamReader::EndElement:
-            writer.writeEndElement();
-            if (reader.depth() < level)
-                return xml;
-            break;
-        case QXmlStreamReader::Characters:
-            if (!isLayout(stream))
-                writeKeepingCarriageReturns(writer, stream.text(), stream.isCDATA());
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(stream.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            writer.writeProcessingInstruction(stream.processingInstructionTarget().toString(),
-                                              stream.processingInstructionData().toString());
-            break;
-        case QXmlStreamReader::EntityReference:
-            writer.writeEntityReference(stream.name().toString());
-            break;
-        default:
-            break;
-        }
-        if (reader.atEnd())
-            return QString();
-        token = reader.readNext();
-    }
-}
-
-// A nested control list is kept as the XML text of its first child element (its options
-// element), or as its text when it has no child element.
-QString readNestedList(Platform::LimitedXmlReader &reader)
-{
-    QString text;
-    QString xml;
-    bool haveElement = false;
-    const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
-        if (haveElement)
-            continue;
-        if (token == QXmlStreamReader::StartElement) {
-            haveElement = true;
-            xml = readElementXml(reader);
-        } else if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream())) {
-            text += reader.stream().text();
-        }
-    }
-    return haveElement ? xml : text;
-}
-
-// One "option" element, whose start was just read: the control of its last "controlType" child
-// with the values of all other children; no control when it names no type.
-ReadEntry readOption(Platform::LimitedXmlReader &reader)
-{
-    ReadEntry entry;
-    QList<std::pair<QString, QString>> values;
-    const qint64 line = reader.lineNumber();
-    const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
-        if (token != QXmlStreamReader::StartElement)
-            continue;
-        const QString name = reader.stream().qualifiedName().toString();
-        if (isNamed(name, QLatin1String("controlType"))) {
-            entry.control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(readValueText(reader)));
-            continue;
-        }
-        values.append({name, isNamed(name, QLatin1String("rowtags")) ? readNestedList(reader) : readValueText(reader)});
-    }
-    if (reader.hasError())
-        return {};
-    if (!entry.control) {
-        RuntimeExceptionPlus::DebugLog(
-            QStringLiteral("Control XML: an option without a known control type was skipped (line %1)").arg(line));
-        return entry;
-    }
-    entry.control->SetPropertyValues(values);
-    return entry;
 }
 
 } // namespace
@@ -361,7 +203,7 @@ int cLSTControlEditor::GetRowByControl(const std::shared_ptr<cWidgetControl> &co
             continue;
         if (listed->displayName.compare(control->displayName, Qt::CaseInsensitive) != 0)
             continue;
-        if (listed->GetPropertyByInternalName(kOptionName) == optionName)
+        if (listed->isPropertyByInternalName(kOptionName, optionName))
             return row;
     }
     return -1;
@@ -390,8 +232,8 @@ bool cLSTControlEditor::HasOptionName(const QString &name) const
         const std::shared_ptr<cWidgetControl> control = controlAt(row);
         if (!control)
             continue;
-        const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
-        if (optionName && optionName->value.compare(name, Qt::CaseInsensitive) == 0)
+        const std::optional<QString> optionName = control->propertyValue(kOptionName);
+        if (optionName && optionName->compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -411,65 +253,18 @@ QString cLSTControlEditor::AsCode() const
 
 bool cLSTControlEditor::FromCode(const QString &text)
 {
-    readCode(text, ReadMode::Load);
+    return FromCode(ControlXmlReader::read(text));
+}
+
+bool cLSTControlEditor::FromCode(const ReadControls &read)
+{
+    addReadControls(read, ReadMode::Load);
     return m_unreadParts == 0;
 }
 
-int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
+int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
 {
-    m_unreadParts = 0;
-    if (code.isEmpty())
-        return 0;
-    QString text = code;
-    if (startsWithTag(text, QLatin1String("<option>")))
-        text = QStringLiteral("<options>") + text + QStringLiteral("</options>");
-
-    // The whole text is read before any row is added, so that text that turns out unreadable
-    // half-way adds nothing.
-    Platform::LimitedXmlReader reader(text);
-    const auto notRead = [this, &reader] {
-        RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: %1").arg(reader.errorText()));
-        ++m_unreadParts;
-        return 0;
-    };
-    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
-    }
-    if (reader.hasError())
-        return notRead();
-    QList<ReadEntry> entries;
-    const QStringView root = reader.stream().qualifiedName();
-    if (isNamed(root, QLatin1String("option"))) {
-        entries.append(readOption(reader));
-    } else if (isNamed(root, QLatin1String("options"))) {
-        while (!reader.atEnd()) {
-            const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::EndElement && reader.depth() == 0)
-                break;
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const QStringView name = reader.stream().qualifiedName();
-            if (isNamed(name, QLatin1String("option"))) {
-                entries.append(readOption(reader));
-            } else if (isNamed(name, QLatin1String("windowOption"))) {
-                ReadEntry entry;
-                entry.windowOption = Platform::readXmlElement(reader, entry.document, Platform::XmlWhitespace::DropEverywhere);
-                if (entry.windowOption.isNull())
-                    break; // the reader failed inside it
-                entry.document.appendChild(entry.windowOption);
-                entries.append(entry);
-            } else {
-                reader.skipCurrentElement();
-            }
-        }
-    } else {
-        RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: no options element"));
-        ++m_unreadParts;
-        return 0;
-    }
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
-        return notRead();
+    m_unreadParts = read.unreadParts;
 
     // Names in use are collected once per paste and kept up to date, not searched per control.
     QSet<QString> takenNames;
@@ -481,23 +276,22 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
             if (!control)
                 continue;
             hasAssetsList = hasAssetsList || control->internalID == eControlType::AssetsList;
-            if (const auto optionName = control->GetPropertyByInternalName(kOptionName))
-                takenNames.insert(optionName->value.toCaseFolded());
+            if (const std::optional<QString> optionName = control->propertyValue(kOptionName))
+                takenNames.insert(optionName->toCaseFolded());
         }
     }
 
     int changes = 0;
-    for (const ReadEntry &entry : std::as_const(entries)) {
-        if (!entry.windowOption.isNull()) {
-            emit ParseWindowOption(entry.windowOption);
-            ++changes;
+    for (const ReadControls::Entry &entry : read.entries) {
+        if (!entry.control) {
+            QDomDocument document;
+            if (Platform::readXmlDocument(entry.windowOption, document, Platform::XmlWhitespace::DropEverywhere)) {
+                emit ParseWindowOption(document.documentElement());
+                ++changes;
+            }
             continue;
         }
         const std::shared_ptr<cWidgetControl> &control = entry.control;
-        if (!control) {
-            ++m_unreadParts; // logged where it was read
-            continue;
-        }
         if (mode == ReadMode::Paste) {
             // Pasted controls obey the rules of added ones: one Assets List, unique option names.
             if (control->internalID == eControlType::AssetsList && hasAssetsList) {
@@ -505,8 +299,7 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
                                           QStringList(), this);
                 continue;
             }
-            const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
-            QString name = optionName ? optionName->value : QString();
+            QString name = control->propertyValue(kOptionName).value_or(QString());
             if (name.isEmpty() || takenNames.contains(name.toCaseFolded())) {
                 name = firstFreeOptionName(name.isEmpty() ? control->displayName : name, [&takenNames](const QString &n) {
                     return takenNames.contains(n.toCaseFolded());
@@ -629,15 +422,19 @@ bool cLSTControlEditor::_EditPaste_Action()
     if (!data || !data->hasText())
         return false;
     const QString text = data->text();
-    const QString trimmed = text.trimmed();
-    QString code;
-    if (startsWithTag(trimmed, QLatin1String("<option>")))
-        code = QStringLiteral("<options>") + text + QStringLiteral("</options>");
-    else if (startsWithTag(trimmed, QLatin1String("<options>")))
-        code = text;
-    else
+    // Only the start is looked at, after leading white space: a trimmed copy would be as large as
+    // the paste.
+    qsizetype first = 0;
+    while (first < text.size() && text.at(first).isSpace())
+        ++first;
+    const QStringView start = QStringView(text).mid(first);
+    const bool options = startsWithTag(start, QLatin1String("<options>"));
+    if (!options && !startsWithTag(start, QLatin1String("<option>")))
         return false;
-    if (readCode(code, ReadMode::Paste) > 0)
+    // Several option elements are read inside an options element, without joining the texts.
+    const ReadControls read = options ? ControlXmlReader::read(QStringList{text})
+                                      : ControlXmlReader::read({QStringLiteral("<options>"), text, QStringLiteral("</options>")});
+    if (addReadControls(read, ReadMode::Paste) > 0)
         markChanged();
     return true;
 }

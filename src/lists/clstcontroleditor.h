@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listbox/megalistbox.h"
+#include "lists/controlxmlreader.h"
 #include "model/ccontrolproperty.h"
 #include "model/cwidgetcontrol.h"
 #include "model/mcallback.h"
@@ -42,6 +43,9 @@ public:
     // False when the text was not read whole: not well-formed, or options had to be skipped
     // (each logged); what could be read is appended all the same.
     bool FromCode(const QString &text);
+    // The same with the text already read (the bundle reader reads the definition file's controls
+    // in its one pass over the file).
+    bool FromCode(const ReadControls &read);
 
     // Adds a copy of the control, numbered and uniquely named, at the index (-1: the end). False
     // when the list refused it (a second Assets List, or no free option name), with a message.
@@ -78,8 +82,8 @@ protected:
 
 private:
     enum class ReadMode { Load, Paste };
-    // Reads control XML; returns the number of rows appended plus window options met.
-    int readCode(const QString &text, ReadMode mode);
+    // Appends what was read; returns the number of rows appended plus window options met.
+    int addReadControls(const ReadControls &read, ReadMode mode);
     // Parts of the last text read that were skipped, or the whole text when it was unreadable.
     int m_unreadParts = 0;
     void appendControlRow(const std::shared_ptr<cWidgetControl> &control);

@@ -39,6 +39,7 @@ class TabPanel;
 class TextArea;
 struct WNDMainWiring;
 struct WidgetSettingEntry;
+struct ReadControls;
 
 // The main document window, one per open widget. Its content area holds the tab panel with the
 // pages "Main Settings", "Widget Settings" and "Controls", the save bar above it and a few controls
@@ -125,6 +126,8 @@ public:
     // Appends the controls of one "options" element (as XML text) to the control list; its window
     // block reaches LSTControls_ParseWindowOption. False when some of it could not be read.
     bool loadMainPluginControls(const QString &optionsBlock);
+    // The same for an "options" element already read in the reader's pass over the file.
+    bool loadMainPluginControls(const ReadControls &optionsBlock);
     // Appends one settings row per stored setting, its value cell by the kind stored.
     void loadMainPluginProperties(const QList<WidgetSettingEntry> &settings);
     // Whether the folder is this window's bundle folder (one folder however it is spelt).

@@ -69,8 +69,9 @@ QString WNDMain::AsCode() const
 
 void WNDMain::LoadXMLFile(const QFileInfo &file)
 {
-    // Read whole first: a file that cannot be read leaves the window as it was.
-    const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
+    // Read whole first: a file that cannot be read leaves the window as it was. The controls are
+    // read in the same pass over the file as everything else.
+    const WidgetInfoContent content = WidgetInfoXML::read(file.filePath(), WidgetInfoXML::OptionsReading::AsControls);
     const QFileInfo folder(file.absolutePath());
     bool readWhole = true;
 
@@ -82,7 +83,7 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         txtPluginVersion()->setText(content.PluginVersion);
         txtAppMinVersion()->setText(content.ApplicationVersion);
         loadMainPluginProperties(content.settings);
-        for (const QString &block : content.optionsBlocks)
+        for (const ReadControls &block : content.controlBlocks)
             if (!loadMainPluginControls(block))
                 readWhole = false;
 
@@ -107,6 +108,11 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
 }
 
 bool WNDMain::loadMainPluginControls(const QString &optionsBlock)
+{
+    return LSTControls()->FromCode(optionsBlock);
+}
+
+bool WNDMain::loadMainPluginControls(const ReadControls &optionsBlock)
 {
     return LSTControls()->FromCode(optionsBlock);
 }

@@ -1,0 +1,205 @@
+#include "controlxmlreader.h"
+
+#include "catalogue/controltypes.h"
+#include "model/runtimeexceptionplus.h"
+#include "platform/xmltext.h"
+#include "typedvalues/transportableinteger.h"
+
+#include <QHash>
+#include <utility>
+
+namespace ControlXmlReader {
+
+namespace {
+
+bool startsWithTag(const QString &text, QLatin1String tag)
+{
+    return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+bool isNamed(QStringView name, QLatin1String wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Literal whitespace between markup is layout, as the writer indents; text, CDATA and
+// character references (a CR written as "&#13;") are kept exactly.
+bool isLayout(const QXmlStreamReader &stream)
+{
+    return stream.isWhitespace();
+}
+
+// The text directly inside the element whose start was just read; the reader ends at its end.
+QString readValueText(Platform::LimitedXmlReader &reader)
+{
+    QString text;
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
+            text += reader.stream().text();
+    }
+    text.squeeze(); // kept for the life of the document: no spare capacity
+    return text;
+}
+
+// A nested control list is kept as the XML text of its first child element (its options
+// element), or as its text when it has no child element.
+QString readNestedList(Platform::LimitedXmlReader &reader)
+{
+    QString text;
+    QString xml;
+    bool haveElement = false;
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (haveElement)
+            continue;
+        if (token == QXmlStreamReader::StartElement) {
+            haveElement = true;
+            xml = Platform::readElementXml(reader);
+        } else if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream())) {
+            text += reader.stream().text();
+        }
+    }
+    return haveElement ? xml : text;
+}
+
+// One "option" element, whose start was just read: the control of its last "controlType" child
+// with the values of all other children; nullptr when it names no type (logged) or the reader
+// failed inside.
+std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader)
+{
+    std::shared_ptr<cWidgetControl> control;
+    // Each name once, at its first place, with its last value: what setting them one by one in
+    // document order leaves, held without a copy per repeated element.
+    QList<std::pair<QString, QString>> values;
+    QHash<QString, qsizetype> places;
+    const qint64 line = reader.lineNumber();
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        QString name = reader.stream().qualifiedName().toString();
+        if (isNamed(name, QLatin1String("controlType"))) {
+            control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(readValueText(reader)));
+            continue;
+        }
+        QString value = isNamed(name, QLatin1String("rowtags")) ? readNestedList(reader) : readValueText(reader);
+        QString key = name.toCaseFolded();
+        const auto place = places.constFind(key);
+        if (place != places.cend()) {
+            values[*place].second = std::move(value);
+            continue;
+        }
+        places.insert(std::move(key), values.size());
+        values.append({std::move(name), std::move(value)});
+    }
+    places = {};
+    if (reader.hasError())
+        return nullptr;
+    if (!control) {
+        RuntimeExceptionPlus::DebugLog(
+            QStringLiteral("Control XML: an option without a known control type was skipped (line %1)").arg(line));
+        return nullptr;
+    }
+    control->SetPropertyValues(std::move(values));
+    return control;
+}
+
+// A "windowOption" element, whose start was just read, as the owner's reader will see it: built
+// as a document of its own, whitespace-only text kept only in elements without child elements,
+// and written out. Nothing when the reader failed inside.
+QString readWindowOption(Platform::LimitedXmlReader &reader)
+{
+    QDomDocument document;
+    const QDomElement element = Platform::readXmlElement(reader, document, Platform::XmlWhitespace::KeepInLeaves);
+    return element.isNull() ? QString() : Platform::compactXml(element);
+}
+
+ReadControls notRead(const QString &why)
+{
+    RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: %1").arg(why));
+    ReadControls read;
+    read.unreadParts = 1;
+    return read;
+}
+
+} // namespace
+
+ReadControls readOptions(Platform::LimitedXmlReader &reader)
+{
+    ReadControls read;
+    const int level = reader.depth();
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
+            break;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = reader.stream().qualifiedName();
+        if (isNamed(name, QLatin1String("option"))) {
+            std::shared_ptr<cWidgetControl> control = readOption(reader);
+            if (reader.hasError())
+                break;
+            if (control)
+                read.entries.append({std::move(control), QString()});
+            else
+                ++read.unreadParts; // logged where it was read
+        } else if (isNamed(name, QLatin1String("windowOption"))) {
+            QString element = readWindowOption(reader);
+            if (element.isEmpty())
+                break; // the reader failed inside it
+            read.entries.append({nullptr, std::move(element)});
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return read;
+}
+
+ReadControls read(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    if (startsWithTag(text, QLatin1String("<option>")))
+        return read(QStringList{QStringLiteral("<options>"), text, QStringLiteral("</options>")});
+    return read(QStringList{text});
+}
+
+ReadControls read(const QStringList &texts)
+{
+    Platform::LimitedXmlReader reader(texts);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    if (reader.hasError())
+        return notRead(reader.errorText());
+    ReadControls read;
+    const QStringView root = reader.stream().qualifiedName();
+    if (isNamed(root, QLatin1String("option"))) {
+        if (std::shared_ptr<cWidgetControl> control = readOption(reader))
+            read.entries.append({std::move(control), QString()});
+        else
+            ++read.unreadParts;
+    } else if (isNamed(root, QLatin1String("options"))) {
+        read = readOptions(reader);
+    } else {
+        return notRead(QStringLiteral("no options element"));
+    }
+    // The whole text is read before anything is kept, so that text that turns out unreadable
+    // half-way adds nothing.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return notRead(reader.errorText());
+    return read;
+}
+
+} // namespace ControlXmlReader

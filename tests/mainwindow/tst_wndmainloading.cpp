@@ -1,0 +1,187 @@
+#include "documentfixture.h"
+
+#include "bundle/widgetinfoxml.h"
+#include "platform/exceptions.h"
+#include "platform/xmlreading.h"
+#include "platform/xmltext.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace DocumentFixture;
+
+namespace {
+
+// Control XML written by hand: blocks in another order, two options elements, a nested list,
+// letter cases, comments, CDATA split at its end marker, references, an option the catalogue
+// cannot make and window blocks before and after the controls.
+const char *const kHandWritten = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- made by hand -->
+<widget>
+<options>
+<windowOption><ApplyButton>T</ApplyButton></windowOption>
+<option><controlType>8</controlType><optionName>gallery</optionName>
+<rowTags>
+<options>
+	<option><controlType>1</controlType><optionName>caption</optionName><helpText><![CDATA[a]]]]><![CDATA[>b]]></helpText></option>
+</options></rowTags></option>
+<!-- between -->
+<OPTION><optionName>late</optionName><CONTROLTYPE>2</CONTROLTYPE><minValue> 3 </minValue><unknownThing>u&amp;v</unknownThing><controlType>4</controlType><minvalue>5</minvalue></OPTION>
+<option><controlType>99</controlType><optionName>none</optionName></option>
+<option><controlType>1</controlType><helpText>line&#13;&#10;next</helpText><defaultValue><![CDATA[  ]]></defaultValue><processingCode>x &lt; y</processingCode><displayName>Shown &amp; told</displayName></option>
+</options>
+<info><PluginName>Hand</PluginName><ApplicationVersion>2.9</ApplicationVersion></info>
+<dict><item><key>Plugin Name</key><string>Stored</string></item></dict>
+<Options><option><controlType>5</controlType><optionName>colour</optionName></option><windowOption><help><helpText>
+  two
+  lines </helpText></help></windowOption></Options>
+</widget>)";
+
+// What a window shows of its widget.
+QString shown(WNDMain &window)
+{
+    return QStringList{window.AsCode(), rowTexts(*window.LSTControls()).join(QLatin1Char('|')),
+                       rowTexts(*window.LSTPluginProps()).join(QLatin1Char('|')),
+                       QString::number(window.chkIncludeApplyButton()->isChecked()),
+                       QString::number(window.popExtraHelp()->currentIndex()), window.txtExtraHelp()->toPlainText()}
+        .join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Opening reads "info.xml" once, the controls among the rest; what it gives is what reading the
+// file into plain values and the options elements' text through the control list gives.
+class TestWNDMainLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        setUserInteraction(&m_user);
+        mWidgetControlHelper::LoadControlTypes();
+        QVERIFY(m_root.isValid());
+    }
+    void cleanup() { m_user = RecordingInteraction(); }
+
+    void onePassGivesWhatTheOptionsTextGives_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const auto &[name, minimum, kind] : {std::tuple{"everything", "4.0", int(kHelpText)},
+                                                  std::tuple{"everything, old host, video", "2.5", int(kHelpVideoURL)}}) {
+            auto window = newWindow();
+            fillEverything(*window);
+            window->txtAppMinVersion()->setText(QString::fromLatin1(minimum));
+            window->popExtraHelp()->setCurrentIndex(kind);
+            window->LSTControls()->GetAllControls().constFirst()->SetPropertyValue(QStringLiteral("helpText"),
+                                                                                  QStringLiteral("a\r\nb\rc ]]> d"));
+            QTest::newRow(name) << window->AsCode();
+        }
+        QTest::newRow("written by hand") << QString::fromUtf8(kHandWritten);
+    }
+    void onePassGivesWhatTheOptionsTextGives()
+    {
+        QFETCH(QString, text);
+        const QString folder = m_root.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString info = folder + QStringLiteral("/info.xml");
+        QVERIFY(writeFile(info, text.toUtf8()));
+
+        auto opened = newWindow();
+        QSignalSpy openedBlocks(opened->LSTControls(), &cLSTControlEditor::ParseWindowOption);
+        opened->LoadXMLFile(QFileInfo(info));
+        const QStringList openedMessages = m_user.messageTexts();
+
+        // The reference: the file into plain values, each options element as text into the list.
+        m_user = RecordingInteraction();
+        auto reference = newWindow();
+        QSignalSpy referenceBlocks(reference->LSTControls(), &cLSTControlEditor::ParseWindowOption);
+        const WidgetInfoContent content = WidgetInfoXML::read(info);
+        reference->txtPluginName()->setText(content.PluginName);
+        reference->txtPluginVersion()->setText(content.PluginVersion);
+        reference->txtAppMinVersion()->setText(content.ApplicationVersion);
+        reference->loadMainPluginProperties(content.settings);
+        bool readWhole = true;
+        for (const QString &block : content.optionsBlocks)
+            readWhole = reference->loadMainPluginControls(block) && readWhole;
+
+        QCOMPARE(shown(*opened), shown(*reference));
+        QCOMPARE(openedBlocks.count(), referenceBlocks.count());
+        for (int i = 0; i < openedBlocks.count(); ++i)
+            QCOMPARE(Platform::compactXml(openedBlocks.at(i).at(0).value<QDomElement>()),
+                     Platform::compactXml(referenceBlocks.at(i).at(0).value<QDomElement>()));
+        QCOMPARE(openedMessages.size(), readWhole ? 0 : 1);
+        const WindowOptions asControls = WidgetInfoXML::read(info, WidgetInfoXML::OptionsReading::AsControls).windowOptions;
+        QCOMPARE(asControls.includeApplyButton, content.windowOptions.includeApplyButton);
+        QCOMPARE(asControls.helpKind, content.windowOptions.helpKind);
+        QCOMPARE(asControls.helpText, content.windowOptions.helpText);
+    }
+
+    // Blank values written as references are values: kept as the control list keeps them in the
+    // same text pasted or handed over.
+    void blanksWrittenAsReferencesAreKept()
+    {
+        const QString options = QStringLiteral("<options><option><controlType>1</controlType><optionName>b</optionName>"
+                                               "<helpText>&#32;&#9;</helpText><defaultValue>&#10;</defaultValue>"
+                                               "</option></options>");
+        const QString folder = m_root.filePath(QStringLiteral("Blanks"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + QStringLiteral("/info.xml"), ("<widget>" + options + "</widget>").toUtf8()));
+        auto opened = newWindow();
+        opened->LoadXMLFile(QFileInfo(folder + QStringLiteral("/info.xml")));
+        auto handedOver = newWindow();
+        QVERIFY(handedOver->loadMainPluginControls(options));
+        QCOMPARE(opened->LSTControls()->AsCode(), handedOver->LSTControls()->AsCode());
+        const auto control = opened->LSTControls()->controlAt(0);
+        QCOMPARE(control->propertyValue(QStringLiteral("helpText")), QStringLiteral(" \t"));
+        QCOMPARE(control->propertyValue(QStringLiteral("defaultValue")), QStringLiteral("\n"));
+    }
+
+    // A file that is not well-formed is refused with the reason the XML reader gives for the whole
+    // text, wherever in the file the fault stands.
+    void malformedFilesAreToldWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cut off inside the controls") << "<widget><options><option><controlType>1</controlType>";
+        QTest::newRow("tags that do not match") << "<widget><options><option></options></option></widget>";
+        QTest::newRow("junk after the widget") << "<widget><options/></widget>\n\njunk";
+        QTest::newRow("a forbidden character in a value")
+            << QStringLiteral("<widget><options><option><helpText>a") + QChar(2) + QStringLiteral("</helpText></option></options></widget>");
+        QTest::newRow("an entity never declared") << "<widget><info><PluginName>&x;</PluginName></info></widget>";
+        QTest::newRow("nested too deep in a control list")
+            << "<widget><options><option><controlType>8</controlType><rowTags>" + QString("<a>").repeated(300)
+                   + QString("</a>").repeated(300) + "</rowTags></option></options></widget>";
+        QTest::newRow("fault after the controls") << "<widget><options/><info><PluginName>x</info></widget>";
+    }
+    void malformedFilesAreToldWithTheirReason()
+    {
+        QFETCH(QString, text);
+        const QString folder = m_root.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString info = folder + QStringLiteral("/info.xml");
+        QVERIFY(writeFile(info, text.toUtf8()));
+        QDomDocument document;
+        QString why;
+        QVERIFY(!Platform::readXmlDocument(text, document, Platform::XmlWhitespace::KeepInLeaves, &why));
+
+        auto window = newWindow();
+        const QString before = window->AsCode();
+        QString told;
+        try {
+            window->LoadXMLFile(QFileInfo(info));
+        } catch (const UnsupportedFormatException &error) {
+            told = error.Message;
+        }
+        QCOMPARE(told, QStringLiteral("\"%1\" cannot be opened. The widget definition is not well-formed XML: %2").arg(info, why));
+        QCOMPARE(window->AsCode(), before);
+        QCOMPARE(window->LSTControls()->ListCount(), 0);
+    }
+
+private:
+    RecordingInteraction m_user;
+    QTemporaryDir m_root;
+};
+
+QTEST_MAIN(TestWNDMainLoading)
+#include "tst_wndmainloading.moc"
