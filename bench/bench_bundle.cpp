@@ -121,11 +121,11 @@ void BM_WidgetOpen(benchmark::State &state)
     for (auto _ : state) {
         cLSTMainProperties settings;
         cLSTControlEditor controls;
-        const WidgetInfoContent content = WidgetInfoXML::read(path);
+        const WidgetInfoContent content = WidgetInfoXML::read(path, WidgetInfoXML::OptionsReading::AsControls);
         for (const WidgetSettingEntry &entry : content.settings)
             settings.AddStoredSetting(entry.name, entry.text,
                                       entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt, entry.value);
-        for (const QString &block : content.optionsBlocks)
+        for (const ReadControls &block : content.controlBlocks)
             controls.FromCode(block);
         if (controls.ListCount() != 1000)
             state.SkipWithError("the controls were not all read");

@@ -13,44 +13,10 @@
 
 namespace {
 
-// A value for every property, of the property's kind: markup, line ends and nested lists included.
-QString fullValue(const cControlProperty &property, int i)
-{
-    switch (property.Type) {
-    case ePropertyType::Integer:
-        return QString::number(10 + i % 90);
-    case ePropertyType::Boolean:
-        return i % 2 ? QStringLiteral("true") : QStringLiteral("false");
-    case ePropertyType::ControlList:
-        return QStringLiteral("<options><option><controlType>1</controlType><optionName>n%1</optionName>"
-                              "</option></options>")
-            .arg(i);
-    case ePropertyType::Script:
-    case ePropertyType::Html:
-    case ePropertyType::Css:
-        return QStringLiteral("<div class=\"c%1\">\n  line & more\n</div>").arg(i);
-    default:
-        return QStringLiteral("%1 value %2").arg(property.internalName).arg(i);
-    }
-}
-
 // The options XML of a widget with 1,000 controls of every type, every property set.
 const QString &thousandControls()
 {
-    static const QString text = [] {
-        mWidgetControlHelper::LoadControlTypes();
-        QStringList items;
-        for (int i = 0; i < 1000; ++i) {
-            const qint64 type = (i % 19) + 1 == 8 ? 1 : (i % 19) + 1; // one Assets List is enough anywhere
-            auto control = mWidgetControlHelper::CreateControl(type);
-            for (const auto &property : control->properties)
-                property->value = fullValue(*property, i);
-            control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-            control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-            items << control->AsCode();
-        }
-        return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
-    }();
+    static const QString text = benchfixtures::fullControls(1000);
     return text;
 }
 

@@ -1,12 +1,18 @@
+#include "peakprobe.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-// Widgets need an application object; benchmarks run offscreen unless told otherwise.
+// Widgets need an application object; benchmarks run offscreen unless told otherwise. Started with
+// "--probe", the program runs one memory probe instead (see peakprobe.h).
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    int probeExit = 0;
+    if (peakprobe::runFromCommandLine(argc, argv, probeExit))
+        return probeExit;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

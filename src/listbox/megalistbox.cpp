@@ -380,8 +380,15 @@ void MegaListbox::AddRow(const QString &first, const QString &second, const QStr
 
 void MegaListbox::AddFolder(const QString &text)
 {
+    AddFolder(text, QVariant());
+}
+
+void MegaListbox::AddFolder(const QString &text, const QVariant &rowTag)
+{
     QTreeWidgetItem *item = newItem(text);
     item->setData(0, FolderRole, true);
+    if (rowTag.isValid())
+        item->setData(0, RowTagRole, rowTag);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     appendItem(item);
 }

@@ -151,6 +151,8 @@ public:
     void AddRow(const QString &text = QString());
     void AddRow(const QStringList &cells);
     void AddFolder(const QString &text);
+    // A folder row that has its row tag from the start: no change of a row already listed.
+    void AddFolder(const QString &text, const QVariant &rowTag);
     void InsertRow(int row, const QString &text, int indent = 0);
     void InsertFolder(int row, const QString &text, int indent = 0);
     void RemoveRow(int row);

@@ -324,8 +324,7 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
 void cLSTControlEditor::appendControlRow(const std::shared_ptr<cWidgetControl> &control)
 {
     // The control was made here from the catalogue and is shared with no one: it is the row's own.
-    AddFolder(control->displayName);
-    setRowTag(LastIndex(), QVariant::fromValue(control));
+    AddFolder(control->displayName, QVariant::fromValue(control));
 }
 
 // ---- Adding and duplicating ----

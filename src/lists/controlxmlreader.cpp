@@ -2,6 +2,7 @@
 
 #include "catalogue/controltypes.h"
 #include "model/runtimeexceptionplus.h"
+#include "platform/caseinsensitivekey.h"
 #include "platform/xmltext.h"
 #include "typedvalues/transportableinteger.h"
 
@@ -33,15 +34,23 @@ bool isLayout(const QXmlStreamReader &stream)
 QString readValueText(Platform::LimitedXmlReader &reader)
 {
     QString text;
+    bool pieces = false;
     const int level = reader.depth();
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement && reader.depth() < level)
             break;
-        if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
+        if (token != QXmlStreamReader::Characters || reader.depth() != level || isLayout(reader.stream()))
+            continue;
+        // Most values are one piece of text: taken at its size.
+        if (text.isNull())
+            text = reader.stream().text().toString();
+        else
             text += reader.stream().text();
+        pieces = pieces || text.capacity() > text.size();
     }
-    text.squeeze(); // kept for the life of the document: no spare capacity
+    if (pieces)
+        text.squeeze(); // kept for the life of the document: no spare capacity
     return text;
 }
 
@@ -69,16 +78,87 @@ QString readNestedList(Platform::LimitedXmlReader &reader)
     return haveElement ? xml : text;
 }
 
+// The values of an option's children in document order, to be set one by one. An option with
+// many children has them gathered by name: each name once, at its first place, with its last
+// value (what setting them one by one leaves), so that a child repeated many times costs one entry.
+class OptionValues
+{
+public:
+    OptionValues() { m_values.reserve(32); } // an option of every property in one step
+
+    void add(QString name, QString value)
+    {
+        if (m_values.size() >= kGatherFrom && m_places.isEmpty())
+            gather();
+        if (!m_places.isEmpty()) {
+            const auto place = m_places.constFind(CaseInsensitiveKey{name});
+            if (place != m_places.cend()) {
+                m_values[*place].second = std::move(value);
+                return;
+            }
+            m_places.insert(CaseInsensitiveKey{name}, m_values.size());
+        }
+        m_values.append({std::move(name), std::move(value)});
+    }
+
+    QList<std::pair<QString, QString>> take()
+    {
+        m_places = {};
+        return std::move(m_values);
+    }
+
+private:
+    static constexpr qsizetype kGatherFrom = 64;
+
+    void gather()
+    {
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < m_values.size(); ++i) {
+            const auto place = m_places.constFind(CaseInsensitiveKey{m_values.at(i).first});
+            if (place != m_places.cend()) {
+                m_values[*place].second = std::move(m_values[i].second);
+                continue;
+            }
+            m_places.insert(CaseInsensitiveKey{m_values.at(i).first}, kept);
+            if (kept != i)
+                m_values[kept] = std::move(m_values[i]);
+            ++kept;
+        }
+        m_values.resize(kept);
+    }
+
+    QList<std::pair<QString, QString>> m_values;
+    QHash<CaseInsensitiveKey, qsizetype> m_places;
+};
+
+// The names of the children read so far, so that a name read again is the text already held, not
+// a new copy of it: a file names the same few properties in every control.
+class NameCache
+{
+public:
+    QString name(QStringView read)
+    {
+        const auto found = m_names.constFind(read);
+        if (found != m_names.cend())
+            return *found;
+        QString name = read.toString();
+        if (m_names.size() < kMostNames)
+            m_names.insert(QStringView(name), name); // the key looks into the text the entry holds
+        return name;
+    }
+
+private:
+    static constexpr qsizetype kMostNames = 1024;
+    QHash<QStringView, QString> m_names;
+};
+
 // One "option" element, whose start was just read: the control of its last "controlType" child
 // with the values of all other children; nullptr when it names no type (logged) or the reader
 // failed inside.
-std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader)
+std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader, NameCache &names)
 {
     std::shared_ptr<cWidgetControl> control;
-    // Each name once, at its first place, with its last value: what setting them one by one in
-    // document order leaves, held without a copy per repeated element.
-    QList<std::pair<QString, QString>> values;
-    QHash<QString, qsizetype> places;
+    OptionValues values;
     const qint64 line = reader.lineNumber();
     const int level = reader.depth();
     while (!reader.atEnd()) {
@@ -87,22 +167,14 @@ std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader)
             break;
         if (token != QXmlStreamReader::StartElement)
             continue;
-        QString name = reader.stream().qualifiedName().toString();
+        QString name = names.name(reader.stream().qualifiedName());
         if (isNamed(name, QLatin1String("controlType"))) {
             control = mWidgetControlHelper::CreateControl(TransportableInteger::integerFromText(readValueText(reader)));
             continue;
         }
         QString value = isNamed(name, QLatin1String("rowtags")) ? readNestedList(reader) : readValueText(reader);
-        QString key = name.toCaseFolded();
-        const auto place = places.constFind(key);
-        if (place != places.cend()) {
-            values[*place].second = std::move(value);
-            continue;
-        }
-        places.insert(std::move(key), values.size());
-        values.append({std::move(name), std::move(value)});
+        values.add(std::move(name), std::move(value));
     }
-    places = {};
     if (reader.hasError())
         return nullptr;
     if (!control) {
@@ -110,7 +182,7 @@ std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader)
             QStringLiteral("Control XML: an option without a known control type was skipped (line %1)").arg(line));
         return nullptr;
     }
-    control->SetPropertyValues(std::move(values));
+    control->SetPropertyValues(values.take());
     return control;
 }
 
@@ -137,6 +209,7 @@ ReadControls notRead(const QString &why)
 ReadControls readOptions(Platform::LimitedXmlReader &reader)
 {
     ReadControls read;
+    NameCache names;
     const int level = reader.depth();
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
@@ -146,7 +219,7 @@ ReadControls readOptions(Platform::LimitedXmlReader &reader)
             continue;
         const QStringView name = reader.stream().qualifiedName();
         if (isNamed(name, QLatin1String("option"))) {
-            std::shared_ptr<cWidgetControl> control = readOption(reader);
+            std::shared_ptr<cWidgetControl> control = readOption(reader, names);
             if (reader.hasError())
                 break;
             if (control)
@@ -184,7 +257,8 @@ ReadControls read(const QStringList &texts)
     ReadControls read;
     const QStringView root = reader.stream().qualifiedName();
     if (isNamed(root, QLatin1String("option"))) {
-        if (std::shared_ptr<cWidgetControl> control = readOption(reader))
+        NameCache names;
+        if (std::shared_ptr<cWidgetControl> control = readOption(reader, names))
             read.entries.append({std::move(control), QString()});
         else
             ++read.unreadParts;

@@ -2,8 +2,26 @@
 
 #include "platform/exceptions.h"
 
+#include <QVarLengthArray>
+
+namespace {
+
+std::shared_ptr<const ControlPropertyList::NameIndex> indexNames(const ControlPropertyList &list)
+{
+    auto index = std::make_shared<ControlPropertyList::NameIndex>();
+    index->reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        CaseInsensitiveKey key{list.internalNameAt(i)};
+        if (!index->contains(key))
+            index->insert(std::move(key), i);
+    }
+    return index;
+}
+
+} // namespace
+
 ControlPropertyList::ControlPropertyList(const ControlPropertyList &other)
-    : m_objects(other.objects()), m_frozen(other.m_frozen)
+    : m_objects(other.objects()), m_frozen(other.m_frozen), m_names(other.m_frozen ? other.m_names : nullptr)
 {
 }
 
@@ -15,6 +33,7 @@ ControlPropertyList &ControlPropertyList::operator=(const ControlPropertyList &o
         m_added.clear();
         m_refers = false;
         m_frozen = other.m_frozen;
+        m_names = other.m_frozen ? other.m_names : nullptr;
     }
     return *this;
 }
@@ -45,11 +64,14 @@ void ControlPropertyList::makeOwnObjects() const
     m_values.clear();
     m_added.clear();
     m_refers = false;
+    m_names.reset(); // own objects can be renamed
 }
 
 QList<ControlPropertyList::Ref> &ControlPropertyList::changeable()
 {
     objects();
+    m_frozen = false;
+    m_names.reset();
     return m_objects;
 }
 
@@ -101,6 +123,30 @@ QString ControlPropertyList::codeAt(qsizetype index) const
     return cControlProperty::elementCode(slot(index)->internalName, slot(index)->Type, valueAt(index));
 }
 
+qsizetype ControlPropertyList::indexOfName(const QString &name) const
+{
+    if (!m_names) {
+        for (qsizetype i = 0; i < size(); ++i)
+            if (internalNameAt(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    const qsizetype index = m_names->value(CaseInsensitiveKey{name}, -1);
+    if (index >= 0)
+        return index;
+    for (qsizetype i = 0; i < m_added.size(); ++i)
+        if (m_added.at(i).first.compare(name, Qt::CaseInsensitive) == 0)
+            return m_objects.size() + i;
+    return -1;
+}
+
+std::shared_ptr<const ControlPropertyList::NameIndex> ControlPropertyList::nameIndex() const
+{
+    if (m_names && m_added.isEmpty())
+        return m_names;
+    return indexNames(*this);
+}
+
 ControlPropertyList::Ref ControlPropertyList::existingAt(qsizetype index) const
 {
     return m_refers ? nullptr : m_objects.at(index);
@@ -126,13 +172,49 @@ void ControlPropertyList::setValueAt(qsizetype index, const QString &value)
     m_values.append({index, value});
 }
 
+void ControlPropertyList::setValuesAt(QList<std::pair<qsizetype, QString>> values)
+{
+    if (!m_refers || !m_values.isEmpty()) {
+        for (const auto &[index, value] : std::as_const(values))
+            setValueAt(index, value);
+        return;
+    }
+    // Taken whole, each index once with the last value given for it.
+    QVarLengthArray<qsizetype, 64> placeOf(m_objects.size() + m_added.size(), -1);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const qsizetype index = values.at(i).first;
+        if (index >= m_objects.size()) {
+            m_added[index - m_objects.size()].second = values.at(i).second;
+            continue;
+        }
+        slot(index);
+        if (placeOf[index] >= 0) {
+            values[placeOf[index]].second = std::move(values[i].second);
+            continue;
+        }
+        placeOf[index] = kept;
+        if (kept != i)
+            values[kept] = std::move(values[i]);
+        ++kept;
+    }
+    values.resize(kept);
+    m_values = std::move(values);
+}
+
 void ControlPropertyList::appendNamed(QList<std::pair<QString, QString>> properties)
 {
+    if (properties.isEmpty())
+        return;
     if (m_refers) {
-        if (m_added.isEmpty())
-            m_added = std::move(properties);
-        else
+        if (!m_added.isEmpty()) {
             m_added.append(properties);
+        } else {
+            // Taken as it is, unless most of its room is spare.
+            if (properties.capacity() > 2 * properties.size())
+                properties.squeeze();
+            m_added = std::move(properties);
+        }
         return;
     }
     m_objects.reserve(m_objects.size() + properties.size());
@@ -148,6 +230,8 @@ void ControlPropertyList::freeze()
 {
     objects();
     m_frozen = true;
+    if (!m_objects.contains(nullptr))
+        m_names = indexNames(*this);
 }
 
 bool ControlPropertyList::copiesRefer() const
@@ -162,5 +246,6 @@ ControlPropertyList ControlPropertyList::referringCopy() const
     copy.m_values = m_values;
     copy.m_added = m_added;
     copy.m_refers = true;
+    copy.m_names = m_names;
     return copy;
 }

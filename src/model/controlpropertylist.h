@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/ccontrolproperty.h"
+#include "platform/caseinsensitivekey.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -18,6 +20,8 @@ class ControlPropertyList
 public:
     using Ref = std::shared_ptr<cControlProperty>;
     using const_iterator = QList<Ref>::const_iterator;
+    // The index of the first property of each internal name.
+    using NameIndex = QHash<CaseInsensitiveKey, qsizetype>;
 
     ControlPropertyList() = default;
     // A copy holds the same objects, as a copy of a QList would (they are made first).
@@ -62,15 +66,23 @@ public:
     QString displayNameAt(qsizetype index) const;
     // Its element of the control XML (cControlProperty::AsCode).
     QString codeAt(qsizetype index) const;
+    // The index of the first property of that internal name (any letter case), or -1.
+    qsizetype indexOfName(const QString &name) const;
+    // The first index of every name: the one a frozen prototype prepared once (shared by the lists
+    // that refer to it), else one made now.
+    std::shared_ptr<const NameIndex> nameIndex() const;
     // The object at the index if it exists already; nullptr while the list refers to a prototype's.
     Ref existingAt(qsizetype index) const;
     void setValueAt(qsizetype index, const QString &value);
+    // setValueAt for each (index, value) in order.
+    void setValuesAt(QList<std::pair<qsizetype, QString>> values);
     // Appends new text properties of these internal names and values (every other field as a new
     // cControlProperty has it), in order.
     void appendNamed(QList<std::pair<QString, QString>> properties);
 
     // Promises that these objects never change again, so that copies may refer to them. The
-    // catalogue promises it for its prototypes, which are read-only once loaded.
+    // catalogue promises it for its prototypes, which are read-only once loaded. Changing the list
+    // itself ends the promise.
     void freeze();
     // Whether copy() can refer to this list's objects rather than copy them.
     bool copiesRefer() const;
@@ -90,4 +102,6 @@ private:
     mutable QList<std::pair<QString, QString>> m_added;
     mutable bool m_refers = false;
     bool m_frozen = false;
+    // The names of m_objects, while they are frozen or referred to.
+    mutable std::shared_ptr<const NameIndex> m_names;
 };

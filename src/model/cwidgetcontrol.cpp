@@ -122,10 +122,7 @@ cWidgetControl::Found cWidgetControl::findByInternalName(const QString &name) co
 
 qsizetype cWidgetControl::indexOfName(const QString &name) const
 {
-    for (qsizetype i = 0; i < properties.size(); ++i)
-        if (sameName(properties.internalNameAt(i), name))
-            return i;
-    return -1;
+    return properties.indexOfName(name);
 }
 
 std::shared_ptr<cControlProperty> cWidgetControl::GetPropertyByInternalName(const QString &name) const
@@ -206,6 +203,9 @@ void cWidgetControl::SetInternalIDByDisplayName(const QString &name)
 
 void cWidgetControl::applySpecialName(const QString &name, const QString &value)
 {
+    // Both special names are 11 characters long, in any letter case: most names are not.
+    if (name.size() != 11)
+        return;
     if (sameName(name, QStringLiteral("displayName")))
         displayName = value;
     if (sameName(name, QStringLiteral("controlType"))) {
@@ -235,31 +235,30 @@ void cWidgetControl::SetPropertyValue(const std::shared_ptr<cControlProperty> &p
 
 void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values)
 {
-    // The index of the first property of each name, as the one-by-one lookup finds it; the names
-    // that no property has are kept at the front of `values`, in order, and appended together.
+    // The names that no property has are kept at the front of `values`, in order, and appended
+    // together; a name met again sets the value of the first.
+    const std::shared_ptr<const ControlPropertyList::NameIndex> existing = properties.nameIndex();
     const qsizetype existingCount = properties.size();
-    QHash<QString, qsizetype> byName;
-    byName.reserve(existingCount);
-    for (qsizetype i = 0; i < existingCount; ++i) {
-        const QString key = properties.internalNameAt(i).toCaseFolded();
-        if (!byName.contains(key))
-            byName.insert(key, i);
-    }
+    QList<std::pair<qsizetype, QString>> found;
+    found.reserve(qMin(values.size(), existingCount));
+    QHash<CaseInsensitiveKey, qsizetype> added;
     QStringList missed;
     qsizetype missedCount = 0;
     qsizetype kept = 0;
     for (qsizetype i = 0; i < values.size(); ++i) {
         applySpecialName(values.at(i).first, values.at(i).second);
-        QString key = values.at(i).first.toCaseFolded();
-        const auto found = byName.constFind(key);
-        if (found != byName.cend()) {
-            if (*found < existingCount)
-                properties.setValueAt(*found, values.at(i).second);
-            else
-                values[*found - existingCount].second = values.at(i).second;
+        CaseInsensitiveKey key{values.at(i).first};
+        const auto own = existing->constFind(key);
+        if (own != existing->cend()) {
+            found.append({*own, values.at(i).second});
             continue;
         }
-        byName.insert(std::move(key), existingCount + kept);
+        const auto earlier = added.constFind(key);
+        if (earlier != added.cend()) {
+            values[*earlier].second = values.at(i).second;
+            continue;
+        }
+        added.insert(std::move(key), kept);
         if (!sameName(values.at(i).first, QStringLiteral("Value"))) {
             if (missed.size() < 10)
                 missed.append(values.at(i).first);
@@ -269,7 +268,8 @@ void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values
             values[kept] = std::move(values[i]);
         ++kept;
     }
-    byName = {};
+    added = {};
+    properties.setValuesAt(std::move(found));
     values.resize(kept);
     properties.appendNamed(std::move(values));
     if (missedCount == 0)

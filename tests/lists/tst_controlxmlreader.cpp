@@ -74,6 +74,14 @@ private slots:
                "<extra>e</extra><controlType>4</controlType><MINVALUE>2</MINVALUE></option>";
         QTest::newRow("empty values") << "<option><controlType>1</controlType><UpdateUI/><helpText></helpText><other/></option>";
         QTest::newRow("a Value property") << "<option><controlType>3</controlType><Value>v</Value><value>w</value></option>";
+        QTest::newRow("names beyond ASCII")
+            << QString::fromUtf8("<option><controlType>1</controlType><Äpfel>1</Äpfel><äpfel>2</äpfel><ÉTÉ>3</ÉTÉ>"
+                                 "<été>4</été><\u212Aelvin>5</\u212Aelvin><kelvin>6</kelvin><KELVIN>7</KELVIN></option>");
+        // Many children are gathered by name as they are read.
+        QString many = QStringLiteral("<option><controlType>2</controlType>");
+        for (int i = 0; i < 300; ++i)
+            many += QStringLiteral("<name%1>%2</name%1><OPTIONNAME>o%2</OPTIONNAME><Name%3>r%2</Name%3>").arg(i % 70).arg(i).arg(i % 7);
+        QTest::newRow("many children, names again") << many + QStringLiteral("<minValue>9</minValue></option>");
     }
     void optionIsItsChildrenSetOneByOne()
     {

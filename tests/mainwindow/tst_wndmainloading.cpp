@@ -153,6 +153,8 @@ private slots:
             << "<widget><options><option><controlType>8</controlType><rowTags>" + QString("<a>").repeated(300)
                    + QString("</a>").repeated(300) + "</rowTags></option></options></widget>";
         QTest::newRow("fault after the controls") << "<widget><options/><info><PluginName>x</info></widget>";
+        QTest::newRow("fault after characters of several bytes")
+            << QString::fromUtf8("<widget><info><PluginName>été 😀</info></widget>");
     }
     void malformedFilesAreToldWithTheirReason()
     {
@@ -176,6 +178,18 @@ private slots:
         QCOMPARE(told, QStringLiteral("\"%1\" cannot be opened. The widget definition is not well-formed XML: %2").arg(info, why));
         QCOMPARE(window->AsCode(), before);
         QCOMPARE(window->LSTControls()->ListCount(), 0);
+    }
+
+    // The bytes of a character cut off at the very end are left out, as a decoder leaves them.
+    void aCharacterCutOffAtTheEndIsLeftOut()
+    {
+        const QString folder = m_root.filePath(QStringLiteral("Cut"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString info = folder + QStringLiteral("/info.xml");
+        QVERIFY(writeFile(info, QString::fromUtf8("<widget><info><PluginName>é</PluginName></info></widget>").toUtf8() + "\xF0\x9F"));
+        auto window = newWindow();
+        window->LoadXMLFile(QFileInfo(info));
+        QCOMPARE(window->txtPluginName()->text(), QString::fromUtf8("é"));
     }
 
 private:

@@ -1,0 +1,282 @@
+// Opening a bundle until its window is painted, at 1,000 and 10,000 controls, and the peak memory
+// with the 10,000-control widget open; each beside its floor in the same run:
+// - time: the same info.xml read by a bare QXmlStreamReader, the two pictures loaded and a bare
+//   window shown and painted;
+// - memory (a fresh process per side, peakprobe.h): the same info.xml read by a bare
+//   QXmlStreamReader into a QTreeWidget holding a row per control and per property element with
+//   their two texts, in a painted window.
+#include "benchfixtures.h"
+#include "peakprobe.h"
+
+#include "icon/ccvicon.h"
+#include "lists/clstcontroleditor.h"
+#include "mainwindow/textarea.h"
+#include "mainwindow/wndmain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Delivers the pending show, expose and paint events: the window's first paint.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A bundle folder holding a busy widget with `count` controls: all 27 settings, a window block,
+// every property of every control set, and the two icons.
+QString busyBundle(int count)
+{
+    static QTemporaryDir root;
+    static QHash<int, QString> folders;
+    if (folders.contains(count))
+        return folders.value(count);
+    mWidgetControlHelper::LoadControlTypes();
+    WNDMain window;
+    window.txtPluginName()->setText(QStringLiteral("Big & Busy"));
+    window.txtPluginVersion()->setText(QStringLiteral("1.0"));
+    window.txtAppMinVersion()->setText(QStringLiteral("4.0"));
+    benchfixtures::fillAllSettings(*window.LSTPluginProps());
+    window.LSTControls()->FromCode(benchfixtures::fullControls(count));
+    window.popExtraHelp()->setCurrentIndex(2);
+    window.txtExtraHelp()->setPlainText(QStringLiteral("How to use it:\n1. drop it\n2. fill it in"));
+    window.chkIncludeApplyButton()->setChecked(true);
+    window.CVIconRetina()->setMyIcon(benchfixtures::iconPicture());
+    window.CVIconRetina()->UseBackground = true;
+
+    const QString folder = root.filePath(QStringLiteral("Busy%1.qvwdgt").arg(count));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/info.xml"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(window.AsCode().toUtf8());
+    file.close();
+    window.CVIconRetina()->MakeIcon(200, 200).save(folder + QStringLiteral("/image@2x.png"), "PNG");
+    window.CVIconRetina()->MakeIcon(100, 100).save(folder + QStringLiteral("/image.png"), "PNG");
+    folders.insert(count, folder);
+    return folder;
+}
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// The floor's window: the main window's size and tabs, the picture on the first tab.
+QMainWindow *bareWindow(const QImage &picture, QWidget *content = nullptr)
+{
+    auto *window = new QMainWindow;
+    auto *tabs = new QTabWidget;
+    auto *first = new QWidget;
+    auto *layout = new QVBoxLayout(first);
+    auto *label = new QLabel;
+    label->setPixmap(QPixmap::fromImage(picture));
+    layout->addWidget(label);
+    if (content)
+        layout->addWidget(content);
+    tabs->addTab(first, QStringLiteral("Main Settings"));
+    tabs->addTab(new QWidget, QStringLiteral("Widget Settings"));
+    tabs->addTab(new QWidget, QStringLiteral("Controls"));
+    window->setCentralWidget(tabs);
+    window->resize(812, 854);
+    return window;
+}
+
+// ---- Time ----
+
+// The floor's open: the file through a bare reader, the two pictures, a bare window painted.
+QMainWindow *openFloor(const QString &folder)
+{
+    QFile file(folder + QStringLiteral("/info.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QXmlStreamReader reader(&file);
+    qint64 elements = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    benchmark::DoNotOptimize(elements);
+    const QImage large(folder + QStringLiteral("/image@2x.png"));
+    const QImage small(folder + QStringLiteral("/image.png"));
+    benchmark::DoNotOptimize(small.width());
+    QMainWindow *window = bareWindow(large);
+    window->show();
+    settle();
+    return window;
+}
+
+// What opening a bundle does: a new main window, LoadXMLFile, the first paint.
+WNDMain *openBundle(const QString &folder)
+{
+    auto *window = new WNDMain;
+    window->LoadXMLFile(QFileInfo(folder + QStringLiteral("/info.xml")));
+    settle();
+    return window;
+}
+
+// Wall time and the main thread's CPU time of one call, in ms.
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+template <typename Open>
+Timing timed(Open open)
+{
+    QElapsedTimer wall;
+    const double cpu = threadCpuMs();
+    wall.start();
+    QWidget *window = open();
+    Timing timing{double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
+    delete window; // not timed
+    return timing;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+// Both sides one after the other, several times, so that both meet the same load of the machine;
+// the medians, and the median of the ratios of each pair. CPU time is the main thread's.
+void BM_OpenUntilPainted(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const QString folder = busyBundle(count);
+    const int pairs = count >= 10000 ? 9 : 25;
+    delete openBundle(folder); // fonts, styles and the disk cache warm for both sides
+    delete openFloor(folder);
+    for (auto _ : state) {
+        std::vector<double> floorWall, oursWall, floorCpu, oursCpu, wallRatios, cpuRatios;
+        for (int i = 0; i < pairs; ++i) {
+            const Timing floor = timed([&] { return openFloor(folder); });
+            const Timing ours = timed([&] { return openBundle(folder); });
+            floorWall.push_back(floor.wall);
+            oursWall.push_back(ours.wall);
+            floorCpu.push_back(floor.cpu);
+            oursCpu.push_back(ours.cpu);
+            wallRatios.push_back(ours.wall / floor.wall);
+            cpuRatios.push_back(ours.cpu / floor.cpu);
+        }
+        state.counters["floor_ms"] = median(floorWall);
+        state.counters["gizmora_ms"] = median(oursWall);
+        state.counters["ratio"] = median(wallRatios);
+        state.counters["floor_cpu_ms"] = median(floorCpu);
+        state.counters["gizmora_cpu_ms"] = median(oursCpu);
+        state.counters["ratio_cpu"] = median(cpuRatios);
+    }
+    state.counters["controls"] = count;
+    state.counters["info_xml_bytes"] = double(fileSize(folder + QStringLiteral("/info.xml")));
+}
+BENCHMARK(BM_OpenUntilPainted)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Peak memory, a process per side ----
+
+const peakprobe::Registration openWindowProbe(QStringLiteral("open-window"), [](const QString &infoXml) {
+    mWidgetControlHelper::LoadControlTypes();
+    auto *window = new WNDMain;
+    window->LoadXMLFile(QFileInfo(infoXml));
+    settle();
+    peakprobe::report("rows", window->LSTControls()->ListCount());
+    peakprobe::report("peak_bytes", peakprobe::peakBytes());
+});
+
+const peakprobe::Registration openFloorProbe(QStringLiteral("open-floor"), [](const QString &infoXml) {
+    QFile file(infoXml);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    auto *tree = new QTreeWidget;
+    tree->setColumnCount(2);
+    tree->setHeaderLabels({QStringLiteral("Control Name"), QStringLiteral("Value")});
+    QXmlStreamReader reader(&file);
+    QTreeWidgetItem *control = nullptr;
+    int depth = 0;
+    qint64 rows = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        // widget / options / option / property
+        if (depth == 3 && reader.name() == QLatin1String("option")) {
+            control = new QTreeWidgetItem(tree);
+            ++rows;
+        } else if (depth == 4 && control) {
+            const QString name = reader.name().toString();
+            const QString value = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            --depth;
+            if (name == QLatin1String("displayName"))
+                control->setText(0, value);
+            else if (name == QLatin1String("controlType"))
+                control->setText(1, value);
+            new QTreeWidgetItem(control, {name, value});
+            ++rows;
+        }
+    }
+    const QString folder = QFileInfo(infoXml).absolutePath();
+    const QImage large(folder + QStringLiteral("/image@2x.png"));
+    const QImage small(folder + QStringLiteral("/image.png"));
+    QMainWindow *window = bareWindow(large, tree);
+    window->show();
+    settle();
+    peakprobe::report("small_icon_width", small.width());
+    peakprobe::report("rows", rows);
+    peakprobe::report("peak_bytes", peakprobe::peakBytes());
+});
+
+// Two runs of each side, interleaved. Run alone: --benchmark_filter=BM_PeakMemory_Open
+void BM_PeakMemory_Open(benchmark::State &state)
+{
+    const QString infoXml = busyBundle(int(state.range(0))) + QStringLiteral("/info.xml");
+    for (auto _ : state) {
+        for (int run = 1; run <= 2; ++run) {
+            const auto ours = peakprobe::run(QStringLiteral("open-window"), infoXml);
+            const auto floor = peakprobe::run(QStringLiteral("open-floor"), infoXml);
+            if (ours.isEmpty() || floor.isEmpty()) {
+                state.SkipWithError("a probe failed");
+                return;
+            }
+            const std::string n = std::to_string(run);
+            state.counters["gizmora_MiB_" + n] = double(ours.value(QStringLiteral("peak_bytes"))) / (1 << 20);
+            state.counters["floor_MiB_" + n] = double(floor.value(QStringLiteral("peak_bytes"))) / (1 << 20);
+            state.counters["ratio_" + n] = double(ours.value(QStringLiteral("peak_bytes")))
+                                           / double(floor.value(QStringLiteral("peak_bytes")));
+            state.counters["floor_rows"] = double(floor.value(QStringLiteral("rows")));
+        }
+    }
+    state.counters["info_xml_MiB"] = double(fileSize(infoXml)) / (1 << 20);
+}
+BENCHMARK(BM_PeakMemory_Open)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
