@@ -1,5 +1,7 @@
 #include "bundlefolder.h"
 
+#include "bundlecopy.h"
+
 #include "model/folderitemextension.h"
 #include "model/runtimeexceptionplus.h"
 
@@ -89,7 +91,7 @@ Listing list(const QString &folder)
             listing.image = readPicture(entry.filePath());
         else if (isName(name, QLatin1String("image@2x.png")))
             listing.image2x = readPicture(entry.filePath());
-        else if (name.startsWith(u'.') || isName(name, QLatin1String("info.xml")))
+        else if (isClutter(name) || isName(name, QLatin1String("info.xml")))
             continue;
         else
             listing.extraFiles.append(entry);
@@ -98,6 +100,12 @@ Listing list(const QString &folder)
     if (listing.image2x.isNull())
         listing.image2x = listing.image;
     return listing;
+}
+
+bool isClutter(const QString &name)
+{
+    return isName(name, QLatin1String(".DS_Store")) || name.startsWith(QLatin1String("._"))
+        || BundleCopy::isTemporaryName(name);
 }
 
 bool isSameFolder(const QFileInfo &a, const QFileInfo &b)
