@@ -37,13 +37,6 @@ QMap<QString, QByteArray> treeOf(const QString &folder)
     return tree;
 }
 
-QStringList temporaries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString &name) { return !name.startsWith(".gizmora-"); });
-    return names;
-}
-
 QStringList listedNames(const QString &folder)
 {
     QStringList names;
@@ -175,7 +168,7 @@ private slots:
             QCOMPARE(treeOf(target), treeOf(source));
         else
             QCOMPARE(readFile(target), QByteArray("new file"));
-        QVERIFY(temporaries(base + "/bundle").isEmpty());
+        QVERIFY(temporariesIn(base + "/bundle").isEmpty());
         const QList<Step> expected = withoutExchange ? QList<Step>{Step::CopyComplete, Step::SetAside, Step::MovedIn}
                                                      : QList<Step>{Step::CopyComplete, Step::Exchanged};
         QCOMPARE(steps, expected);
@@ -197,7 +190,7 @@ private slots:
         QCOMPARE(BundleCopy::copyInto(base + "/src/" + name, base + "/bundle/" + name),
                  FileCommands::errorCodeFromErrno(ENAMETOOLONG));
         QCOMPARE(readFile(base + "/bundle/" + name + "/x"), QByteArray("old"));
-        QVERIFY(temporaries(base + "/bundle").isEmpty());
+        QVERIFY(temporariesIn(base + "/bundle").isEmpty());
     }
 
     void killedSave_data()
@@ -231,7 +224,7 @@ private slots:
             return QByteArray("not killed");
         });
         QVERIFY2(outcome.killed, outcome.output.constData());
-        QVERIFY(!temporaries(s.bundle).isEmpty());
+        QVERIFY(!temporariesIn(s.bundle).isEmpty());
 
         // Opening: what a stopped save set aside comes back; temporaries are never extra files.
         BundleCopy::restoreSetAside(s.bundle);
@@ -242,7 +235,7 @@ private slots:
         const WidgetBundle::SaveResult result = WidgetBundle::save(r);
         QVERIFY(result.complete());
         QCOMPARE(treeOf(s.bundle + "/lib"), s.newTree);
-        QVERIFY2(temporaries(s.bundle).isEmpty(), qPrintable(temporaries(s.bundle).join(", ")));
+        QVERIFY2(temporariesIn(s.bundle).isEmpty(), qPrintable(temporariesIn(s.bundle).join(", ")));
         QCOMPARE(listedNames(s.bundle), QStringList{"lib"});
         QVERIFY(m_user.calls.isEmpty());
     }
@@ -268,7 +261,7 @@ private slots:
         r.extraFiles.clear();
         QVERIFY(WidgetBundle::save(r).complete());
         QCOMPARE(treeOf(s.bundle + "/lib"), s.oldTree);
-        QVERIFY(temporaries(s.bundle).isEmpty());
+        QVERIFY(temporariesIn(s.bundle).isEmpty());
     }
 
     // What earlier saves left in every shape: removed by the next save, never listed, and an
@@ -293,7 +286,7 @@ private slots:
         r.documentFolder = bundle;
         r.infoXml = "<widget/>";
         QVERIFY(WidgetBundle::save(r).complete());
-        QVERIFY(temporaries(bundle).isEmpty());
+        QVERIFY(temporariesIn(bundle).isEmpty());
         QCOMPARE(readFile(bundle + "/kept/k.js"), QByteArray("only copy"));
         QCOMPARE(readFile(bundle + "/lib/l.js"), QByteArray("current"));
         QCOMPARE(readFile(bundle + "/.htaccess"), QByteArray("Deny from all"));

@@ -29,11 +29,6 @@ ino_t inodeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
-QStringList temporaryLeftovers(const QString &folder)
-{
-    return QDir(folder).entryList({".gizmora-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
 // Clears the injected faults whatever the test's outcome.
 struct FaultScope
 {
@@ -43,11 +38,6 @@ struct FaultScope
 
 enum Earlier { NoCopy, Older, OlderOtherLength, NewerSameLength, NewerOtherLength, SameTimeSameLength, RowFileInBundle,
                RowFileInBundleOtherSpelling, FromFolderInOtherCase };
-
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 
 } // namespace
 
@@ -112,7 +102,7 @@ private slots:
         QCOMPARE(pixelsOf(folder + "/image@2x.png"), quarters(200));
         QCOMPARE(pixelsOf(folder + "/image.png"), quarters(100));
         QCOMPARE(readFile(folder + "/notes.txt"), QByteArray("not the program's"));
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
         QVERIFY(m_user.calls.isEmpty());
     }
 
@@ -200,7 +190,7 @@ private slots:
         } else {
             QCOMPARE(inodeOf(copy), before); // not touched
         }
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
     }
 
     void foldersCopiedWithoutTheirLinks()
@@ -234,7 +224,7 @@ private slots:
         QVERIFY(!QFileInfo(folder + "/lib/up").isSymLink() && !QFileInfo::exists(folder + "/lib/up"));
         QVERIFY(!QFileInfo::exists(folder + "/lib/stale.js"));
         QCOMPARE(readFile(base + "/outside.txt"), QByteArray("outside"));
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
     }
 
     void aLinkInTheBundleIsReplacedNotFollowed()
@@ -489,7 +479,7 @@ private slots:
             }
         }
         QCOMPARE(result.extraFiles.first(), unchanged.contains("a.js") ? base + "/a.js" : folder + "/a.js");
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
     }
 
     void reportNamesEveryFailure()
@@ -609,7 +599,7 @@ private slots:
             QVERIFY(SpecialEntries::makePipe(data));
         else
             QVERIFY(SpecialEntries::makeSocket(data));
-        const QStringList before = namesIn(bundle);
+        const QStringList before = entriesOf(bundle);
 
         for (const QString &folder : QStringList{bundle, base + "/copy.qvwdgt"}) {
             SaveRequest r = request(folder);
@@ -624,11 +614,11 @@ private slots:
             QCOMPARE(result.extraFiles.at(1), bundle + "/data");
             QCOMPARE(readFile(folder + "/before.js"), QByteArray("b"));
             QCOMPARE(readFile(folder + "/after.css"), QByteArray("a"));
-            QVERIFY(temporaryLeftovers(folder).isEmpty());
+            QVERIFY(temporariesIn(folder).isEmpty());
         }
         // The bundle's own entry is left as it is; the copy has none, and no private byte.
-        QCOMPARE(namesIn(bundle), (before + QStringList{"image.png", "image@2x.png", "info.xml"}));
-        QCOMPARE(namesIn(base + "/copy.qvwdgt"),
+        QCOMPARE(entriesOf(bundle), (before + QStringList{"image.png", "image@2x.png", "info.xml"}));
+        QCOMPARE(entriesOf(base + "/copy.qvwdgt"),
                  (QStringList{"after.css", "before.js", "image.png", "image@2x.png", "info.xml"}));
         QCOMPARE(readFile(base + "/private/id_rsa"), QByteArray("PRIVATE KEY"));
     }
@@ -768,7 +758,7 @@ private slots:
         const QHash<QString, QByteArray> before = {{"info.xml", readFile(bundle + "/info.xml")},
                                                    {"image.png", readFile(bundle + "/image.png")},
                                                    {"notes.txt", readFile(bundle + "/notes.txt")}};
-        const QStringList entries = namesIn(bundle);
+        const QStringList entries = entriesOf(bundle);
 
         m_user.messageAnswers = {answer};
         SaveRequest r = request(change == "elsewhere" ? base + "/copy.qvwdgt" : bundle);
@@ -793,7 +783,7 @@ private slots:
             QCOMPARE(*result.infoXmlStamp, FileEntry::stampOf(r.folder + "/info.xml"));
         } else {
             // Cancel leaves every file of the folder as it was.
-            QCOMPARE(namesIn(bundle), entries);
+            QCOMPARE(entriesOf(bundle), entries);
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 QCOMPARE(readFile(bundle + "/" + it.key()), it.value());
             QVERIFY(!result.infoXmlStamp);

@@ -28,11 +28,6 @@ QByteArray png(const QImage &image)
     return bytes;
 }
 
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 // What a save on a full disk, in a process of its own, tells the test.
 struct FullDiskReport
 {
@@ -161,7 +156,7 @@ private slots:
             }
         }
         QVERIFY2(told.contains(reason), qPrintable(told));
-        QCOMPARE(namesIn(folder), report.entries);
+        QCOMPARE(entriesOf(folder), report.entries);
     }
 
     // A save killed between the two steps of replacing an extra folder: the folder is back when the
@@ -199,7 +194,7 @@ private slots:
         QCOMPARE(readFile(folder + "/lib/a.js"), QByteArray("first"));
         reopened->setWindowModified(true);
         QVERIFY(reopened->Save(reopened->pFolderDir().filePath(), QString()));
-        QVERIFY2(namesIn(folder).filter(QStringLiteral(".gizmora-")).isEmpty(), qPrintable(namesIn(folder).join(", ")));
+        QVERIFY2(temporariesIn(folder).isEmpty(), qPrintable(temporariesIn(folder).join(", ")));
         QCOMPARE(readFile(folder + "/lib/a.js"), QByteArray("first"));
     }
 
@@ -246,7 +241,7 @@ private slots:
         QCOMPARE(m_user.messages.size(), 1);
         QCOMPARE(m_user.messages.first().message, "\"config.json\" was not copied into the widget bundle.");
         QVERIFY(window->isWindowModified());
-        QCOMPARE(namesIn(copy), (QStringList{"app.js", "info.xml"}));
+        QCOMPARE(entriesOf(copy), (QStringList{"app.js", "info.xml"}));
         QCOMPARE(readFile(copy + "/app.js"), QByteArray("app"));
         QCOMPARE(window->pFolderDir().absoluteFilePath(), folder);
     }
@@ -275,7 +270,7 @@ private slots:
         m_user.fileAnswers << second;
         QVERIFY(reopened->Save(QString(), QString()));
         QCOMPARE(readFile(second + "/.htaccess"), QByteArray("Deny from all\n"));
-        QCOMPARE(namesIn(second), (QStringList{".htaccess", "index.php", "info.xml"}));
+        QCOMPARE(entriesOf(second), (QStringList{".htaccess", "index.php", "info.xml"}));
     }
 
     void removedFromTheList_data()
@@ -441,7 +436,7 @@ static int saveOnAFullDisk(const QString &base, const QString &file, double part
     FullDiskReport report;
     for (const QString &name : QStringList{"info.xml", "image@2x.png", "image.png", "script.js"})
         report.earlier.insert(name, readFile(folder + "/" + name));
-    report.entries = namesIn(folder);
+    report.entries = entriesOf(folder);
 
     // Every file changes; the row refers to the bundle's copy since the save, so the designer
     // picks the new script again.
