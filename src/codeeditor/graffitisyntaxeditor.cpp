@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -51,8 +52,24 @@ class GraffitiSyntaxEditorView : public QsciScintilla
 public:
     explicit GraffitiSyntaxEditorView(GraffitiSyntaxEditor *owner) : QsciScintilla(owner), m_owner(owner) {}
     std::function<void()> beginEdit, endEdit;
+    // Escape for the owner: true when it used the key (closing its find bar).
+    std::function<bool()> escape;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !isListActive() && !isCallTipActive()
+            && !SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) <= 1) {
+            if (escape && escape()) {
+                e->accept();
+                return;
+            }
+            // Nothing of the editor's own to cancel: the window around it answers Escape.
+            e->ignore();
+            return;
+        }
+        QsciScintilla::keyPressEvent(e);
+    }
     bool event(QEvent *e) override
     {
         Scope scope(this);
@@ -272,10 +289,29 @@ GraffitiSyntaxEditor::GraffitiSyntaxEditor(QWidget *parent)
     }
     sci->SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY,
                        static_cast<unsigned long>('D' | (QsciScintillaBase::SCMOD_CTRL << 16)));
+    // Redo answers Ctrl+Shift+Z as well as Ctrl+Y, as Linux editors do.
+    const int ctrlShiftZ = (Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined();
+    for (QsciCommand *command : sci->standardCommands()->commands()) {
+        if (command->command() == QsciCommand::Redo)
+            continue;
+        if (command->key() == ctrlShiftZ)
+            command->setKey(0);
+        if (command->alternateKey() == ctrlShiftZ)
+            command->setAlternateKey(0);
+    }
+    if (QsciCommand *redo = sci->standardCommands()->find(QsciCommand::Redo))
+        if (redo->key() != ctrlShiftZ)
+            redo->setAlternateKey(ctrlShiftZ);
     d->applyLexer();
 
     d->bar = new SyntaxEditorFindBar(sci, this);
     d->bar->setEditScope([this](const std::function<void()> &change) { d->edit(change); });
+    d->sci->escape = [this] {
+        if (!d->bar->isVisible())
+            return false;
+        d->bar->closeBar();
+        return true;
+    };
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -343,6 +379,7 @@ GraffitiSyntaxEditor::~GraffitiSyntaxEditor()
     // The view's events report to d: it goes first.
     d->sci->beginEdit = nullptr;
     d->sci->endEdit = nullptr;
+    d->sci->escape = nullptr;
     delete d->bar;
     delete d->sci;
     delete d;

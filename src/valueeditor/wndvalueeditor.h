@@ -105,13 +105,16 @@ public:
     QString pageValueText() const;
 
     void setVisible(bool visible) override;
-    // Escape: a value editor has no cancel button, so the key does nothing; in particular it never
-    // hides the window past the close guard, as QDialog's own reject() would.
+    // Escape: closes the window through its close guard, which asks while there are unsaved
+    // changes; QDialog's own reject() would hide it without asking.
     void reject() override;
 
     // ---- Variables and quick controls (the main window calls these) ----
     // Appends the name to the variables list, on every page.
     void AddVariable(const QString &name);
+    // Makes the variables list these names, in this order (a name that stays keeps its selection);
+    // the opener calls it whenever its controls change.
+    void setVariables(const QStringList &names);
     // Puts the placeholder of the name over the selection of the HTML or CSS editor and ends the wait.
     void SetSelectionOfEditorWithVariable(const QString &name);
     // True from a "Create Quick Control" request until a new control's placeholder has been placed.
@@ -119,6 +122,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Return presses OK only from outside the lists and code editors, which keep it.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
     // Handlers of the controls' events; the control that raised the event comes first.

@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QString>("closer");
         QTest::addColumn<bool>("edited");
         QTest::addColumn<int>("answer"); // index into {"Save", "Cancel", "Don't Save"}
-        for (const char *closer : {"close box", "File Close", "quit"}) {
+        for (const char *closer : {"close box", "File Close", "quit", "Escape"}) {
             QTest::addRow("%s, unchanged", closer) << QString(closer) << false << -1;
             QTest::addRow("%s, Save", closer) << QString(closer) << true << 0;
             QTest::addRow("%s, Cancel", closer) << QString(closer) << true << 1;
@@ -74,6 +74,8 @@ private slots:
         } else if (closer == "File Close") {
             // Handled whether or not the window closed.
             QVERIFY(MenuRouter::dispatch("FileClose", w->TXTStringValue()));
+        } else if (closer == "Escape") {
+            QTest::keyClick(w->TXTStringValue(), Qt::Key_Escape);
         } else {
             QApplication::closeAllWindows();
         }
