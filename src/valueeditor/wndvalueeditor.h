@@ -96,6 +96,7 @@ public:
     bool isEditing(const QWidget *parent, const std::shared_ptr<cWidgetControl> &control,
                    const std::shared_ptr<cControlProperty> &property) const override;
     QWidget *editorWindow() override { return this; }
+    std::optional<QString> valueBeforeSave() const override { return m_valueBeforeSave; }
     // True when the editor was opened from that window (which is still open).
     bool CalledMyWindow(const QWidget *window) const override;
     // Stores the page's text form into the property and sends "ValueSet"; true only when the
@@ -228,6 +229,8 @@ private:
     std::shared_ptr<FontPanelStyle> m_loadedFont;
     // Opening order among all editors, for closing children the last opened first.
     quint64 m_openedSequence = 0;
+    // Set only while "ValueSet" is being sent.
+    std::optional<QString> m_valueBeforeSave;
 
     // The window's own settings.
     void Layout();

@@ -155,6 +155,33 @@ void WNDValueEditor::AddVariable(const QString &name)
     m_LSTVariables->addTopLevelItem(row);
 }
 
+void WNDValueEditor::setVariables(const QStringList &names)
+{
+    QTreeWidget *list = m_LSTVariables;
+    QStringList listed;
+    listed.reserve(list->topLevelItemCount());
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        listed.append(list->topLevelItem(row)->text(0));
+    if (listed == names)
+        return;
+    const QTreeWidgetItem *current = list->currentItem();
+    const QString selected = current && current->isSelected() ? current->text(0) : QString();
+    list->clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(names.size());
+    for (const QString &name : names)
+        rows.append(new QTreeWidgetItem(QStringList{name}));
+    list->addTopLevelItems(rows);
+    if (selected.isEmpty())
+        return;
+    for (QTreeWidgetItem *row : std::as_const(rows)) {
+        if (row->text(0) == selected) {
+            list->setCurrentItem(row);
+            break;
+        }
+    }
+}
+
 void WNDValueEditor::SetSelectionOfEditorWithVariable(const QString &name)
 {
     // The editor's own Change marks the window changed.

@@ -105,12 +105,7 @@ void WNDValueEditor::ShowMe(mCallBack *caller, QWidget *parent, const std::share
         return;
     }
 
-    LSTVariables()->clear();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(variables.size());
-    for (const QString &name : variables)
-        rows.append(new QTreeWidgetItem(QStringList{name}));
-    LSTVariables()->addTopLevelItems(rows);
+    setVariables(variables);
 
     WindowRegistry::bringToFront(this);
     // Loading raised the pages' change handlers; what was loaded is not an edit.
@@ -315,12 +310,15 @@ bool WNDValueEditor::DoSave()
     entries.insert(QStringLiteral("Control"), QVariant::fromValue(myControl));
     entries.insert(QStringLiteral("Property"), QVariant::fromValue(mycProp));
     bool taken = false;
+    m_valueBeforeSave = previous;
     try {
         taken = mcaller.SendMessage(QStringLiteral("ValueSet"), QVariant::fromValue(entries));
     } catch (...) {
+        m_valueBeforeSave.reset();
         mycProp->value = previous;
         throw;
     }
+    m_valueBeforeSave.reset();
     if (taken) {
         setWindowModified(false);
         return true;
