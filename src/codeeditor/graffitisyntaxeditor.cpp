@@ -27,6 +27,9 @@ namespace {
 
 QString withLineFeeds(QString text)
 {
+    // Most texts hold no CR: they are passed on without a copy.
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -211,13 +214,26 @@ struct GraffitiSyntaxEditor::Private
             checkSelection();
     }
 
-    long characterCount() const
+    // Character positions are counted through a line index, not by walking the text. Building it
+    // costs more than loading the text, so it is built when a position is first asked for.
+    bool characterIndex = false;
+    void needCharacterIndex()
     {
+        if (characterIndex)
+            return;
+        characterIndex = true;
+        sci->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                           static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+    }
+    long characterCount()
+    {
+        needCharacterIndex();
         return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL,
                                   sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     }
-    long characters(long bytePosition) const
+    long characters(long bytePosition)
     {
+        needCharacterIndex();
         return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, bytePosition);
     }
 
@@ -239,6 +255,12 @@ struct GraffitiSyntaxEditor::Private
         }
         sci->setLexer(lexer);
         delete old;
+        // A loaded text keeps the old lexer's styles until it is styled again: from the top, as
+        // far as it is shown, when it is painted.
+        if (sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0) {
+            sci->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
+            sci->viewport()->update();
+        }
         applyLook();
     }
     void applyLook()
@@ -249,7 +271,8 @@ struct GraffitiSyntaxEditor::Private
         sci->setMarginWidth(0, QStringLiteral("000000"));
         sci->setFolding(foldWidgets ? QsciScintilla::BoxedTreeFoldStyle : QsciScintilla::NoFoldStyle, 2);
         sci->setBraceMatching(autoMatching ? QsciScintilla::SloppyBraceMatch : QsciScintilla::NoBraceMatch);
-        sci->recolor();
+        // Colours and fonts belong to the style numbers, not to the styled text: nothing is styled
+        // again here. QScintilla styles what it shows as it paints it.
     }
 };
 
@@ -265,9 +288,6 @@ GraffitiSyntaxEditor::GraffitiSyntaxEditor(QWidget *parent)
     sci->setUtf8(true);
     sci->setEolMode(QsciScintilla::EolUnix);
     sci->SendScintilla(QsciScintillaBase::SCI_SETPASTECONVERTENDINGS, 1UL);
-    // Character positions are counted through the line index, not by walking the text.
-    sci->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
-                       static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
     sci->setMarginLineNumbers(0, true);
     sci->setMarginWidth(1, 0);
     sci->setTabWidth(4);
@@ -444,6 +464,8 @@ void GraffitiSyntaxEditor::setMode(int mode)
 int GraffitiSyntaxEditor::Theme() const { return d->theme; }
 void GraffitiSyntaxEditor::setTheme(int theme)
 {
+    if (theme == d->theme)
+        return;
     d->theme = theme;
     d->applyLook();
 }
@@ -458,6 +480,8 @@ void GraffitiSyntaxEditor::setWordWrap(bool on)
 int GraffitiSyntaxEditor::FontSize() const { return d->fontSize; }
 void GraffitiSyntaxEditor::setFontSize(int points)
 {
+    if (std::max(1, points) == d->fontSize)
+        return;
     d->fontSize = std::max(1, points);
     d->applyLook();
 }

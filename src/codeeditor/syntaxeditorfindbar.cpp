@@ -220,6 +220,16 @@ long bytesAt(QsciScintilla *sci, long units)
 
 } // namespace
 
+void SyntaxEditorFindBar::needCharacterIndex()
+{
+    // Positions are converted through the editor's line index, built once on the first search.
+    if (m_characterIndex)
+        return;
+    m_characterIndex = true;
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                            static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+}
+
 bool SyntaxEditorFindBar::find(bool forward)
 {
     // QString compares letter case for every script; Scintilla's own search folds ASCII only.
@@ -228,6 +238,7 @@ bool SyntaxEditorFindBar::find(bool forward)
         userInteraction().beep();
         return false;
     }
+    needCharacterIndex();
     QsciScintilla *sci = m_editor;
     const QString text = sci->text();
     const qsizetype selStart = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
@@ -296,6 +307,7 @@ int SyntaxEditorFindBar::replaceAll()
         userInteraction().beep();
         return 0;
     }
+    needCharacterIndex();
     QsciScintilla *sci = m_editor;
     // Every match of the text as it stands, so a replacement holding the search text is not
     // searched again; replaced from the last, so the earlier positions stay valid.

@@ -52,6 +52,7 @@ private:
     bool selectionMatches() const;
     void edit(const std::function<void()> &change);
     void goToTypedLine();
+    void needCharacterIndex();
 
     QsciScintilla *m_editor;
     std::function<void(const std::function<void()> &)> m_scope;
@@ -61,4 +62,5 @@ private:
     QLineEdit *m_find;
     QLineEdit *m_replace;
     QLineEdit *m_line;
+    bool m_characterIndex = false;
 };

@@ -218,6 +218,8 @@ private:
     void loadFileList(const QString &value);
     void loadFontNames(const QString &selected);
     void placeVariablesBeside(QWidget *editor);
+    // Widens the control list's name column to the longest name its rows show.
+    void fitControlNameColumn();
     QString fontStyleValue() const;
     // The editors opened from this editor's control list, the last opened first.
     QList<WNDValueEditor *> editorsOpenedHere() const;
@@ -246,6 +248,7 @@ private:
     void placeContent(const QSize &windowSize);
     // The code pages' shared steps: focus for the shown page's editor once loaded; an edit.
     void focusLoadedEditor(GraffitiSyntaxEditor *editor);
+    void chooseTheme(GraffitiSyntaxEditor *editor);
     void codeChanged();
     int menuBarHeight() const;
     void centreOnParentScreen();

@@ -54,20 +54,18 @@ GraffitiSyntaxEditor *WNDValueEditor::variableEditor() const
     return nullptr;
 }
 
-namespace {
-
-// The editor's theme is chosen once, as the window makes it; a later change of appearance leaves it.
-void chooseTheme(const QWidget &window, GraffitiSyntaxEditor *editor)
+// The editor's theme is chosen once, as the window opens; a later change of appearance leaves it.
+// Opening a value chooses it before the text arrives, so that the text is styled in its final
+// colours only; the editor's Open then finds it chosen.
+void WNDValueEditor::chooseTheme(GraffitiSyntaxEditor *editor)
 {
-    if (!Platform::isDarkMode(window))
+    if (!Platform::isDarkMode(*this))
         editor->setTheme(GraffitiSyntaxEditor::kThemeLight);
 }
 
-} // namespace
-
-void WNDValueEditor::gseScriptCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(*this, sender); }
-void WNDValueEditor::gseHTMLCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(*this, sender); }
-void WNDValueEditor::gseCSSCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(*this, sender); }
+void WNDValueEditor::gseScriptCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(sender); }
+void WNDValueEditor::gseHTMLCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(sender); }
+void WNDValueEditor::gseCSSCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(sender); }
 
 void WNDValueEditor::gseScriptCode_ControlLoaded(GraffitiSyntaxEditor *sender) { focusLoadedEditor(sender); }
 void WNDValueEditor::gseHTMLCode_ControlLoaded(GraffitiSyntaxEditor *sender) { focusLoadedEditor(sender); }

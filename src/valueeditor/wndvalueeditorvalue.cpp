@@ -95,6 +95,10 @@ void WNDValueEditor::ShowMe(mCallBack *caller, QWidget *parent, const std::share
         pageNumber = ePropertyType::Text;
     PagePanel1()->setCurrentIndex(pageNumber);
 
+    // Before any text reaches them: a theme chosen later would style a loaded value again.
+    for (GraffitiSyntaxEditor *editor : {gseScriptCode(), gseHTMLCode(), gseCSSCode()})
+        chooseTheme(editor);
+
     // The size field has no handler of its own, but a size edit is an edit like any other.
     connect(txtFontSize(), &QLineEdit::textChanged, this, &WNDValueEditor::markChanged, Qt::UniqueConnection);
 
@@ -138,6 +142,7 @@ bool WNDValueEditor::loadPage(int pageNumber, const QString &value)
             return false;
         }
         setHeight(kCodeHeight);
+        fitControlNameColumn();
         return true;
     case ePropertyType::Script:
         loadCodeText(gseScriptCode(), value);

@@ -113,6 +113,8 @@ private slots:
     void findBarKeepsItsKeysFromTheDefaultButton_data();
     void findBarKeepsItsKeysFromTheDefaultButton();
     void escapeInTheCodeGoesToTheWindowUnlessTheBarIsOpen();
+    void textIsStyledWhereShownInItsFinalColours_data();
+    void textIsStyledWhereShownInItsFinalColours();
 };
 
 void TestGraffitiSyntaxEditor::modesCarryLexerAndSettings_data()
@@ -945,6 +947,66 @@ void TestGraffitiSyntaxEditor::escapeInTheCodeGoesToTheWindowUnlessTheBarIsOpen(
     QTest::keyClick(editor->editor(), Qt::Key_Escape);
     QCOMPARE(rejected.count(), 1);
     QCOMPARE(editor->Content(), QStringLiteral("text"));
+}
+
+void TestGraffitiSyntaxEditor::textIsStyledWhereShownInItsFinalColours_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<int>("loadedUnder"); // the mode the text was loaded and styled in first; 0 none
+    QTest::newRow("html") << GraffitiSyntaxEditor::kModeHTML
+                          << "<div class=\"card\"><!-- note -->\n  <a href=\"#x\">link &amp; more</a>\n"
+                             "  <script>var n = 3; if (n > 2) { go(\"x\"); }</script>\n</div>\n" << 0;
+    QTest::newRow("css") << GraffitiSyntaxEditor::kModeCSS
+                         << "/* part */\n.card > h2:hover, #id .title {\n  color: #1a2b3c;\n  margin: 0 auto;\n}\n" << 0;
+    QTest::newRow("css loaded as html") << GraffitiSyntaxEditor::kModeCSS
+                                        << "/* part */\n.card > h2:hover { color: #1a2b3c; }\n"
+                                        << GraffitiSyntaxEditor::kModeHTML;
+    QTest::newRow("script") << GraffitiSyntaxEditor::kModeScript
+                            << "' note\nSub Go(value As Integer)\n  If value > &hFF Then\n    Dim s As String = \"a\"\n"
+                               "  End If\nEnd Sub\n" << 0;
+    QTest::newRow("script loaded as css") << GraffitiSyntaxEditor::kModeScript
+                                          << "' note\nSub Go()\n  Dim s As String = \"a\"\nEnd Sub\n"
+                                          << GraffitiSyntaxEditor::kModeCSS;
+}
+
+// A loaded text is styled only as far as it is shown, also when the theme changes after loading,
+// and what is shown has the colours that styling the whole text gives.
+void TestGraffitiSyntaxEditor::textIsStyledWhereShownInItsFinalColours()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, block);
+    QFETCH(int, loadedUnder);
+    Shown shown;
+    GraffitiSyntaxEditor *editor = shown.editor;
+    QsciScintilla *sci = editor->editor();
+    if (loadedUnder) {
+        // A mode changed under a text styled in another one styles it anew, as it is shown.
+        editor->setMode(loadedUnder);
+        editor->setContent(block.repeated(2000));
+        styleAll(sci);
+        editor->setMode(mode);
+    } else {
+        editor->setMode(mode);
+        editor->setContent(block.repeated(2000));
+    }
+    const long length = send(sci, QsciScintillaBase::SCI_GETLENGTH);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_GETENDSTYLED), 0L);
+    editor->setTheme(GraffitiSyntaxEditor::kThemeLight);
+    editor->setFontSize(13);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_GETENDSTYLED), 0L);
+
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    const QImage shownFirst = sci->viewport()->grab().toImage();
+    const long styled = send(sci, QsciScintillaBase::SCI_GETENDSTYLED);
+    QVERIFY2(styled > 0 && styled < length / 10, qPrintable(QString::number(styled)));
+
+    styleAll(sci);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_GETENDSTYLED), length);
+    const QImage styledWhole = sci->viewport()->grab().toImage();
+    QCOMPARE(shownFirst, styledWhole);
+    // The light theme's paper: the theme is in force.
+    QVERIFY(QColor(shownFirst.pixel(shownFirst.width() - 2, shownFirst.height() - 2)).lightness() > 200);
 }
 
 QTEST_MAIN(TestGraffitiSyntaxEditor)
