@@ -1,6 +1,7 @@
 #include "wndmainfixture.h"
 
 #include "catalogue/pluginproperties.h"
+#include "lists/listfixture.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
 #include "lists/popcontrollist.h"
@@ -51,18 +52,6 @@ class TestWNDMainValueEditors : public QObject
         auto control = mWidgetControlHelper::CreateControl(type);
         control->SetPropertyValue(QStringLiteral("optionName"), optionName);
         return control;
-    }
-
-    // The "Edit..." button of a row of the list.
-    static void pressEdit(MegaListbox *list, int row) { emit list->ListButtonAction(list->Buts.first(), row); }
-
-    static int propertyRow(cLSTControlEditor *list, int controlRow, const QString &name)
-    {
-        list->setExpanded(controlRow, true);
-        for (int r = controlRow + 1; r < list->ListCount() && list->RowDepth(r) > list->RowDepth(controlRow); ++r)
-            if (list->propertyAt(r) && list->propertyAt(r)->internalName == name)
-                return r;
-        return -1;
     }
 
     // Types the text over a cell of the list, as the designer does, and commits it with Return.
@@ -125,7 +114,7 @@ private slots:
         controls->setExpanded(2, false);
 
         // Renamed in its cell: the list shows the name the control list accepted.
-        const int optionRow = propertyRow(controls, 0, QStringLiteral("optionName"));
+        const int optionRow = openedPropertyRow(controls, 0, QStringLiteral("optionName"));
         QVERIFY(optionRow > 0);
         QVERIFY(typeIntoCell(controls, optionRow, 1, QStringLiteral("heading")));
         QCOMPARE(controls->controlAt(0)->GetPropertyByInternalName(QStringLiteral("optionName"))->value,
@@ -192,7 +181,7 @@ private slots:
             window->LSTPluginProps()->setCellCheck(0, 1, true);
             pressEdit(window->LSTPluginProps(), 0);
         } else {
-            const int row = propertyRow(controls, 0, QStringLiteral("helpText"));
+            const int row = openedPropertyRow(controls, 0, QStringLiteral("helpText"));
             QVERIFY(row > 0);
             pressEdit(controls, row);
         }

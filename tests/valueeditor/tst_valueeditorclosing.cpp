@@ -13,17 +13,6 @@ class tst_ValueEditorClosing : public QObject
 {
     Q_OBJECT
 
-    static void pressEdit(cLSTControlEditor *list, int row) { emit list->ListButtonAction(list->Buts.first(), row); }
-
-    static int propertyRow(cLSTControlEditor *list, int controlRow, const QString &name)
-    {
-        list->setExpanded(controlRow, true);
-        for (int r = controlRow + 1; r < list->ListCount() && list->RowDepth(r) > list->RowDepth(controlRow); ++r)
-            if (list->propertyAt(r) && list->propertyAt(r)->internalName == name)
-                return r;
-        return -1;
-    }
-
     static QList<WNDValueEditor *> openEditors()
     {
         QList<WNDValueEditor *> list;
@@ -175,7 +164,7 @@ private slots:
         host.show();
         host.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
         host.window.setWindowModified(false);
-        const int row = propertyRow(host.list, 0, "helpText");
+        const int row = openedPropertyRow(host.list, 0, "helpText");
         pressEdit(host.list, row);
         QCOMPARE(openEditors().size(), 1);
         WNDValueEditor *w = openEditors().first();
@@ -224,11 +213,11 @@ private slots:
                     return e;
             return nullptr;
         };
-        pressEdit(list, propertyRow(list, 0, "displayName"));
+        pressEdit(list, openedPropertyRow(list, 0, "displayName"));
         QPointer<WNDValueEditor> label = opened();
         QVERIFY(label);
         label->TXTStringValue()->setText("label typed");
-        pressEdit(list, propertyRow(list, 0, "helpText"));
+        pressEdit(list, openedPropertyRow(list, 0, "helpText"));
         QPointer<WNDValueEditor> help = opened();
         QVERIFY(help && help != label);
         help->TXTStringValue()->setText("typed");
