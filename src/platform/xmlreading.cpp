@@ -347,7 +347,7 @@ void LimitedXmlReader::addData(const QString &text)
         m_input = Input::Text;
         m_decoder.emplace(QStringDecoder::Utf8); // for bytes that may follow
     }
-    addText(text);
+    pass(m_heldText, text);
 }
 
 void LimitedXmlReader::addData(const QByteArray &bytes)
@@ -355,9 +355,9 @@ void LimitedXmlReader::addData(const QByteArray &bytes)
     if (!withinSize(bytes.size()))
         return;
     if (m_input == Input::Text) {
-        addText(m_decoder->decode(bytes));
+        pass(m_heldText, QString(m_decoder->decode(bytes)));
     } else if (m_input == Input::Bytes) {
-        addBytes(bytes);
+        pass(m_heldBytes, bytes);
     } else {
         // Qt chooses the encoding from the first four bytes; so does the scan.
         m_heldBytes += bytes;
@@ -369,10 +369,10 @@ void LimitedXmlReader::addData(const QByteArray &bytes)
             // UTF-16 and UTF-32: the scan reads characters, so Qt gets them as text.
             m_input = Input::Text;
             m_decoder.emplace(*encoding);
-            addText(m_decoder->decode(first));
+            pass(m_heldText, QString(m_decoder->decode(first)));
         } else {
             m_input = Input::Bytes;
-            addBytes(first);
+            pass(m_heldBytes, first);
         }
     }
     if (m_decoder && m_decoder->hasError() && !hasStopped())
@@ -386,27 +386,13 @@ bool LimitedXmlReader::hasStopped() const
            || (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError);
 }
 
-void LimitedXmlReader::addText(QString text)
-{
-    if (hasStopped())
-        return;
-    const qint64 start = m_scan.position();
-    m_scan.scan(text);
-    release(m_heldText, text, start);
-}
-
-void LimitedXmlReader::addBytes(const QByteArray &bytes)
-{
-    if (hasStopped())
-        return;
-    const qint64 start = m_scan.position();
-    m_scan.scan(bytes);
-    release(m_heldBytes, bytes, start);
-}
-
 template <typename Buffer>
-void LimitedXmlReader::release(Buffer &held, const Buffer &piece, qint64 pieceStart)
+void LimitedXmlReader::pass(Buffer &held, const Buffer &piece)
 {
+    if (hasStopped())
+        return;
+    const qint64 pieceStart = m_scan.position();
+    m_scan.scan(piece);
     const bool refused = !m_scan.refusal.isEmpty();
     const qint64 cut = refused || m_scan.isInsideTag() ? m_scan.markupStart() : m_scan.position();
     if (cut < pieceStart) {

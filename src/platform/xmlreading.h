@@ -93,11 +93,10 @@ private:
         qint64 m_markupStart = 0;
     };
 
-    void addText(QString text);
-    void addBytes(const QByteArray &bytes);
-    // Passes what lies before any open tag to Qt and keeps the rest until its tag is whole.
+    // Scans the piece, passes what lies before any open tag to Qt and holds the rest until its
+    // tag is whole (or drops it, refused).
     template <typename Buffer>
-    void release(Buffer &held, const Buffer &piece, qint64 pieceStart);
+    void pass(Buffer &held, const Buffer &piece);
     bool withinSize(qsizetype size);
     bool hasStopped() const;
 
