@@ -165,17 +165,50 @@ void LimitedXmlReader::MarkupScan::scanUnits(const Unit *units, qsizetype size)
 {
     const Unit *const end = units + size;
     for (const Unit *unit = units; unit != end && refusal.isEmpty();) {
-        if (m_state == State::Text) {
-            // Text is most of any document: straight to the next markup.
-            const Unit *next = std::find(unit, end, Unit('<'));
-            m_position += next - unit;
-            unit = next;
-            if (unit == end)
-                break;
+        const Unit *next = skipPlain(unit, end);
+        m_position += next - unit;
+        if (m_state == State::StartTag || m_state == State::StartTagQuoted) {
+            m_tagSize += next - unit;
+            if (m_tagSize > kMaxXmlStartTagSize) {
+                refuseLongTag();
+                return;
+            }
         }
+        unit = next;
+        if (unit == end)
+            break;
         step(char16_t(*unit));
         ++unit;
         ++m_position;
+    }
+}
+
+// Past the units that change nothing in the present state: most of any text.
+template <typename Unit>
+const Unit *LimitedXmlReader::MarkupScan::skipPlain(const Unit *from, const Unit *end) const
+{
+    const Unit quote = Unit(m_quote);
+    switch (m_state) {
+    case State::Text:
+        return std::find(from, end, Unit('<'));
+    case State::StartTag:
+        return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '=' || c == '>'; });
+    case State::Declaration:
+        return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '[' || c == '>'; });
+    case State::StartTagQuoted:
+    case State::DeclarationQuoted:
+        return std::find(from, end, quote);
+    case State::EndTag:
+        return std::find(from, end, Unit('>'));
+    // Once the first unit of a closing pair is seen, the very next one decides.
+    case State::Comment:
+        return m_run == 0 ? std::find(from, end, Unit('-')) : from;
+    case State::CData:
+        return m_run == 0 ? std::find(from, end, Unit(']')) : from;
+    case State::Instruction:
+        return m_run == 0 ? std::find(from, end, Unit('?')) : from;
+    default:
+        return from;
     }
 }
 
@@ -198,6 +231,11 @@ bool LimitedXmlReader::MarkupScan::isInsideTag() const
 void LimitedXmlReader::MarkupScan::refuse(QString reason)
 {
     refusal = std::move(reason);
+}
+
+void LimitedXmlReader::MarkupScan::refuseLongTag()
+{
+    refuse(QStringLiteral("A start tag is longer than %1 KB").arg(kMaxXmlStartTagSize / 1024));
 }
 
 void LimitedXmlReader::MarkupScan::step(char16_t c)
@@ -251,7 +289,7 @@ void LimitedXmlReader::MarkupScan::step(char16_t c)
     case State::StartTag:
     case State::StartTagQuoted:
         if (++m_tagSize > kMaxXmlStartTagSize) {
-            refuse(QStringLiteral("A start tag is longer than %1 KB").arg(kMaxXmlStartTagSize / 1024));
+            refuseLongTag();
             return;
         }
         if (m_state == State::StartTagQuoted) {

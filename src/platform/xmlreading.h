@@ -77,8 +77,11 @@ private:
     private:
         template <typename Unit>
         void scanUnits(const Unit *units, qsizetype size);
+        template <typename Unit>
+        const Unit *skipPlain(const Unit *from, const Unit *end) const;
         void step(char16_t c);
         void refuse(QString reason);
+        void refuseLongTag();
 
         enum class State : quint8 {
             Text, Open, Bang, BangDash, StartTag, StartTagQuoted, EndTag, Instruction, Comment, CData,
