@@ -440,11 +440,22 @@ private slots:
         QTest::newRow("unclosed") << "<widget><info>";
         QTest::newRow("two roots") << "<a/><b/>";
         QTest::newRow("forbidden character") << QString("<widget>") + QChar(1) + "</widget>";
+        QString attributes;
+        for (int i = 0; i < 1001; ++i)
+            attributes += QStringLiteral(" a%1=\"\"").arg(i);
+        // Qt would check each such tag in time quadratic in its attributes.
+        QTest::newRow("1,001 attributes") << "<widget><info" + attributes + "/></widget>";
+        QTest::newRow("declared default attributes") << "<!DOCTYPE widget [<!ATTLIST info a CDATA 'x'>]><widget/>";
     }
     void malformedTextRaises()
     {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::parse(text));
+        try {
+            WidgetInfoXML::parse(text);
+            QFAIL("parsed");
+        } catch (const UnsupportedFormatException &error) {
+            QVERIFY2(error.Message.startsWith("The widget definition is not well-formed XML: "), qPrintable(error.Message));
+        }
     }
 
     void fileReading()
