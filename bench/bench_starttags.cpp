@@ -68,33 +68,32 @@ void perCharacter(benchmark::State &state, const QString &text)
     state.counters["characters"] = double(text.size());
 }
 
+// A bare QXmlStreamReader pass over the text.
+void timeBarePass(benchmark::State &state, const QString &text)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
+    perCharacter(state, text);
+}
+
 // ---- Floors
 
 void BM_Floor_BareReader_TagOfAttributes(benchmark::State &state)
 {
-    const QString &text = tagOfAttributes(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
-    perCharacter(state, text);
+    timeBarePass(state, tagOfAttributes(int(state.range(0))));
 }
 BENCHMARK(BM_Floor_BareReader_TagOfAttributes)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_Floor_BareReader_ElementOfTheSameSize(benchmark::State &state)
 {
-    const QString &text = elementOfTheSameSize(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
-    perCharacter(state, text);
+    timeBarePass(state, elementOfTheSameSize(int(state.range(0))));
 }
 BENCHMARK(BM_Floor_BareReader_ElementOfTheSameSize)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 // Qt alone on default attributes: every element gets every declared one.
 void BM_Floor_BareReader_DefaultAttributes(benchmark::State &state)
 {
-    const QString &text = defaultAttributes(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
-    perCharacter(state, text);
+    timeBarePass(state, defaultAttributes(int(state.range(0))));
 }
 BENCHMARK(BM_Floor_BareReader_DefaultAttributes)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
@@ -160,10 +159,7 @@ BENCHMARK(BM_Paste_TagOfAttributes)->Arg(200000)->Unit(benchmark::kMillisecond);
 void BM_Floor_BareReader_ThousandControls(benchmark::State &state)
 {
     mWidgetControlHelper::LoadControlTypes();
-    const QString text = benchfixtures::thousandNamedControls();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
-    perCharacter(state, text);
+    timeBarePass(state, benchfixtures::thousandNamedControls());
 }
 BENCHMARK(BM_Floor_BareReader_ThousandControls)->Unit(benchmark::kMillisecond);
 
