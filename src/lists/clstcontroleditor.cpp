@@ -667,9 +667,9 @@ void cLSTControlEditor::tellPasteOutcome()
         lines << QStringLiteral("Can't make unique option name so the control can't be added.");
     else if (outcome.unnamed > 1)
         lines << QStringLiteral("Can't make unique option names for %1 controls, so they can't be added.").arg(outcome.unnamed);
-    if (outcome.renamed == 1)
-        lines << QStringLiteral("One pasted control got a new option name, as its name was already in use.");
-    else if (outcome.renamed > 1)
+    // One control pasted beside itself is numbered without a word, as Duplicate does; a paste that
+    // renames several says so, since their names in the code that uses them no longer match.
+    if (outcome.renamed > 1)
         lines << QStringLiteral("%1 pasted controls got new option names, as their names were already in use.")
                      .arg(outcome.renamed);
     if (lines.isEmpty())

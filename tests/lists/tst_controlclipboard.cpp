@@ -64,15 +64,14 @@ private slots:
 
         const QString other = "<option>\n\t\t<controlType>4</controlType>\n\t\t<optionName>box</optionName>\n\t</option>";
         const QString unreadable = "The clipboard holds no controls Gizmora can read.";
-        QTest::newRow("copied control, name taken")
-            << kSlider << true << QStringList({"speed", "speed1"}) << 0
-            << "One pasted control got a new option name, as its name was already in use.";
+        QTest::newRow("copied control, name taken") // numbered silently, as Duplicate does
+            << kSlider << true << QStringList({"speed", "speed1"}) << 0 << QString();
         QTest::newRow("blank lines before") << "\n\n   " + other + "\n  " << true << QStringList({"speed", "box"}) << 0
                                             << QString();
         QTest::newRow("capitals") << "<OPTION><controlType>4</controlType><optionName>Box</optionName></OPTION>" << true
                                   << QStringList({"speed", "Box"}) << 0 << QString();
         QTest::newRow("several in order") << other + "\n" + kSlider << true << QStringList({"speed", "box", "speed1"})
-                                          << 0 << "One pasted control got a new option name, as its name was already in use.";
+                                          << 0 << QString();
         QTest::newRow("options element") << "<options>" + other + "<windowOption><applyButton>TRUE</applyButton>"
                                                                   "</windowOption></options>"
                                          << true << QStringList({"speed", "box"}) << 1 << QString();
