@@ -3,7 +3,7 @@
 #include "diskwrite.h"
 
 #include "model/filecommands.h"
-#include "model/fileentry.h"
+#include "bundleentry.h"
 #include "model/runtimeexceptionplus.h"
 
 #include <QDir>
@@ -133,10 +133,10 @@ qint64 copyFile(const QString &source, const QString &target)
 
 qint64 copyTree(const QString &source, const QString &target)
 {
-    const FileEntry::Kind kind = FileEntry::kindOf(source);
-    if (kind == FileEntry::Kind::File)
+    const BundleEntry::Kind kind = BundleEntry::kindOf(source);
+    if (kind == BundleEntry::Kind::File)
         return copyFile(source, target);
-    if (kind != FileEntry::Kind::Folder)
+    if (kind != BundleEntry::Kind::Folder)
         return FileCommands::kCodeInvalidName; // a pipe or a device would block or never end
 
     std::error_code error;
@@ -145,8 +145,8 @@ qint64 copyTree(const QString &source, const QString &target)
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        const FileEntry::Kind inner = FileEntry::kindOf(entry.filePath());
-        if (inner != FileEntry::Kind::File && inner != FileEntry::Kind::Folder) {
+        const BundleEntry::Kind inner = BundleEntry::kindOf(entry.filePath());
+        if (inner != BundleEntry::Kind::File && inner != BundleEntry::Kind::Folder) {
             RuntimeExceptionPlus::DebugLog(
                 QStringLiteral("\"%1\" was not copied: it is a link or no plain file").arg(entry.filePath()));
             continue;
@@ -200,7 +200,7 @@ qint64 replaceInTwoSteps(const QString &copy, const QString &target)
         return FileCommands::errorCodeFromErrno(ENAMETOOLONG);
     const QString aside = targetInfo.path() + QLatin1Char('/') + asideName;
     // One left by a save stopped after its new entry was in: the old copy it held is stale.
-    if (FileEntry::exists(aside))
+    if (BundleEntry::exists(aside))
         removeEntry(aside);
     std::error_code error;
     fs::rename(toPath(target), toPath(aside), error);
@@ -221,13 +221,13 @@ qint64 replaceInTwoSteps(const QString &copy, const QString &target)
 // Puts the complete copy in the target's place; on failure the target is as it was.
 qint64 swapIn(const QString &copy, const QString &target)
 {
-    const FileEntry::Kind existing = FileEntry::kindOf(target);
+    const BundleEntry::Kind existing = BundleEntry::kindOf(target);
     std::error_code error;
-    if (existing == FileEntry::Kind::Missing) {
+    if (existing == BundleEntry::Kind::Missing) {
         fs::rename(toPath(copy), toPath(target), error);
         return error ? codeOf(error) : 0;
     }
-    if (existing != FileEntry::Kind::Folder && !FileEntry::isFolder(copy)) {
+    if (existing != BundleEntry::Kind::Folder && !BundleEntry::isFolder(copy)) {
         // One atomic step replaces a file (or a link itself, never what it points at).
         fs::rename(toPath(copy), toPath(target), error);
         return error ? codeOf(error) : 0;
@@ -276,7 +276,7 @@ QString temporaryName(const QString &folder)
         // Without the entry's own name, which could make it too long for the file system.
         const QString candidate = folder + QLatin1Char('/') + kTemporaryPrefix
             + QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!FileEntry::exists(candidate))
+        if (!BundleEntry::exists(candidate))
             return candidate;
     }
 }
@@ -292,7 +292,7 @@ qint64 copyInto(const QString &source, const QString &target, int failWith)
         code = FileCommands::errorCodeFromErrno(failWith);
     if (!code)
         code = swapIn(copy, target);
-    if (code && FileEntry::exists(copy))
+    if (code && BundleEntry::exists(copy))
         removeEntry(copy);
     return code;
 }
@@ -302,7 +302,7 @@ void restoreSetAside(const QString &folder)
     const QDir dir(folder);
     for (const QString &name : temporaryEntries(folder)) {
         const QString own = ownerOf(name);
-        if (own.isEmpty() || FileEntry::exists(dir.filePath(own)))
+        if (own.isEmpty() || BundleEntry::exists(dir.filePath(own)))
             continue;
         std::error_code error;
         fs::rename(toPath(dir.filePath(name)), toPath(dir.filePath(own)), error);
@@ -320,7 +320,7 @@ void removeLeftovers(const QString &folder)
     for (const QString &name : temporaryEntries(folder)) {
         // Never the only copy left of an entry that could not be put back.
         const QString own = ownerOf(name);
-        if (!own.isEmpty() && !FileEntry::exists(dir.filePath(own)))
+        if (!own.isEmpty() && !BundleEntry::exists(dir.filePath(own)))
             continue;
         removeEntry(dir.filePath(name));
     }

@@ -20,6 +20,9 @@ struct Listing
     // Every other entry, files and folders alike, in name order; "info.xml", symbolic links and
     // what isClutter names are left out. Names compare without regard to letter case.
     QList<QFileInfo> extraFiles;
+    // Entries that are named pipes, devices or sockets, in name order: never opened, no picture
+    // and no extra file.
+    QStringList refusedEntries;
 };
 
 // Entries that are no part of the widget: what the system leaves in folders (".DS_Store", names

@@ -41,7 +41,7 @@ bool isOwnFileName(const QString &name)
 // Writes the bytes through QSaveFile: the earlier file stays whole until the new one is on the
 // disk, and a write that a full disk cuts short fails instead of replacing it with a cut file.
 // stamp receives the written file's stamp. Returns 0 or a FileCommands error code.
-qint64 writeThroughSaveFile(const QString &path, const QByteArray &bytes, int injectedErrno, FileEntry::Stamp *stamp)
+qint64 writeThroughSaveFile(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp)
 {
     QSaveFile file(path);
     errno = 0;
@@ -58,16 +58,16 @@ qint64 writeThroughSaveFile(const QString &path, const QByteArray &bytes, int in
     }
     // Renaming the file into place keeps its stamp.
     if (stamp)
-        *stamp = FileEntry::stampOf(file.handle());
+        *stamp = BundleEntry::stampOf(file.handle());
     errno = 0;
     if (!file.commit())
         return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
     return 0;
 }
 
-qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrno, FileEntry::Stamp *stamp = nullptr)
+qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp = nullptr)
 {
-    if (FileEntry::kindOf(path) != FileEntry::Kind::Link)
+    if (BundleEntry::kindOf(path) != BundleEntry::Kind::Link)
         return writeThroughSaveFile(path, bytes, injectedErrno, stamp);
     // QSaveFile writes to what a link points at, which may lie outside the bundle: write beside it
     // and put the file in the link's place.
@@ -112,7 +112,7 @@ QList<Failure> refusals(const SaveRequest &request)
             failures << refused(name, QStringLiteral("Its name is not the name of one file in the bundle folder."));
         } else if (isOwnFileName(name)) {
             failures << refused(name, QStringLiteral("The widget bundle uses this name for its own file."));
-        } else if (FileEntry::isFolder(file.source) && BundleFolder::isInside(request.folder, file.source)) {
+        } else if (BundleEntry::isFolder(file.source) && BundleFolder::isInside(request.folder, file.source)) {
             failures << refused(name, QStringLiteral("The folder holds the widget bundle itself."));
         }
     }
@@ -166,14 +166,14 @@ Failure notCopied(const QString &name, const QString &why)
 void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile, QList<Failure> &failures)
 {
     const QString target = QDir(request.folder).filePath(file.name);
-    const FileEntry::Kind targetKind = FileEntry::kindOf(target);
+    const BundleEntry::Kind targetKind = BundleEntry::kindOf(target);
     // A link in the bundle is no copy: it is replaced, never followed.
-    const bool targetIsCopy = targetKind != FileEntry::Kind::Missing && targetKind != FileEntry::Kind::Link;
+    const bool targetIsCopy = targetKind != BundleEntry::Kind::Missing && targetKind != BundleEntry::Kind::Link;
 
     // Looked at again now: the entry may have changed since it was listed, and a link could bring
     // in a file from anywhere, a pipe would never end.
-    switch (FileEntry::kindOf(file.source)) {
-    case FileEntry::Kind::Missing:
+    switch (BundleEntry::kindOf(file.source)) {
+    case BundleEntry::Kind::Missing:
         if (targetIsCopy) {
             rowFile = target;
             RuntimeExceptionPlus::DebugLog(
@@ -183,15 +183,15 @@ void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile
                                 FileCommands::GetFileSystemError(FileCommands::kCodeFileNotFound)};
         }
         return;
-    case FileEntry::Kind::Link:
+    case BundleEntry::Kind::Link:
         failures << notCopied(file.name, QStringLiteral("It is a symbolic link now, and links are not followed: "
                                                         "it could lead to any file on the disk."));
         return;
-    case FileEntry::Kind::Special:
+    case BundleEntry::Kind::Special:
         failures << notCopied(file.name, QStringLiteral("It is a pipe, a device or a socket now, not a file or a folder."));
         return;
-    case FileEntry::Kind::File:
-    case FileEntry::Kind::Folder:
+    case BundleEntry::Kind::File:
+    case BundleEntry::Kind::Folder:
         break;
     }
 
@@ -224,7 +224,7 @@ bool mayWriteOverInfoXml(const SaveRequest &request, bool intoDocumentFolder)
         return true;
     const QString path = QDir(request.folder).filePath(QStringLiteral("info.xml"));
     // Gone is not changed: nothing is written over.
-    if (!FileEntry::exists(path) || FileEntry::stampOf(path) == *request.infoXmlStamp)
+    if (!BundleEntry::exists(path) || BundleEntry::stampOf(path) == *request.infoXmlStamp)
         return true;
     MessageBoxRequest question;
     question.message = QStringLiteral("The widget \u201c%1\u201d was changed on disk by another program since it "
@@ -253,7 +253,7 @@ QStringList removedEntries(const SaveRequest &request)
         if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")
             || isOwnFileName(name) || BundleFolder::isClutter(name) || namesAnExtraFile(request, name))
             continue;
-        if (FileEntry::exists(QDir(request.folder).filePath(name)))
+        if (BundleEntry::exists(QDir(request.folder).filePath(name)))
             removed << name;
     }
     return removed;
@@ -271,7 +271,7 @@ bool homeTrashStands()
     const QString trash = QDir(data).filePath(QStringLiteral("Trash"));
     if (QDir(data).mkdir(QStringLiteral("Trash")))
         QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return FileEntry::isFolder(trash);
+    return BundleEntry::isFolder(trash);
 #else
     return true;
 #endif
@@ -376,7 +376,7 @@ SaveResult save(const SaveRequest &request)
     BundleCopy::removeLeftovers(request.folder);
 
     const Faults &faults = faultInjection();
-    FileEntry::Stamp written;
+    BundleEntry::Stamp written;
     if (const qint64 code = writeWhole(folder.filePath(QStringLiteral("info.xml")), request.infoXml.toUtf8(),
                                        faults.infoXmlErrno, &written))
         result.failures << infoXmlFailure(code);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/fileentry.h"
+#include "bundleentry.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -37,7 +37,7 @@ struct SaveRequest
     QList<ExtraFile> extraFiles;
     // Saving into documentFolder only. The stamp of the "info.xml" the window last read or wrote
     // there: when the file differs now, another program wrote it, and the save asks first.
-    std::optional<FileEntry::Stamp> infoXmlStamp;
+    std::optional<BundleEntry::Stamp> infoXmlStamp;
     // Saving into documentFolder only: the names of the entries there that the window listed as
     // extra files. Those that no extra file names any more are moved to the trash once every
     // file of the save is written.
@@ -69,7 +69,7 @@ struct SaveResult
     // save into documentFolder that failed, the removed ones still waiting for the trash.
     QStringList listedEntries;
     // The stamp of the "info.xml" written; none when it was not written.
-    std::optional<FileEntry::Stamp> infoXmlStamp;
+    std::optional<BundleEntry::Stamp> infoXmlStamp;
 
     bool complete() const { return outcome == Outcome::Complete; }
 };

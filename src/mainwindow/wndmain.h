@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/fileentry.h"
+#include "bundle/bundleentry.h"
 #include "model/mcallback.h"
 
 #include <QFileInfo>
@@ -292,7 +292,7 @@ private:
     QFileInfo mpFolderDir;
     // The bundle folder as this window last read or wrote it: its "info.xml", to tell another
     // program's save, and the entries listed as extra files, to tell those taken off the list.
-    std::optional<FileEntry::Stamp> m_infoXmlStamp;
+    std::optional<BundleEntry::Stamp> m_infoXmlStamp;
     QStringList m_bundleEntries;
 };
 

@@ -8,6 +8,7 @@
 #include "textarea.h"
 
 #include "bundle/bundlecopy.h"
+#include "bundle/bundleentry.h"
 #include "bundle/bundlefolder.h"
 #include "bundle/newwidgetdefaults.h"
 #include "bundle/widgetbundle.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QDomElement>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <optional>
 
 namespace {
@@ -73,7 +73,7 @@ QString WNDMain::AsCode() const
 void WNDMain::LoadXMLFile(const QFileInfo &file)
 {
     // Taken before reading, so that a change made meanwhile is asked about when saving.
-    const FileEntry::Stamp stamp = FileEntry::stampOf(file.absoluteFilePath());
+    const BundleEntry::Stamp stamp = BundleEntry::stampOf(file.absoluteFilePath());
     // Read whole first: a file that cannot be read leaves the window as it was.
     const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
     const QFileInfo folder(file.absolutePath());
@@ -81,6 +81,7 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
     // An extra folder that a stopped save had set aside is listed again.
     BundleCopy::restoreSetAside(folder.absoluteFilePath());
     bool readWhole = true;
+    QStringList refusedEntries;
 
     {
         KeepChangedMark keep(this);
@@ -97,6 +98,7 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         MegaListbox *extraFiles = LSTExtraFiles();
         extraFiles->DeleteAllRows();
         const BundleFolder::Listing listing = BundleFolder::list(folder.filePath());
+        refusedEntries = listing.refusedEntries;
         CVIcon()->setMyIcon(listing.image);
         CVIconRetina()->setMyIcon(listing.image2x);
         m_bundleEntries.clear();
@@ -108,12 +110,29 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         setpFolderDir(folder);
     }
     WindowRegistry::bringToFront(this);
-    // Saving writes only what the list holds, so the designer hears of what it could not read.
+    // Saving writes only what the window holds, so the designer hears, in one message, of what
+    // it could not read.
+    QStringList problems;
     if (!readWhole)
-        userInteraction().message(
-            QStringLiteral("Some controls of this widget could not be read."),
-            QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out."),
-            QStringList(), this);
+        problems << QStringLiteral("Some controls of this widget could not be read.")
+                 << QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out.");
+    if (!refusedEntries.isEmpty()) {
+        const QDir bundle(folder.filePath());
+        const auto kind = [&bundle](const QString &name) { return BundleEntry::specialKindName(bundle.filePath(name)); };
+        if (refusedEntries.size() == 1) {
+            const QString &name = refusedEntries.constFirst();
+            problems << QStringLiteral("“%1” in the widget's folder is %2, not a file, and was not read.").arg(name, kind(name));
+        } else {
+            QStringList entries;
+            for (const QString &name : std::as_const(refusedEntries))
+                entries << QStringLiteral("“%1” (%2)").arg(name, kind(name));
+            problems << QStringLiteral("These entries in the widget's folder are not files and were not read: %1.")
+                            .arg(entries.join(QStringLiteral(", ")));
+        }
+        problems << QStringLiteral("Named pipes, devices and sockets cannot be part of a widget.");
+    }
+    if (!problems.isEmpty())
+        userInteraction().message(problems.takeFirst(), problems.join(QStringLiteral("\n\n")), QStringList(), this);
 }
 
 bool WNDMain::loadMainPluginControls(const QString &optionsBlock)
@@ -183,7 +202,7 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
         dialog.startFolder = initialDirectory;
         if (dialog.startFolder.isEmpty() && !mpFolderDir.filePath().isEmpty()) {
             const QString holder = QFileInfo(QDir::cleanPath(mpFolderDir.absoluteFilePath())).absolutePath();
-            if (FileEntry::isFolder(holder))
+            if (BundleEntry::isFolder(holder))
                 dialog.startFolder = holder;
         }
         if (dialog.startFolder.isEmpty())

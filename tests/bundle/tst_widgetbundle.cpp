@@ -5,7 +5,6 @@
 #include "platform/recordinginteraction.h"
 
 #include "bundlefixtures.h"
-#include "specialentries.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -596,9 +595,9 @@ private slots:
         else if (becomes == "dangling link")
             QVERIFY(QFile::link(base + "/private/gone", data));
         else if (becomes == "pipe")
-            QVERIFY(SpecialEntries::makePipe(data));
+            QVERIFY(makePipe(data));
         else
-            QVERIFY(SpecialEntries::makeSocket(data));
+            QVERIFY(makeSocket(data));
         const QStringList before = entriesOf(bundle);
 
         for (const QString &folder : QStringList{bundle, base + "/copy.qvwdgt"}) {
@@ -745,7 +744,7 @@ private slots:
         const QString base = fresh("ondisk");
         const QString bundle = earlierBundle("ondisk/Gallery.qvwdgt");
         QVERIFY(writeFile(base + "/a.js", "new script"));
-        const FileEntry::Stamp read = FileEntry::stampOf(bundle + "/info.xml");
+        const BundleEntry::Stamp read = BundleEntry::stampOf(bundle + "/info.xml");
         if (change == "same length" || change == "other length") {
             QByteArray theirs = readFile(bundle + "/info.xml");
             theirs[9] = 'E';
@@ -780,7 +779,7 @@ private slots:
         if (written) {
             QCOMPARE(readFile(r.folder + "/info.xml"), r.infoXml.toUtf8());
             QVERIFY(result.infoXmlStamp);
-            QCOMPARE(*result.infoXmlStamp, FileEntry::stampOf(r.folder + "/info.xml"));
+            QCOMPARE(*result.infoXmlStamp, BundleEntry::stampOf(r.folder + "/info.xml"));
         } else {
             // Cancel leaves every file of the folder as it was.
             QCOMPARE(entriesOf(bundle), entries);

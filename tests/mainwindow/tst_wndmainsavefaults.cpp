@@ -1,6 +1,5 @@
 #include "documentfixture.h"
 #include "forkedchild.h"
-#include "specialentries.h"
 
 #include "bundle/bundlecopy.h"
 #include "model/filecommands.h"
@@ -230,9 +229,9 @@ private slots:
         else if (becomes == "link to folder")
             QVERIFY(QFile::link(base + "/private", entry));
         else if (becomes == "pipe")
-            QVERIFY(SpecialEntries::makePipe(entry));
+            QVERIFY(makePipe(entry));
         else
-            QVERIFY(SpecialEntries::makeSocket(entry));
+            QVERIFY(makeSocket(entry));
 
         const QString copy = base + "/Copy.qvwdgt";
         m_user.fileAnswers << copy;

@@ -1,18 +1,18 @@
-#include "model/fileentry.h"
+#include "bundle/bundleentry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "specialentries.h"
+#include "bundlefixtures.h"
 
-using FileEntry::Kind;
+using BundleEntry::Kind;
 
-Q_DECLARE_METATYPE(FileEntry::Kind)
+Q_DECLARE_METATYPE(BundleEntry::Kind)
 
 // What an entry is, judged from the entry itself and never by opening it.
-class TestFileEntry : public QObject
+class TestBundleEntry : public QObject
 {
     Q_OBJECT
 
@@ -32,8 +32,8 @@ private slots:
         QVERIFY(QFile::link(at("file.txt"), at("to-file")));
         QVERIFY(QFile::link(at("folder"), at("to-folder")));
         QVERIFY(QFile::link(at("nowhere"), at("dangling")));
-        QVERIFY(SpecialEntries::makePipe(at("pipe")));
-        QVERIFY(SpecialEntries::makeSocket(at("socket")));
+        QVERIFY(BundleFixtures::makePipe(at("pipe")));
+        QVERIFY(BundleFixtures::makeSocket(at("socket")));
     }
 
     void kinds_data()
@@ -54,16 +54,15 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(Kind, kind);
-        QCOMPARE(FileEntry::kindOf(at(name)), kind);
-        QCOMPARE(FileEntry::exists(at(name)), kind != Kind::Missing);
-        QCOMPARE(FileEntry::isFile(at(name)), kind == Kind::File);
-        QCOMPARE(FileEntry::isFolder(at(name)), kind == Kind::Folder);
+        QCOMPARE(BundleEntry::kindOf(at(name)), kind);
+        QCOMPARE(BundleEntry::exists(at(name)), kind != Kind::Missing);
+        QCOMPARE(BundleEntry::isFolder(at(name)), kind == Kind::Folder);
     }
 
     void devicesAreSpecial()
     {
-        QCOMPARE(FileEntry::kindOf(QStringLiteral("/dev/null")), Kind::Special);
-        QCOMPARE(FileEntry::kindOf(QString()), Kind::Missing);
+        QCOMPARE(BundleEntry::kindOf(QStringLiteral("/dev/null")), Kind::Special);
+        QCOMPARE(BundleEntry::kindOf(QString()), Kind::Missing);
     }
 
     // A rewrite of the same length shows in the time; another length in the size.
@@ -74,22 +73,22 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write("one"), 3);
         file.close();
-        const FileEntry::Stamp first = FileEntry::stampOf(path);
+        const BundleEntry::Stamp first = BundleEntry::stampOf(path);
         QCOMPARE(first.size, 3);
-        QCOMPARE(FileEntry::stampOf(path), first);
+        QCOMPARE(BundleEntry::stampOf(path), first);
 
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QCOMPARE(FileEntry::stampOf(int(file.handle())), first);
+        QCOMPARE(BundleEntry::stampOf(int(file.handle())), first);
         QVERIFY(file.setFileTime(QDateTime::fromMSecsSinceEpoch(first.modifiedNs / 1000000).addSecs(-5),
                                  QFileDevice::FileModificationTime));
         file.close();
-        QVERIFY(FileEntry::stampOf(path) != first);
-        QCOMPARE(FileEntry::stampOf(path).size, 3);
+        QVERIFY(BundleEntry::stampOf(path) != first);
+        QCOMPARE(BundleEntry::stampOf(path).size, 3);
 
-        QCOMPARE(FileEntry::stampOf(at("missing")).size, -1);
-        QCOMPARE(FileEntry::stampOf(at("dangling")).size, qint64(QFile::encodeName(at("nowhere")).size()));
+        QCOMPARE(BundleEntry::stampOf(at("missing")).size, -1);
+        QCOMPARE(BundleEntry::stampOf(at("dangling")).size, qint64(QFile::encodeName(at("nowhere")).size()));
     }
 };
 
-QTEST_MAIN(TestFileEntry)
-#include "tst_fileentry.moc"
+QTEST_MAIN(TestBundleEntry)
+#include "tst_bundleentry.moc"
