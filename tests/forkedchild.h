@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// Runs a piece of the test in a child process, where it may be cut off as a real disk or a real
+// Runs some of a test's work in a child process, where it may be cut off as a real disk or a real
 // kill would cut off the program: under a file size limit (writes beyond it fail with EFBIG, as
 // on a full disk, SIGXFSZ being ignored), or killed with SIGKILL from inside at a chosen point.
 // The child hands its findings back as bytes. It must start no thread (Qt draws pictures on
