@@ -157,6 +157,13 @@ bool isSameEntry(const QString &a, const QString &b)
     return first == second || BundleFolder::isSameFolder(QFileInfo(first), QFileInfo(second));
 }
 
+// Whether the entry lies in the window's own bundle folder, where the listing saw it.
+bool listedFromDocument(const SaveRequest &request, const QString &source)
+{
+    return !request.documentFolder.isEmpty()
+           && BundleFolder::isSameFolder(QFileInfo(QFileInfo(source).absolutePath()), QFileInfo(request.documentFolder));
+}
+
 Failure notCopied(const QString &name, const QString &why)
 {
     return {QStringLiteral("\"%1\" was not copied into the widget bundle.").arg(name), why};
@@ -172,12 +179,23 @@ void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile
 
     // Looked at again now: the entry may have changed since it was listed, and a link could bring
     // in a file from anywhere, a pipe would never end.
-    switch (BundleEntry::kindOf(file.source)) {
+    QString source = file.source;
+    BundleEntry::Kind kind = BundleEntry::kindOf(source);
+    if (kind == BundleEntry::Kind::Link && !listedFromDocument(request, source)) {
+        // A file the designer chose through a link means what it points at. Links inside the
+        // bundle are never listed, so one there was put in after opening and is refused.
+        const QString resolved = QFileInfo(source).canonicalFilePath();
+        if (!resolved.isEmpty()) {
+            source = resolved;
+            kind = BundleEntry::kindOf(source);
+        }
+    }
+    switch (kind) {
     case BundleEntry::Kind::Missing:
         if (targetIsCopy) {
             rowFile = target;
             RuntimeExceptionPlus::DebugLog(
-                QStringLiteral("\"%1\" has vanished; the bundle keeps its earlier copy").arg(file.source));
+                QStringLiteral("\"%1\" has vanished; the bundle keeps its earlier copy").arg(source));
         } else {
             failures << Failure{QStringLiteral("\"%1\" could not be found, so the widget bundle lacks it.").arg(file.name),
                                 FileCommands::GetFileSystemError(FileCommands::kCodeFileNotFound)};
@@ -197,17 +215,17 @@ void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile
 
     bool copy = true;
     if (targetIsCopy) {
-        if (isSameEntry(file.source, target))
+        if (isSameEntry(source, target))
             return; // the row's file already is the bundle's entry
         const qint64 targetTime = modified(target);
-        const qint64 sourceTime = modified(file.source);
-        if (!(targetTime < sourceTime) && QFileInfo(target).size() == QFileInfo(file.source).size())
+        const qint64 sourceTime = modified(source);
+        if (!(targetTime < sourceTime) && QFileInfo(target).size() == QFileInfo(source).size())
             copy = false;
     }
     if (copy) {
         const Faults &faults = faultInjection();
         const int injected = faults.failingCopy == file.name ? (faults.copyErrno ? faults.copyErrno : EIO) : 0;
-        if (const qint64 code = BundleCopy::copyInto(file.source, target, injected)) {
+        if (const qint64 code = BundleCopy::copyInto(source, target, injected)) {
             failures << Failure{QStringLiteral("\"%1\" could not be copied into the widget bundle.").arg(file.name),
                                 FileCommands::GetFileSystemError(code)};
             return;

@@ -83,7 +83,8 @@ struct SaveResult
 // QSaveFile, each whole on the disk or not at all, and brings each extra file in: copied when the
 // bundle has none of its name, left alone when the row's file already is the bundle's entry,
 // replaced when the bundle's entry is older or (as new or newer) of another length, kept
-// otherwise. An extra file that is now a link, a pipe, a device or a socket is not copied. A
+// otherwise. An extra file that is now a pipe, a device or a socket is not copied, nor is a link
+// inside documentFolder (the listing never lists one); a link chosen elsewhere is followed. A
 // failure never stops the later steps. A source that has vanished keeps the bundle's earlier copy;
 // without one it is a failure. Last, when all was written, removed entries go to the trash.
 SaveResult save(const SaveRequest &request);

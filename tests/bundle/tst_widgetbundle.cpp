@@ -622,6 +622,28 @@ private slots:
         QCOMPARE(readFile(base + "/private/id_rsa"), QByteArray("PRIVATE KEY"));
     }
 
+    // A file the designer chose through a link outside the bundle is what the link points at; a
+    // link there to a pipe is still never opened.
+    void chosenThroughALinkElsewhere()
+    {
+        const QString base = fresh("chosenlink");
+        QVERIFY(QDir().mkpath(base + "/assets"));
+        QVERIFY(writeFile(base + "/assets/real.js", "var real;"));
+        QVERIFY(QFile::link(base + "/assets/real.js", base + "/lib.js"));
+        QVERIFY(makePipe(base + "/assets/fifo"));
+        QVERIFY(QFile::link(base + "/assets/fifo", base + "/feed.txt"));
+        const QString folder = base + "/w.qvwdgt";
+        SaveRequest r = request(folder);
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/lib.js")) << ExtraFile::of(QFileInfo(base + "/feed.txt"));
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.first().message, "\"feed.txt\" was not copied into the widget bundle.");
+        QVERIFY(!QFileInfo(folder + "/lib.js").isSymLink());
+        QCOMPARE(readFile(folder + "/lib.js"), QByteArray("var real;"));
+        QVERIFY(!QFileInfo::exists(folder + "/feed.txt"));
+    }
+
     // A folder that became a file, or a file a folder, is still the designer's and is copied.
     void fileBecameFolder()
     {
