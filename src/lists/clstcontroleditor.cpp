@@ -560,6 +560,9 @@ bool cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &contro
         }
         rowName += QLatin1Char(' ') + QString::number(sameType + 1);
     }
+    // The control holds the name its row shows: painting, the open name editor and the saved
+    // widget all read it from there.
+    copy->SetPropertyValue(QStringLiteral("displayName"), rowName);
 
     const std::shared_ptr<cControlProperty> optionName = copy->GetPropertyByInternalName(kOptionName);
     const bool generate = !optionName || optionName->value.isEmpty();
@@ -679,7 +682,8 @@ void cLSTControlEditor::onCellAction(int row, int column)
     if (column == 0) {
         const QString name = Cell(row, 0);
         const std::shared_ptr<cWidgetControl> control = controlAt(row);
-        if (name.isEmpty() || !control)
+        // A name committed as it stood is no rename.
+        if (name.isEmpty() || !control || name == control->displayName)
             return;
         control->SetPropertyValue(QStringLiteral("displayName"), name);
         markChanged();
