@@ -622,6 +622,9 @@ bool cLSTControlEditor::_Editcopy_Action()
         text = control->AsCode();
     else
         return false;
+    // An empty value is nothing to copy: the clipboard keeps what the designer put there.
+    if (text.isEmpty())
+        return false;
     QGuiApplication::clipboard()->setText(text);
     return true;
 }
