@@ -269,6 +269,8 @@ private:
     void addExtraFiles(const QString &fileList);
     // The value editor whose quick-control request the sheet answers for this window.
     QPointer<QObject> m_quickControlRequester;
+    // The sheet was cancelled: the editor that asked stops waiting for a control.
+    void quickControlSheetCancelled();
 
     template <typename T>
     T *control(const QString &name) const;

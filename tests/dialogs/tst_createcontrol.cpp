@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -109,6 +110,37 @@ private slots:
         QVERIFY(!sheet->myCaller);
         QVERIFY(sheet->myControls.isEmpty());
         QVERIFY(sheet->strUsedOptionNames.isEmpty());
+    }
+
+    void opensOnTheAskingWindowWithTheNameSelected()
+    {
+        RecordingCaller caller;
+        QWidget other;
+        other.resize(300, 200);
+        QVERIFY(bringForward(&other)); // the active window is not the one that asks
+        WNDCreateControl *sheet = WNDCreateControl::instance(editor);
+        sheet->ShowMe(&caller, {}, textFieldsNamed({"newControl"}));
+        QTRY_COMPARE(QApplication::activeWindow(), sheet);
+
+        QCOMPARE(sheet->parentWidget(), editor.data());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->windowHandle()->transientParent(), editor->windowHandle());
+        QCOMPARE(QApplication::activeModalWidget(), sheet);
+        QCOMPARE(QApplication::focusWidget(), sheet->txtVarName());
+        QCOMPARE(sheet->txtVarName()->selectedText(), QStringLiteral("newControl-1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("speed"));
+        QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("speed"));
+
+        // A request from another window (whose button was pressed) moves the open sheet there.
+        QVERIFY(bringForward(&other));
+        QCOMPARE(WNDCreateControl::instance(&other), sheet);
+        sheet->ShowMe(&caller, {}, {});
+        QTRY_COMPARE(QApplication::activeWindow(), sheet);
+        QCOMPARE(sheet->parentWidget(), &other);
+        QCOMPARE(sheet->windowHandle()->transientParent(), other.windowHandle());
+        QCOMPARE(QApplication::focusWidget(), sheet->txtVarName());
+        QCOMPARE(sheet->txtVarName()->selectedText(), QStringLiteral("newControl"));
+        delete sheet; // before the window it stands on
     }
 
     void controlsInPlace_data()
