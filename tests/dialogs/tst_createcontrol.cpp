@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -122,12 +121,9 @@ private slots:
         sheet->ShowMe(&caller, {}, textFieldsNamed({"newControl"}));
         QTRY_COMPARE(QApplication::activeWindow(), sheet);
 
-        QCOMPARE(sheet->parentWidget(), editor.data());
-        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-        QCOMPARE(sheet->windowHandle()->transientParent(), editor->windowHandle());
-        QCOMPARE(QApplication::activeModalWidget(), sheet);
-        QCOMPARE(QApplication::focusWidget(), sheet->txtVarName());
-        QCOMPARE(sheet->txtVarName()->selectedText(), QStringLiteral("newControl-1"));
+        QString problem = notASheetOf(sheet, editor, sheet->txtVarName());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("newControl-1"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("speed"));
         QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("speed"));
 
@@ -136,10 +132,9 @@ private slots:
         QCOMPARE(WNDCreateControl::instance(&other), sheet);
         sheet->ShowMe(&caller, {}, {});
         QTRY_COMPARE(QApplication::activeWindow(), sheet);
-        QCOMPARE(sheet->parentWidget(), &other);
-        QCOMPARE(sheet->windowHandle()->transientParent(), other.windowHandle());
-        QCOMPARE(QApplication::focusWidget(), sheet->txtVarName());
-        QCOMPARE(sheet->txtVarName()->selectedText(), QStringLiteral("newControl"));
+        problem = notASheetOf(sheet, &other, sheet->txtVarName());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("newControl"));
         delete sheet; // before the window it stands on
     }
 

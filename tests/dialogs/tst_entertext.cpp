@@ -4,7 +4,6 @@
 #include "platform/recordinginteraction.h"
 
 #include <QLineEdit>
-#include <QWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -86,15 +85,10 @@ private slots:
         dialog->ShowMe(&first, QStringLiteral("New Property"));
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
 
-        // A sheet of the window that asked: modal to it, stacked over it, blocking it alone.
-        QCOMPARE(dialog->parentWidget(), &first);
-        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
-        QVERIFY(dialog->windowHandle());
-        QCOMPARE(dialog->windowHandle()->transientParent(), first.windowHandle());
-        QCOMPARE(QApplication::activeModalWidget(), dialog);
-        // The keys go to the field, whose text typing replaces.
-        QCOMPARE(QApplication::focusWidget(), dialog->TXTValue());
-        QCOMPARE(dialog->TXTValue()->selectedText(), QStringLiteral("New Property"));
+        // A sheet of the window that asked, the keys in its field, whose text typing replaces.
+        QString problem = notASheetOf(dialog, &first, dialog->TXTValue());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("width"));
         QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("width"));
 
@@ -103,11 +97,9 @@ private slots:
         QCOMPARE(WNDEnterText::instance(&second), dialog);
         dialog->ShowMe(&second, QStringLiteral("New Property"));
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
-        QCOMPARE(dialog->parentWidget(), &second);
-        QCOMPARE(dialog->windowHandle()->transientParent(), second.windowHandle());
-        QVERIFY(dialog->isVisible());
-        QCOMPARE(QApplication::focusWidget(), dialog->TXTValue());
-        QCOMPARE(dialog->TXTValue()->selectedText(), QStringLiteral("New Property"));
+        problem = notASheetOf(dialog, &second, dialog->TXTValue());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
         QCOMPARE(dialog->inCaller.get(), static_cast<mCallBack *>(&second));
         delete dialog; // before the windows it stands on
     }

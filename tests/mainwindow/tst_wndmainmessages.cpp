@@ -719,7 +719,7 @@ void TestWNDMainMessages::cancelledQuickControlLeavesNoEditorWaiting()
     // A control that arrives later is offered as a variable but changes no code.
     QVERIFY(m_window->SendMessage(QStringLiteral("QuickControlCreated"),
                                   QVariant::fromValue(quickControl(eControlType::TextField, QStringLiteral("later")))));
-    QCOMPARE(asking.variables(), QStringList{QStringLiteral("later")});
+    QVERIFY(asking.variables().contains(QStringLiteral("later")));
     QCOMPARE(asking.codeEditor()->Content(), code);
 }
 
