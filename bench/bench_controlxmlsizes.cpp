@@ -32,31 +32,6 @@ const char *shapeName(int shape)
     return names[shape];
 }
 
-// One control of every type but the Assets List (pasting refuses a second one), every property set.
-QString fullControl(int i)
-{
-    static const qint64 types[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
-    const auto control = mWidgetControlHelper::CreateControl(types[i % 18]);
-    for (const auto &property : control->properties) {
-        switch (property->Type) {
-        case ePropertyType::Integer:
-            property->value = QString::number(100 + i % 50);
-            break;
-        case ePropertyType::Boolean:
-            property->value = QStringLiteral("TRUE");
-            break;
-        case ePropertyType::ControlList:
-            property->value.clear();
-            break;
-        default:
-            property->value = QStringLiteral("%1 of %2 <b>&</b>\nline").arg(property->internalName).arg(i);
-            break;
-        }
-    }
-    control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-    return control->AsCode();
-}
-
 // The elements of a shape, about `bytes` long in UTF-8 (all of it ASCII), without a wrapping
 // options element: as on the clipboard.
 QString elements(int shape, qsizetype bytes)
@@ -77,7 +52,7 @@ QString elements(int shape, qsizetype bytes)
                         .arg(i);
             break;
         case FullControls:
-            text += fullControl(i) + QLatin1Char('\n');
+            text += benchfixtures::fullControlCode(i) + QLatin1Char('\n');
             break;
         case UnknownProperties:
             text += QStringLiteral("<p%1/>").arg(i, 0, 36);
@@ -108,7 +83,8 @@ void sizes(benchmark::internal::Benchmark *b)
 
 // ---- Time ----
 
-void BM_ControlXmlRead_Floor(benchmark::State &state)
+// The floor of reading and of pasting: a bare pass over the options text.
+void BM_ControlXml_Floor(benchmark::State &state)
 {
     const QString text = optionsText(int(state.range(0)), state.range(1) * kMB);
     for (auto _ : state)
@@ -116,7 +92,7 @@ void BM_ControlXmlRead_Floor(benchmark::State &state)
     state.SetLabel(shapeName(int(state.range(0))));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK(BM_ControlXmlRead_Floor)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControlXml_Floor)->Apply(sizes)->Unit(benchmark::kMillisecond);
 
 // FromCode into a new list; making and dropping the list are not timed.
 void BM_ControlXmlRead(benchmark::State &state)
@@ -143,16 +119,6 @@ void pasteSizes(benchmark::internal::Benchmark *b)
         for (int mb : {1, 16})
             b->Args({shape, mb});
 }
-
-void BM_ControlXmlPaste_Floor(benchmark::State &state)
-{
-    const QString text = optionsText(int(state.range(0)), state.range(1) * kMB);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(benchfixtures::countStartElements(text));
-    state.SetLabel(shapeName(int(state.range(0))));
-    state.SetBytesProcessed(state.iterations() * text.size());
-}
-BENCHMARK(BM_ControlXmlPaste_Floor)->Apply(pasteSizes)->Unit(benchmark::kMillisecond);
 
 // Edit > Paste into a new list holding nothing, so every name is free.
 void BM_ControlXmlPaste(benchmark::State &state)

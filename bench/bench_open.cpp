@@ -8,8 +8,10 @@
 #include "benchfixtures.h"
 #include "peakprobe.h"
 
+#include "bundle/widgetinfoxml.h"
 #include "icon/ccvicon.h"
 #include "lists/clstcontroleditor.h"
+#include "lists/controlxmlreader.h"
 #include "mainwindow/textarea.h"
 #include "mainwindow/wndmain.h"
 
@@ -255,6 +257,34 @@ const peakprobe::Registration openFloorProbe(QStringLiteral("open-floor"), [](co
     peakprobe::report("peak_bytes", peakprobe::peakBytes());
 });
 
+// What one control row costs once the widget is open: the controls read from the file's text into
+// plain values (the model), then listed as rows; resident bytes per control for each step.
+const peakprobe::Registration rowCostProbe(QStringLiteral("row-cost"), [](const QString &infoXml) {
+    mWidgetControlHelper::LoadControlTypes();
+    const WidgetInfoContent content = WidgetInfoXML::read(infoXml);
+    const QString options = content.optionsBlocks.value(0);
+    {
+        // Fonts, styles and the list's own first allocations are not a row's.
+        cLSTControlEditor warmUp;
+        warmUp.FromCode(QStringLiteral("<option><controlType>1</controlType></option>"));
+    }
+    auto list = std::make_unique<cLSTControlEditor>();
+    const qint64 empty = peakprobe::residentBytes();
+    ReadControls read = ControlXmlReader::read(options);
+    const qint64 model = peakprobe::residentBytes();
+    list->FromCode(read);
+    read = ReadControls();
+    const qint64 listed = peakprobe::residentBytes();
+    const qint64 rows = list->ListCount();
+    qint64 properties = 0;
+    for (const auto &control : list->GetAllControls())
+        properties += control->properties.size();
+    peakprobe::report("rows", rows);
+    peakprobe::report("properties", properties);
+    peakprobe::report("model_bytes_per_control", (model - empty) / qMax<qint64>(rows, 1));
+    peakprobe::report("row_bytes_per_control", (listed - model) / qMax<qint64>(rows, 1));
+});
+
 // Two runs of each side, interleaved. Run alone: --benchmark_filter=BM_PeakMemory_Open
 void BM_PeakMemory_Open(benchmark::State &state)
 {
@@ -276,6 +306,14 @@ void BM_PeakMemory_Open(benchmark::State &state)
         }
     }
     state.counters["info_xml_MiB"] = double(fileSize(infoXml)) / (1 << 20);
+    for (int run = 1; run <= 2; ++run) {
+        const auto cost = peakprobe::run(QStringLiteral("row-cost"), infoXml);
+        const std::string n = std::to_string(run);
+        state.counters["model_B_per_control_" + n] = double(cost.value(QStringLiteral("model_bytes_per_control")));
+        state.counters["row_B_per_control_" + n] = double(cost.value(QStringLiteral("row_bytes_per_control")));
+        state.counters["properties_per_control"] =
+            double(cost.value(QStringLiteral("properties"))) / double(qMax<qint64>(cost.value(QStringLiteral("rows")), 1));
+    }
 }
 BENCHMARK(BM_PeakMemory_Open)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

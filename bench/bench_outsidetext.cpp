@@ -2,6 +2,7 @@
 // properties; each beside a bare QXmlStreamReader pass over the same text, at 1,000 and 10,000
 // items so that the time per item shows whether the reading stays linear.
 #include "benchfixtures.h"
+#include "peakprobe.h"
 #include "catalogue/controltypes.h"
 #include "lists/clstcontroleditor.h"
 #include "model/epropertytype.h"
@@ -20,32 +21,6 @@
 
 namespace {
 
-// Every property of the control given a value of its kind; no nested control lists.
-QString fullControl(int i)
-{
-    const qint64 type = (i % 19) + 1 == 8 ? 1 : (i % 19) + 1; // one Assets List per widget
-    const auto control = mWidgetControlHelper::CreateControl(type);
-    for (const auto &property : control->properties) {
-        switch (property->Type) {
-        case ePropertyType::Integer:
-            property->value = QString::number(100 + i % 50);
-            break;
-        case ePropertyType::Boolean:
-            property->value = QStringLiteral("TRUE");
-            break;
-        case ePropertyType::ControlList:
-            property->value.clear();
-            break;
-        default:
-            property->value = QStringLiteral("%1 of control %2 <b>&</b>\nsecond line").arg(property->internalName).arg(i);
-            break;
-        }
-    }
-    control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-    control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-    return control->AsCode();
-}
-
 // The controls as Copy puts them on the clipboard: option elements joined by LF.
 const QString &clipboardText(int count)
 {
@@ -54,7 +29,7 @@ const QString &clipboardText(int count)
         mWidgetControlHelper::LoadControlTypes();
         QStringList items;
         for (int i = 0; i < count; ++i)
-            items << fullControl(i);
+            items << benchfixtures::fullControlCode(i);
         texts.insert(count, items.join(QLatin1Char('\n')));
     }
     return texts[count];
@@ -177,17 +152,6 @@ BENCHMARK(BM_FromCode_UnknownProperties)->Arg(1000)->Arg(10000)->Unit(benchmark:
 
 // ---- Peak memory ----
 
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // The highest resident size while 1,000 full controls are read, above the size before, beside
 // the size of the text. Meaningful only when run alone:
 // --benchmark_filter=BM_PeakMemory_FullControls
@@ -208,7 +172,7 @@ void BM_PeakMemory_FullControls(benchmark::State &state)
             return;
         }
         clear.close();
-        const qint64 before = statusKilobytes("VmRSS:");
+        const qint64 before = peakprobe::statusKilobytes("VmRSS:");
         const qint64 heapBefore = qint64(mallinfo2().uordblks);
         {
             cLSTControlEditor list;
@@ -216,7 +180,7 @@ void BM_PeakMemory_FullControls(benchmark::State &state)
             benchmark::DoNotOptimize(list.ListCount());
             kept = qint64(mallinfo2().uordblks) - heapBefore;
         }
-        peak = (statusKilobytes("VmHWM:") - before) * 1024;
+        peak = (peakprobe::statusKilobytes("VmHWM:") - before) * 1024;
     }
     const qint64 utf8 = text.toUtf8().size();
     state.counters["text_utf8_bytes"] = double(utf8);

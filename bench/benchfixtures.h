@@ -105,6 +105,33 @@ inline QString fullControls(int count)
     return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
 }
 
+// The option element of a control of any type but the Assets List (a paste refuses a second one),
+// every property given a value of its kind; no nested control lists.
+inline QString fullControlCode(int i)
+{
+    const qint64 type = (i % 19) + 1 == 8 ? 1 : (i % 19) + 1; // a Text Field in place of the Assets List
+    const auto control = mWidgetControlHelper::CreateControl(type);
+    for (const auto &property : control->properties) {
+        switch (property->Type) {
+        case ePropertyType::Integer:
+            property->value = QString::number(100 + i % 50);
+            break;
+        case ePropertyType::Boolean:
+            property->value = QStringLiteral("TRUE");
+            break;
+        case ePropertyType::ControlList:
+            property->value.clear();
+            break;
+        default:
+            property->value = QStringLiteral("%1 of control %2 <b>&</b>\nsecond line").arg(property->internalName).arg(i);
+            break;
+        }
+    }
+    control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
+    control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
+    return control->AsCode();
+}
+
 // A 512 x 512 picture for the icon: a blue disc on transparency.
 inline QImage iconPicture()
 {

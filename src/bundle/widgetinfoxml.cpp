@@ -1,9 +1,9 @@
 #include "widgetinfoxml.h"
 
+#include "bundleentry.h"
 #include "xmlcharacters.h"
 
 #include "catalogue/pluginproperties.h"
-#include "model/filecommands.h"
 #include "model/optionxml.h"
 #include "model/runtimeexceptionplus.h"
 #include "model/universalextension.h"
@@ -19,12 +19,10 @@
 #include "typedvalues/transportmanager.h"
 
 #include <QDomDocument>
-#include <QXmlStreamReader>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <cerrno>
+#include <QXmlStreamReader>
+#include <exception>
 
 namespace WidgetInfoXML {
 
@@ -86,27 +84,21 @@ void fillValueCell(WidgetSettingEntry &entry)
 }
 
 // The encoding of the file's bytes: a byte-order mark, else the XML declaration, else UTF-8.
-QString decodeFileText(const QByteArray &bytes)
+QStringConverter::Encoding fileEncoding(const QByteArray &bytes)
 {
-    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes, u'<');
-    if (!encoding) {
-        static const QRegularExpression declaration(
-            QStringLiteral("^\\s*<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
-        const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(256)));
-        if (match.hasMatch()) {
-            encoding = QStringConverter::encodingForName(match.captured(1).toLatin1().constData());
-            if (!encoding)
-                throw UnsupportedFormatException(
-                    QStringLiteral("It is written in the encoding \"%1\", which cannot be read.").arg(match.captured(1)));
-        } else {
-            encoding = QStringConverter::Utf8;
-        }
-    }
-    QStringDecoder decoder(*encoding);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        throw UnsupportedFormatException(QStringLiteral("It holds bytes that are not text of its encoding."));
-    return text;
+    if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes, u'<'))
+        return *marked;
+    static const QRegularExpression declaration(
+        QStringLiteral("^\\s*<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(bytes.left(256)));
+    if (!match.hasMatch())
+        return QStringConverter::Utf8;
+    const std::optional<QStringConverter::Encoding> named =
+        QStringConverter::encodingForName(match.captured(1).toLatin1().constData());
+    if (!named)
+        throw UnsupportedFormatException(
+            QStringLiteral("It is written in the encoding \"%1\", which cannot be read.").arg(match.captured(1)));
+    return *named;
 }
 
 } // namespace
@@ -303,37 +295,8 @@ void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent
     content.controlBlocks.append(std::move(controls));
 }
 
-// The bytes of the file, or IOException.
-QByteArray readFileBytes(const QString &infoXmlPath)
+WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsReading options)
 {
-    const QFileInfo info(infoXmlPath);
-    if (info.isDir())
-        throw IOException(QStringLiteral("\"%1\" is a folder, not a widget definition.").arg(infoXmlPath),
-                          int(FileCommands::kCodeInvalidName));
-    QFile file(infoXmlPath);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const qint64 code = FileCommands::errorCodeFromFileError(file.error(), errno, info);
-        throw IOException(QStringLiteral("\"%1\" could not be read: %2")
-                              .arg(infoXmlPath, FileCommands::GetFileSystemError(code)),
-                          int(code));
-    }
-    errno = 0;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const qint64 code = FileCommands::errorCodeFromFileError(file.error(), errno, info);
-        throw IOException(QStringLiteral("\"%1\" could not be read: %2")
-                              .arg(infoXmlPath, FileCommands::GetFileSystemError(code)),
-                          int(code));
-    }
-    return bytes;
-}
-
-} // namespace
-
-WidgetInfoContent parse(const QString &text, OptionsReading options)
-{
-    Platform::LimitedXmlReader reader(text);
     const auto notWellFormed = [&reader] {
         return UnsupportedFormatException(QStringLiteral("The widget definition is not well-formed XML: ")
                                           + reader.errorText());
@@ -380,12 +343,51 @@ WidgetInfoContent parse(const QString &text, OptionsReading options)
     return content;
 }
 
+} // namespace
+
+WidgetInfoContent parse(const QString &text, OptionsReading options)
+{
+    Platform::LimitedXmlReader reader(text);
+    return parseDefinition(reader, options);
+}
+
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
 {
+    // Only a regular file of readable size is opened; a pipe would block and a huge file fill memory.
+    const QByteArray bytes = BundleEntry::readRegularFile(infoXmlPath, Platform::kMaxXmlTextSize);
     try {
-        // The bytes go before the text is read.
-        const QString text = decodeFileText(readFileBytes(infoXmlPath));
-        return parse(text, options);
+        // Decoded a piece at a time as the parser reads on: no decoded copy of the whole file is made.
+        QStringDecoder decoder(fileEncoding(bytes));
+        qsizetype decoded = 0;
+        const auto decodeNext = [&](qsizetype size) {
+            const QByteArrayView piece = QByteArrayView(bytes).sliced(decoded, qMin(size, bytes.size() - decoded));
+            decoded += piece.size();
+            return QString(decoder.decode(piece));
+        };
+        Platform::LimitedXmlReader reader([&](qsizetype characters) {
+            while (decoded < bytes.size()) {
+                QString text = decodeNext(characters);
+                if (!text.isEmpty())
+                    return text;
+            }
+            return QString();
+        });
+        std::optional<WidgetInfoContent> content;
+        std::exception_ptr malformed;
+        try {
+            content = parseDefinition(reader, options);
+        } catch (const UnsupportedFormatException &) {
+            malformed = std::current_exception();
+        }
+        // Bytes that are no text are told before anything the parser found, as when the whole file
+        // was decoded first.
+        while (decoded < bytes.size())
+            decodeNext(Platform::LimitedXmlReader::kPieceSize);
+        if (decoder.hasError())
+            throw UnsupportedFormatException(QStringLiteral("It holds bytes that are not text of its encoding."));
+        if (malformed)
+            std::rethrow_exception(malformed);
+        return std::move(*content);
     } catch (const UnsupportedFormatException &error) {
         // The opener shows the message: it names the file.
         throw UnsupportedFormatException(QStringLiteral("\"%1\" cannot be opened. %2").arg(infoXmlPath, error.Message));

@@ -39,8 +39,10 @@ enum class OptionsReading {
 WidgetInfoContent parse(const QString &text, OptionsReading options = OptionsReading::AsText);
 
 // Reads the file at the path (bytes decoded by its byte-order mark or XML declaration, UTF-8 by
-// default) and parses it. Throws IOException for a missing or unreadable file and
-// UnsupportedFormatException for one that is not well-formed XML; nothing is read half.
+// default) and parses it. Throws IOException for a missing or unreadable file, and for a pipe,
+// device or socket without opening it; UnsupportedFormatException for a file over the size
+// limit of outside text, before reading it, and for one that is not well-formed XML. Every
+// message names the file; nothing is read half.
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options = OptionsReading::AsText);
 
 // The settings of a "dict" element in the order of their keys (a key met again in another

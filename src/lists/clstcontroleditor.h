@@ -54,6 +54,8 @@ public:
 
     // Menu handlers, registered on the list under "Editcopy", "EditPaste", "EditDuplicate" and
     // "EditSelectAll"; true when handled.
+    // Copy puts the selected control's XML or property's value on the clipboard; with nothing to
+    // copy (no row, or an empty value) it declines and leaves the clipboard alone.
     bool _Editcopy_Action();
     bool _EditDuplicate_Action();
     bool _EditPaste_Action();
@@ -86,6 +88,16 @@ private:
     int addReadControls(const ReadControls &read, ReadMode mode);
     // Parts of the last text read that were skipped, or the whole text when it was unreadable.
     int m_unreadParts = 0;
+    // What the last paste did with the controls it read, told in one message.
+    struct PasteOutcome
+    {
+        int pasted = 0;
+        int renamed = 0;           // given a free option name in place of one in use
+        int unnamed = 0;           // left out: no free option name
+        int secondAssetsLists = 0; // left out: the widget has its Assets List
+    };
+    PasteOutcome m_pasteOutcome;
+    void tellPasteOutcome();
     void appendControlRow(const std::shared_ptr<cWidgetControl> &control);
     // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
     // "" when all are taken.

@@ -30,16 +30,23 @@ bool isLayout(const QXmlStreamReader &stream)
     return stream.isWhitespace();
 }
 
+// Reads the next token inside the element whose start left the reader at `level`; false at that
+// element's end, or at the end of the text.
+bool nextInside(Platform::LimitedXmlReader &reader, int level, QXmlStreamReader::TokenType &token)
+{
+    if (reader.atEnd())
+        return false;
+    token = reader.readNext();
+    return !(token == QXmlStreamReader::EndElement && reader.depth() < level);
+}
+
 // The text directly inside the element whose start was just read; the reader ends at its end.
 QString readValueText(Platform::LimitedXmlReader &reader)
 {
     QString text;
     bool pieces = false;
     const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
         if (token != QXmlStreamReader::Characters || reader.depth() != level || isLayout(reader.stream()))
             continue;
         // Most values are one piece of text: taken at its size.
@@ -62,10 +69,7 @@ QString readNestedList(Platform::LimitedXmlReader &reader)
     QString xml;
     bool haveElement = false;
     const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
         if (haveElement)
             continue;
         if (token == QXmlStreamReader::StartElement) {
@@ -161,10 +165,7 @@ std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader, N
     OptionValues values;
     const qint64 line = reader.lineNumber();
     const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
         if (token != QXmlStreamReader::StartElement)
             continue;
         QString name = names.name(reader.stream().qualifiedName());
@@ -211,10 +212,7 @@ ReadControls readOptions(Platform::LimitedXmlReader &reader)
     ReadControls read;
     NameCache names;
     const int level = reader.depth();
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::EndElement && reader.depth() < level)
-            break;
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = reader.stream().qualifiedName();

@@ -1,6 +1,8 @@
 #include "xmlreading.h"
 
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -145,63 +147,311 @@ QString xmlSizeError(qsizetype size)
     return QStringLiteral("The text is larger than %1 MB").arg(kMaxXmlTextSize / (1024 * 1024));
 }
 
+// ---- Markup ahead of Qt's parser
+
+void LimitedXmlReader::MarkupScan::scan(QStringView units)
+{
+    scanUnits(units.utf16(), units.size());
+}
+
+void LimitedXmlReader::MarkupScan::scan(QByteArrayView units)
+{
+    // Every encoding read as bytes keeps "<", ">", "=" and the quotes as single bytes that no
+    // other character uses (UTF-16 and UTF-32 are decoded before they come here).
+    scanUnits(reinterpret_cast<const uchar *>(units.data()), units.size());
+}
+
+template <typename Unit>
+void LimitedXmlReader::MarkupScan::scanUnits(const Unit *units, qsizetype size)
+{
+    const Unit *const end = units + size;
+    for (const Unit *unit = units; unit != end && refusal.isEmpty();) {
+        const Unit *next = skipPlain(unit, end);
+        m_position += next - unit;
+        if (m_state == State::StartTag || m_state == State::StartTagQuoted) {
+            m_tagSize += next - unit;
+            if (m_tagSize > kMaxXmlStartTagSize) {
+                refuseLongTag();
+                return;
+            }
+        }
+        unit = next;
+        if (unit == end)
+            break;
+        step(char16_t(*unit));
+        ++unit;
+        ++m_position;
+    }
+}
+
+// Past the units that change nothing in the present state: most of any text.
+template <typename Unit>
+const Unit *LimitedXmlReader::MarkupScan::skipPlain(const Unit *from, const Unit *end) const
+{
+    const Unit quote = Unit(m_quote);
+    switch (m_state) {
+    case State::Text:
+        return std::find(from, end, Unit('<'));
+    case State::StartTag:
+        return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '=' || c == '>'; });
+    case State::Declaration:
+        return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '[' || c == '>'; });
+    case State::StartTagQuoted:
+    case State::DeclarationQuoted:
+        return std::find(from, end, quote);
+    case State::EndTag:
+        return std::find(from, end, Unit('>'));
+    // Once the first unit of a closing pair is seen, the very next one decides.
+    case State::Comment:
+        return m_run == 0 ? std::find(from, end, Unit('-')) : from;
+    case State::CData:
+        return m_run == 0 ? std::find(from, end, Unit(']')) : from;
+    case State::Instruction:
+        return m_run == 0 ? std::find(from, end, Unit('?')) : from;
+    default:
+        return from;
+    }
+}
+
+bool LimitedXmlReader::MarkupScan::isInsideTag() const
+{
+    switch (m_state) {
+    case State::Open:
+    case State::Bang:
+    case State::BangDash:
+    case State::StartTag:
+    case State::StartTagQuoted:
+    case State::Declaration:
+    case State::DeclarationQuoted:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LimitedXmlReader::MarkupScan::refuse(QString reason)
+{
+    refusal = std::move(reason);
+}
+
+void LimitedXmlReader::MarkupScan::refuseLongTag()
+{
+    refuse(QStringLiteral("A start tag is longer than %1 KB").arg(kMaxXmlStartTagSize / 1024));
+}
+
+void LimitedXmlReader::MarkupScan::step(char16_t c)
+{
+    static constexpr char16_t kCDataOpening[] = u"[CDATA[";
+    switch (m_state) {
+    case State::Text:
+        if (c == u'<') {
+            m_state = State::Open;
+            m_markupStart = m_position;
+            m_tagSize = 1;
+        }
+        return;
+    case State::Open:
+        if (c == u'/') {
+            m_state = State::EndTag;
+        } else if (c == u'?') {
+            m_state = State::Instruction;
+            m_run = 0;
+        } else if (c == u'!') {
+            m_state = State::Bang;
+            m_run = 0;
+        } else {
+            m_state = State::StartTag;
+            m_attributes = 0;
+            step(c);
+        }
+        return;
+    case State::Bang:
+        if (m_run == 0 && c == u'-') {
+            m_state = State::BangDash;
+        } else if (c == kCDataOpening[m_run]) {
+            if (++m_run == 7) {
+                m_state = State::CData;
+                m_run = 0;
+            }
+        } else {
+            m_state = State::Declaration;
+            step(c);
+        }
+        return;
+    case State::BangDash:
+        if (c == u'-') {
+            m_state = State::Comment;
+            m_run = 0;
+        } else {
+            m_state = State::Declaration;
+            step(c);
+        }
+        return;
+    case State::StartTag:
+    case State::StartTagQuoted:
+        if (++m_tagSize > kMaxXmlStartTagSize) {
+            refuseLongTag();
+            return;
+        }
+        if (m_state == State::StartTagQuoted) {
+            if (c == m_quote)
+                m_state = State::StartTag;
+        } else if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            m_state = State::StartTagQuoted;
+        } else if (c == u'=') {
+            // Each attribute has exactly one "=" outside its quoted value.
+            if (++m_attributes > kMaxXmlAttributes)
+                refuse(QStringLiteral("A start tag holds more than %1 attributes").arg(kMaxXmlAttributes));
+        } else if (c == u'>') {
+            m_state = State::Text;
+        }
+        return;
+    case State::EndTag:
+        if (c == u'>')
+            m_state = State::Text;
+        return;
+    case State::Instruction:
+        if (c == u'>' && m_run == 1)
+            m_state = State::Text;
+        m_run = c == u'?' ? 1 : 0;
+        return;
+    case State::Comment:
+    case State::CData: {
+        const char16_t closing = m_state == State::Comment ? u'-' : u']';
+        if (c == closing) {
+            ++m_run;
+        } else {
+            if (c == u'>' && m_run >= 2)
+                m_state = State::Text;
+            m_run = 0;
+        }
+        return;
+    }
+    case State::Declaration:
+        if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            m_state = State::DeclarationQuoted;
+        } else if (c == u'[') {
+            refuse(QStringLiteral("A document type declaration with declarations of its own is not read"));
+        } else if (c == u'>') {
+            m_state = State::Text;
+        }
+        return;
+    case State::DeclarationQuoted:
+        if (c == m_quote)
+            m_state = State::Declaration;
+        return;
+    }
+}
+
+// ---- The reader
+
+LimitedXmlReader::LimitedXmlReader()
+{
+    m_reader.setNamespaceProcessing(false);
+}
+
 LimitedXmlReader::LimitedXmlReader(const QString &text, qsizetype pieceSize)
     : LimitedXmlReader(QStringList{text}, pieceSize)
 {
 }
 
-LimitedXmlReader::LimitedXmlReader(const QStringList &texts, qsizetype pieceSize)
-    : m_pieceSize(qMax<qsizetype>(pieceSize, 2))
+LimitedXmlReader::LimitedXmlReader(const QStringList &texts, qsizetype pieceSize) : LimitedXmlReader()
 {
-    m_reader.setNamespaceProcessing(false);
+    m_pieceSize = qMax<qsizetype>(pieceSize, 2);
     qsizetype size = 0;
     for (const QString &text : texts)
         size += text.size();
-    m_sizeError = xmlSizeError(size);
-    if (m_sizeError.isEmpty())
-        m_texts = texts;
-    else
-        m_reader.raiseError(m_sizeError);
+    // Refused whole before any token, as a text handed over at once would be.
+    if (!withinSize(size))
+        return;
+    m_piecesCounted = true;
+    m_pending = [texts = QStringList(texts), index = qsizetype(0), offset = qsizetype(0)](qsizetype characters) mutable {
+        while (index < texts.size() && offset >= texts.at(index).size()) {
+            texts[index].clear(); // handed over: the reader no longer keeps it alive
+            ++index;
+            offset = 0;
+        }
+        if (index >= texts.size())
+            return QString();
+        QString piece = texts.at(index).mid(offset, characters);
+        offset += piece.size();
+        return piece;
+    };
 }
 
-LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes)
-    : m_sizeError(xmlSizeError(bytes.size()))
+LimitedXmlReader::LimitedXmlReader(Pieces pieces, qsizetype pieceSize) : LimitedXmlReader()
 {
-    m_reader.setNamespaceProcessing(false);
-    if (m_sizeError.isEmpty())
-        m_reader.addData(bytes);
-    else
-        m_reader.raiseError(m_sizeError);
+    m_pieceSize = qMax<qsizetype>(pieceSize, 2);
+    m_pending = std::move(pieces);
 }
 
-bool LimitedXmlReader::feed(qsizetype pieceSize)
+LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes) : LimitedXmlReader()
 {
-    while (m_text < m_texts.size() && m_offset >= m_texts.at(m_text).size()) {
-        m_texts[m_text].clear(); // handed over: the parser no longer needs it from here
-        ++m_text;
-        m_offset = 0;
+    addData(bytes);
+}
+
+bool LimitedXmlReader::withinSize(qsizetype size)
+{
+    if (!m_sizeError.isEmpty())
+        return false;
+    m_added += size;
+    m_sizeError = xmlSizeError(m_added);
+    if (m_sizeError.isEmpty())
+        return true;
+    m_reader.raiseError(m_sizeError);
+    return false;
+}
+
+void LimitedXmlReader::addData(const QString &text)
+{
+    if (m_input == Input::Bytes || !m_heldBytes.isEmpty()) {
+        addData(text.toUtf8()); // as Qt takes text after bytes
+        return;
     }
-    if (m_text >= m_texts.size()) {
-        if (m_carried.isNull())
-            return false;
-        m_reader.addData(QString(m_carried));
-        m_carried = QChar();
+    if (!withinSize(text.size()))
+        return;
+    addText(text);
+}
+
+void LimitedXmlReader::addText(const QString &text)
+{
+    if (m_input == Input::Undecided) {
+        m_input = Input::Text;
+        m_decoder.emplace(QStringDecoder::Utf8); // for bytes that may follow
+    }
+    pass(m_heldText, text);
+}
+
+bool LimitedXmlReader::feed(qsizetype characters)
+{
+    while (m_pending && !hasStopped()) {
+        QString piece = m_pending(characters);
+        if (piece.isNull()) {
+            m_pending = nullptr;
+            break;
+        }
+        if (!m_carried.isNull()) {
+            piece.prepend(m_carried);
+            m_carried = QChar();
+        }
+        // A surrogate pair goes over in one piece: half of one would not decode.
+        if (!piece.isEmpty() && piece.back().isHighSurrogate()) {
+            m_carried = piece.back();
+            piece.chop(1);
+        }
+        if (piece.isEmpty())
+            continue;
+        if (m_piecesCounted || withinSize(piece.size()))
+            addText(piece);
         return true;
     }
-    const QString &text = m_texts.at(m_text);
-    const qsizetype length = qMin(pieceSize, text.size() - m_offset);
-    QString piece = m_carried.isNull() ? QString() : QString(m_carried);
-    piece += QStringView(text).mid(m_offset, length);
-    m_offset += length;
+    if (m_carried.isNull() || hasStopped())
+        return false;
+    // A half pair at the very end goes as it is, as it would in the whole text.
+    addText(QString(m_carried));
     m_carried = QChar();
-    // A surrogate pair goes over in one piece: half of one would not decode.
-    if (piece.back().isHighSurrogate()) {
-        m_carried = piece.back();
-        piece.chop(1);
-        if (piece.isEmpty())
-            return feed(pieceSize);
-    }
-    m_reader.addData(piece);
     return true;
 }
 
@@ -210,27 +460,104 @@ void LimitedXmlReader::feedAll()
     // One piece for the rest, so that the parser judges the end of the text as it would the whole.
     QString rest = m_carried.isNull() ? QString() : QString(m_carried);
     m_carried = QChar();
-    for (; m_text < m_texts.size(); ++m_text, m_offset = 0)
-        rest += QStringView(m_texts.at(m_text)).mid(m_offset);
-    m_texts.clear();
-    m_text = 0;
-    m_offset = 0;
-    if (!rest.isEmpty())
-        m_reader.addData(rest);
+    while (m_pending) {
+        const QString piece = m_pending(kMaxXmlTextSize);
+        if (piece.isNull())
+            m_pending = nullptr;
+        else
+            rest += piece;
+    }
+    if (!rest.isEmpty() && !hasStopped() && (m_piecesCounted || withinSize(rest.size())))
+        addText(rest);
+}
+
+void LimitedXmlReader::addData(const QByteArray &bytes)
+{
+    if (!withinSize(bytes.size()))
+        return;
+    if (m_input == Input::Text) {
+        pass(m_heldText, QString(m_decoder->decode(bytes)));
+    } else if (m_input == Input::Bytes) {
+        pass(m_heldBytes, bytes);
+    } else {
+        // Qt chooses the encoding from the first four bytes; so does the scan.
+        m_heldBytes += bytes;
+        if (m_heldBytes.size() < 4)
+            return;
+        const QByteArray first = std::exchange(m_heldBytes, QByteArray());
+        const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(first, u'<');
+        if (encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1) {
+            // UTF-16 and UTF-32: the scan reads characters, so Qt gets them as text.
+            m_input = Input::Text;
+            m_decoder.emplace(*encoding);
+            pass(m_heldText, QString(m_decoder->decode(first)));
+        } else {
+            m_input = Input::Bytes;
+            pass(m_heldBytes, first);
+        }
+    }
+    if (m_decoder && m_decoder->hasError() && !hasStopped())
+        m_reader.raiseError(QStringLiteral("The text holds bytes that are not characters of its encoding"));
+}
+
+bool LimitedXmlReader::hasStopped() const
+{
+    // Running out of text is no failure while more may come.
+    return !m_scan.refusal.isEmpty()
+           || (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError);
+}
+
+template <typename Buffer>
+void LimitedXmlReader::pass(Buffer &held, const Buffer &piece)
+{
+    if (hasStopped())
+        return;
+    const qint64 pieceStart = m_scan.position();
+    m_scan.scan(piece);
+    const bool refused = !m_scan.refusal.isEmpty();
+    const qint64 cut = refused || m_scan.isInsideTag() ? m_scan.markupStart() : m_scan.position();
+    if (cut < pieceStart) {
+        // The tag that is open began in an earlier piece, where the held units begin.
+        Q_ASSERT(cut == m_heldStart);
+        if (refused)
+            held = Buffer();
+        else
+            held += piece;
+        return;
+    }
+    if (!held.isEmpty())
+        m_reader.addData(held); // its tag ended in this piece
+    const qsizetype before = qsizetype(cut - pieceStart);
+    if (before == piece.size()) {
+        if (!piece.isEmpty())
+            m_reader.addData(piece);
+        held = Buffer();
+    } else {
+        if (before > 0)
+            m_reader.addData(piece.left(before));
+        held = refused ? Buffer() : piece.mid(before);
+    }
+    m_heldStart = cut;
 }
 
 QXmlStreamReader::TokenType LimitedXmlReader::readNext()
 {
     // Past the root element Qt's parser takes the end of what it has for the end of the document.
-    if (m_rootClosed)
+    if (m_rootClosed && (m_pending || !m_carried.isNull()))
         feedAll();
     QXmlStreamReader::TokenType token = m_reader.readNext();
     // It asks for more where a piece ended, and then reads the token again from its start: a token
     // longer than a piece gets pieces that double, so that it is read again only a few times.
     for (qsizetype piece = m_pieceSize;
-         m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_rootClosed && feed(piece);
-         piece = piece > kMaxXmlTextSize ? piece : piece * 2)
+         m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && feed(piece);
+         piece = qMin(piece * 2, kMaxXmlTextSize))
         token = m_reader.readNext();
+    if (!m_scan.refusal.isEmpty()
+        && (token == QXmlStreamReader::EndDocument || m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)) {
+        // Qt has read everything before the refused markup.
+        m_reader.raiseError(m_scan.refusal);
+        return QXmlStreamReader::Invalid;
+    }
     if (token == QXmlStreamReader::StartElement) {
         if (++m_depth > kMaxXmlDepth) {
             m_reader.raiseError(QStringLiteral("Elements are nested deeper than %1 levels").arg(kMaxXmlDepth));

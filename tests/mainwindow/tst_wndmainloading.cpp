@@ -1,6 +1,7 @@
 #include "documentfixture.h"
 
 #include "bundle/widgetinfoxml.h"
+#include "model/epropertytype.h"
 #include "platform/exceptions.h"
 #include "platform/xmlreading.h"
 #include "platform/xmltext.h"
@@ -12,6 +13,11 @@
 using namespace DocumentFixture;
 
 namespace {
+
+bool sameText(const QString &a, const char *b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
 
 // Control XML written by hand: blocks in another order, two options elements, a nested list,
 // letter cases, comments, CDATA split at its end marker, references, an option the catalogue
@@ -78,15 +84,35 @@ private slots:
                                                                                   QStringLiteral("a\r\nb\rc ]]> d"));
             QTest::newRow(name) << window->AsCode();
         }
+        {
+            // The largest: every setting, and a control of every type with every property given a
+            // value of its kind (markup, CR and LF, the CDATA end marker, nested control lists).
+            auto window = newWindow();
+            fillEverything(*window);
+            int i = 0;
+            for (const std::shared_ptr<cWidgetControl> &control : window->LSTControls()->GetAllControls()) {
+                ++i;
+                for (const auto &property : control->properties) {
+                    if (property->Type == ePropertyType::ControlList)
+                        property->value = QStringLiteral("<options><option><controlType>1</controlType>"
+                                                         "<optionName>n%1</optionName></option></options>").arg(i);
+                    else if (property->Type == ePropertyType::Integer)
+                        property->value = QString::number(i);
+                    else if (property->Type == ePropertyType::Boolean)
+                        property->value = i % 2 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                    else if (!sameText(property->internalName, "optionName"))
+                        property->value = QStringLiteral("%1 <b>%2</b> & ]]> \r\n\r line\t\"q\"").arg(property->internalName).arg(i);
+                }
+            }
+            QTest::newRow("every property of every control") << window->AsCode();
+        }
         QTest::newRow("written by hand") << QString::fromUtf8(kHandWritten);
     }
     void onePassGivesWhatTheOptionsTextGives()
     {
         QFETCH(QString, text);
-        const QString folder = m_root.filePath(QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(QDir().mkpath(folder));
-        const QString info = folder + QStringLiteral("/info.xml");
-        QVERIFY(writeFile(info, text.toUtf8()));
+        const QString info = infoFile(QString::fromLatin1(QTest::currentDataTag()), text.toUtf8());
+        QVERIFY(!info.isEmpty());
 
         auto opened = newWindow();
         QSignalSpy openedBlocks(opened->LSTControls(), &cLSTControlEditor::ParseWindowOption);
@@ -107,6 +133,9 @@ private slots:
             readWhole = reference->loadMainPluginControls(block) && readWhole;
 
         QCOMPARE(shown(*opened), shown(*reference));
+        // The program's own text reads back to itself, byte for byte.
+        if (QByteArray(QTest::currentDataTag()) != "written by hand")
+            QCOMPARE(opened->AsCode(), text);
         QCOMPARE(openedBlocks.count(), referenceBlocks.count());
         for (int i = 0; i < openedBlocks.count(); ++i)
             QCOMPARE(Platform::compactXml(openedBlocks.at(i).at(0).value<QDomElement>()),
@@ -125,11 +154,10 @@ private slots:
         const QString options = QStringLiteral("<options><option><controlType>1</controlType><optionName>b</optionName>"
                                                "<helpText>&#32;&#9;</helpText><defaultValue>&#10;</defaultValue>"
                                                "</option></options>");
-        const QString folder = m_root.filePath(QStringLiteral("Blanks"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(writeFile(folder + QStringLiteral("/info.xml"), ("<widget>" + options + "</widget>").toUtf8()));
+        const QString info = infoFile(QStringLiteral("Blanks"), ("<widget>" + options + "</widget>").toUtf8());
+        QVERIFY(!info.isEmpty());
         auto opened = newWindow();
-        opened->LoadXMLFile(QFileInfo(folder + QStringLiteral("/info.xml")));
+        opened->LoadXMLFile(QFileInfo(info));
         auto handedOver = newWindow();
         QVERIFY(handedOver->loadMainPluginControls(options));
         QCOMPARE(opened->LSTControls()->AsCode(), handedOver->LSTControls()->AsCode());
@@ -159,10 +187,8 @@ private slots:
     void malformedFilesAreToldWithTheirReason()
     {
         QFETCH(QString, text);
-        const QString folder = m_root.filePath(QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(QDir().mkpath(folder));
-        const QString info = folder + QStringLiteral("/info.xml");
-        QVERIFY(writeFile(info, text.toUtf8()));
+        const QString info = infoFile(QString::fromLatin1(QTest::currentDataTag()), text.toUtf8());
+        QVERIFY(!info.isEmpty());
         QDomDocument document;
         QString why;
         QVERIFY(!Platform::readXmlDocument(text, document, Platform::XmlWhitespace::KeepInLeaves, &why));
@@ -183,16 +209,23 @@ private slots:
     // The bytes of a character cut off at the very end are left out, as a decoder leaves them.
     void aCharacterCutOffAtTheEndIsLeftOut()
     {
-        const QString folder = m_root.filePath(QStringLiteral("Cut"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString info = folder + QStringLiteral("/info.xml");
-        QVERIFY(writeFile(info, QString::fromUtf8("<widget><info><PluginName>é</PluginName></info></widget>").toUtf8() + "\xF0\x9F"));
+        const QString info = infoFile(QStringLiteral("Cut"),
+                                      QString::fromUtf8("<widget><info><PluginName>é</PluginName></info></widget>").toUtf8() + "\xF0\x9F");
+        QVERIFY(!info.isEmpty());
         auto window = newWindow();
         window->LoadXMLFile(QFileInfo(info));
         QCOMPARE(window->txtPluginName()->text(), QString::fromUtf8("é"));
     }
 
 private:
+    // The info.xml of a new folder of that name, holding the bytes; "" when it could not be written.
+    QString infoFile(const QString &folderName, const QByteArray &bytes)
+    {
+        const QString folder = m_root.filePath(folderName);
+        const QString info = folder + QStringLiteral("/info.xml");
+        return QDir().mkpath(folder) && writeFile(info, bytes) ? info : QString();
+    }
+
     RecordingInteraction m_user;
     QTemporaryDir m_root;
 };

@@ -115,6 +115,8 @@ private slots:
     void quickControlReachesThisWindowsEditors();
     void quickControlOfASupersededRequest();
     void refusedQuickControlLeavesTheEditors();
+    void cancelledQuickControlLeavesNoEditorWaiting_data();
+    void cancelledQuickControlLeavesNoEditorWaiting();
 
     void valueSetCheckCell_data();
     void valueSetCheckCell();
@@ -675,6 +677,52 @@ void TestWNDMainMessages::refusedQuickControlLeavesTheEditors()
     QCOMPARE(m_user.calls, QStringList{QStringLiteral("message")});
 }
 
+void TestWNDMainMessages::cancelledQuickControlLeavesNoEditorWaiting_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("window closed") << "close";
+}
+
+void TestWNDMainMessages::cancelledQuickControlLeavesNoEditorWaiting()
+{
+    QFETCH(QString, how);
+    addTwoControls();
+    const QString code = QStringLiteral("<b>Hello</b>");
+    QuickEditor asking(m_window, m_window, 5, code);
+    QVERIFY(QTest::qWaitForWindowActive(&asking));
+    asking.select(3, 5);
+    QTest::mouseClick(asking.PBCreateQuickControl(), Qt::LeftButton);
+    QVERIFY(asking.WaitingForNewControl);
+    WNDCreateControl *sheet = WNDCreateControl::existing();
+    QVERIFY(sheet);
+    // A sheet of the editor that asked, with the proposed name selected in its focused field.
+    QCOMPARE(sheet->parentWidget(), &asking);
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    QCOMPARE(QApplication::focusWidget(), sheet->txtVarName());
+    QCOMPARE(sheet->txtVarName()->selectedText(), QStringLiteral("newControl"));
+
+    if (how == QLatin1String("cancel"))
+        QTest::mouseClick(sheet->PushButton2(), Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QVERIFY(sheet->close());
+    QVERIFY(!WNDCreateControl::existing());
+    QVERIFY(!asking.WaitingForNewControl);
+    QCOMPARE(asking.codeEditor()->Content(), code);
+    QCOMPARE(controlRows(), 2);
+    QVERIFY(!m_window->isWindowModified());
+
+    // A control that arrives later is offered as a variable but changes no code.
+    QVERIFY(m_window->SendMessage(QStringLiteral("QuickControlCreated"),
+                                  QVariant::fromValue(quickControl(eControlType::TextField, QStringLiteral("later")))));
+    QVERIFY(asking.variables().contains(QStringLiteral("later")));
+    QCOMPARE(asking.codeEditor()->Content(), code);
+}
+
 // ---- "ValueSet"
 
 void TestWNDMainMessages::valueSetCheckCell_data()
@@ -723,10 +771,14 @@ void TestWNDMainMessages::valueSetTextCells()
     QCOMPARE(list->Cell(2, 1), QStringLiteral("TRUE"));
     QVERIFY(list->effectiveCellType(2, 1) != MegaListbox::TypeCheckbox);
 
-    // An unchanged value still marks the window changed.
-    m_window->setWindowModified(false);
-    QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"), valueSet(QStringLiteral("HTML Code"), ePropertyType::Html, QStringLiteral("<p>new</p>\n"))));
-    QVERIFY(m_window->isWindowModified());
+    // A value equal to what the row holds leaves the mark as it was, unset or set.
+    for (const bool marked : {false, true}) {
+        m_window->setWindowModified(marked);
+        QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"), valueSet(QStringLiteral("HTML Code"), ePropertyType::Html, QStringLiteral("<p>new</p>\n"))));
+        QCOMPARE(m_window->isWindowModified(), marked);
+        QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"), valueSet(QStringLiteral("Unique Head Coder"), ePropertyType::Boolean, QStringLiteral("TRUE"))));
+        QCOMPARE(m_window->isWindowModified(), marked);
+    }
     QCOMPARE(m_user.calls, QStringList());
 }
 
@@ -786,6 +838,19 @@ void TestWNDMainMessages::valueSetFileList()
                                                 QStringLiteral("images@") + images}));
     QCOMPARE(list->Cell(1, 1), lines.join('\n'));
     QCOMPARE(m_user.calls, QStringList());
+    QVERIFY(m_window->isWindowModified());
+
+    // The same list again changes nothing and leaves the window unmarked; a file taken off the
+    // extra files meanwhile comes back, which is a change.
+    m_window->setWindowModified(false);
+    QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"),
+                                  valueSet(QStringLiteral("JavaScript Files"), ePropertyType::FileList, lines.join('\n'))));
+    QCOMPARE(extraFilesSnapshot().size(), 3);
+    QVERIFY(!m_window->isWindowModified());
+    m_window->LSTExtraFiles()->RemoveRow(0);
+    QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"),
+                                  valueSet(QStringLiteral("JavaScript Files"), ePropertyType::FileList, lines.join('\n'))));
+    QCOMPARE(extraFilesSnapshot().size(), 3);
     QVERIFY(m_window->isWindowModified());
 
     // Saved again with a line fewer: the listed files stay; an empty list adds nothing.
