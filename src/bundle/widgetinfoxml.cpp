@@ -356,8 +356,22 @@ WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
     // Only a regular file of readable size is opened; a pipe would block and a huge file fill memory.
     const QByteArray bytes = BundleEntry::readRegularFile(infoXmlPath, Platform::kMaxXmlTextSize);
     try {
+        const QStringConverter::Encoding encoding = fileEncoding(bytes);
+        if (encoding == QStringConverter::Utf8 && QByteArrayView(bytes).isValidUtf8()) {
+            // The writer's encoding, whole characters throughout: the parser decodes the bytes
+            // itself as it reads on.
+            qsizetype given = 0;
+            Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::Utf8Pieces{[&](qsizetype size) {
+                if (given >= bytes.size())
+                    return QByteArray();
+                const QByteArray piece = bytes.mid(given, size);
+                given += piece.size();
+                return piece;
+            }});
+            return parseDefinition(reader, options);
+        }
         // Decoded a piece at a time as the parser reads on: no decoded copy of the whole file is made.
-        QStringDecoder decoder(fileEncoding(bytes));
+        QStringDecoder decoder(encoding);
         qsizetype decoded = 0;
         const auto decodeNext = [&](qsizetype size) {
             const QByteArrayView piece = QByteArrayView(bytes).sliced(decoded, qMin(size, bytes.size() - decoded));

@@ -12,7 +12,8 @@ struct CaseInsensitiveKey
 
     friend bool operator==(const CaseInsensitiveKey &a, const CaseInsensitiveKey &b)
     {
-        return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+        // Names are mostly met in the letter case they were first written in.
+        return a.text == b.text || a.text.compare(b.text, Qt::CaseInsensitive) == 0;
     }
 
     friend size_t qHash(const CaseInsensitiveKey &key, size_t seed = 0) noexcept

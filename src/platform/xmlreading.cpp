@@ -2,6 +2,7 @@
 
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -191,7 +192,12 @@ const Unit *LimitedXmlReader::MarkupScan::skipPlain(const Unit *from, const Unit
     const Unit quote = Unit(m_quote);
     switch (m_state) {
     case State::Text:
-        return std::find(from, end, Unit('<'));
+        if constexpr (sizeof(Unit) == 1) {
+            const void *found = std::memchr(from, '<', size_t(end - from));
+            return found ? static_cast<const Unit *>(found) : end;
+        } else {
+            return std::find(from, end, Unit('<'));
+        }
     case State::StartTag:
         return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '=' || c == '>'; });
     case State::Declaration:
@@ -387,6 +393,15 @@ LimitedXmlReader::LimitedXmlReader(Pieces pieces, qsizetype pieceSize) : Limited
     m_pending = std::move(pieces);
 }
 
+LimitedXmlReader::LimitedXmlReader(Utf8Pieces pieces, qsizetype pieceSize) : LimitedXmlReader()
+{
+    m_pieceSize = qMax<qsizetype>(pieceSize, 2);
+    // Text handed over first locks Qt's parser to UTF-8: it no longer follows a declaration.
+    m_reader.addData(QString());
+    m_input = Input::Bytes;
+    m_pendingBytes = std::move(pieces.next);
+}
+
 LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes) : LimitedXmlReader()
 {
     addData(bytes);
@@ -424,8 +439,27 @@ void LimitedXmlReader::addText(const QString &text)
     pass(m_heldText, text);
 }
 
+bool LimitedXmlReader::feedBytes(qsizetype bytes)
+{
+    while (m_pendingBytes && !hasStopped()) {
+        const QByteArray piece = m_pendingBytes(bytes);
+        if (piece.isNull()) {
+            m_pendingBytes = nullptr;
+            break;
+        }
+        if (piece.isEmpty())
+            continue;
+        if (withinSize(piece.size()))
+            pass(m_heldBytes, piece);
+        return true;
+    }
+    return false;
+}
+
 bool LimitedXmlReader::feed(qsizetype characters)
 {
+    if (m_pendingBytes)
+        return feedBytes(characters);
     while (m_pending && !hasStopped()) {
         QString piece = m_pending(characters);
         if (piece.isNull()) {
@@ -457,6 +491,8 @@ bool LimitedXmlReader::feed(qsizetype characters)
 
 void LimitedXmlReader::feedAll()
 {
+    while (feedBytes(kMaxXmlTextSize)) {
+    }
     // One piece for the rest, so that the parser judges the end of the text as it would the whole.
     QString rest = m_carried.isNull() ? QString() : QString(m_carried);
     m_carried = QChar();
@@ -543,7 +579,7 @@ void LimitedXmlReader::pass(Buffer &held, const Buffer &piece)
 QXmlStreamReader::TokenType LimitedXmlReader::readNext()
 {
     // Past the root element Qt's parser takes the end of what it has for the end of the document.
-    if (m_rootClosed && (m_pending || !m_carried.isNull()))
+    if (m_rootClosed && isPending())
         feedAll();
     QXmlStreamReader::TokenType token = m_reader.readNext();
     // It asks for more where a piece ended, and then reads the token again from its start: a token

@@ -54,6 +54,14 @@ public:
     explicit LimitedXmlReader(const QStringList &texts, qsizetype pieceSize = kPieceSize);
     // A text that comes from `pieces` as the parser needs it (the size limit counts what came).
     explicit LimitedXmlReader(Pieces pieces, qsizetype pieceSize = kPieceSize);
+    // Bytes of UTF-8 text, whatever a declaration in them names, that come from `next` (a null
+    // array at their end) as the parser needs them; the parser decodes them itself, a character cut
+    // between two pieces included. The size limit counts bytes.
+    struct Utf8Pieces
+    {
+        std::function<QByteArray(qsizetype bytes)> next;
+    };
+    explicit LimitedXmlReader(Utf8Pieces pieces, qsizetype pieceSize = kPieceSize);
     // Bytes are handed over whole: the parser decodes them as their declaration says, and takes a
     // character cut between two pieces of some encodings for an error of its own.
     explicit LimitedXmlReader(const QByteArray &bytes);
@@ -123,7 +131,9 @@ private:
     // Hands over the next piece of the pending text, of up to `characters`; false when there is
     // none left (or the reading has stopped).
     bool feed(qsizetype characters);
+    bool feedBytes(qsizetype bytes);
     void feedAll();
+    bool isPending() const { return m_pending || m_pendingBytes || !m_carried.isNull(); }
 
     enum class Input : quint8 { Undecided, Bytes, Text };
     QXmlStreamReader m_reader;
@@ -139,6 +149,7 @@ private:
     bool m_rootClosed = false;
     bool m_piecesCounted = false; // the pending text was measured whole
     Pieces m_pending;         // the text not yet handed over
+    std::function<QByteArray(qsizetype)> m_pendingBytes; // or the UTF-8 bytes
     QChar m_carried;          // the first half of a surrogate pair, held back for the piece after
     qsizetype m_pieceSize = kPieceSize;
 };

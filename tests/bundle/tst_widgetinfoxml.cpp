@@ -484,6 +484,65 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::read(path));
     }
 
+    // The file is decoded a piece at a time as the parser reads on; what it gives, and the message
+    // for a fault, are what decoding it whole and then reading the text give, wherever pieces end.
+    void decodedInPiecesAsWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("encoding"); // QStringConverter::Encoding
+        const QString settings = QString::fromUtf8("<item><key>k😀 %1</key><string>v é€</string></item>");
+        QString body = QString::fromUtf8("<w><info><PluginName>é😀€</PluginName></info><dict>");
+        for (int i = 0; i < 3000; ++i)
+            body += settings.arg(i);
+        body += QStringLiteral("</dict></w>");
+        const auto utf8 = int(QStringConverter::Utf8);
+        QTest::newRow("UTF-8, many pieces long") << body.toUtf8() << utf8;
+        QTest::newRow("UTF-16 with its mark")
+            << QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(body) << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16, big-endian, with its mark")
+            << QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(body) << int(QStringConverter::Utf16BE);
+        QTest::newRow("a fault at the end") << body.chopped(3).toUtf8() << utf8;
+        QTest::newRow("a fault early, bytes that are no text late")
+            << QString(QStringLiteral("<w><info><PluginName>x</info>") + body).toUtf8() + "\xff</w>" << utf8;
+        QTest::newRow("bytes that are no text in the first piece") << "<w>\xc3</w>" + body.toUtf8() << utf8;
+        QTest::newRow("a character cut off at the end") << body.toUtf8() + "\xf0\x9f\x98" << utf8;
+        QTest::newRow("UTF-8 with its mark") << "\xef\xbb\xbf" + body.toUtf8() << utf8;
+        QTest::newRow("a declared encoding the file is not read in")
+            << "<?xml version=\"1.0\" encoding=\"ISO_8859-1:1987\"?>" + body.toUtf8() << utf8;
+    }
+    void decodedInPiecesAsWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, encoding);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("info.xml"));
+        QVERIFY(writeFile(path, bytes));
+        // What reading the decoded whole gives.
+        QString expected;
+        QStringDecoder decoder(QStringConverter::Encoding(encoding));
+        const QString text = decoder.decode(bytes);
+        WidgetInfoContent whole;
+        if (decoder.hasError()) {
+            expected = QStringLiteral("It holds bytes that are not text of its encoding.");
+        } else {
+            try {
+                whole = WidgetInfoXML::parse(text);
+            } catch (const UnsupportedFormatException &error) {
+                expected = error.Message;
+            }
+        }
+        try {
+            const WidgetInfoContent read = WidgetInfoXML::read(path);
+            QVERIFY2(expected.isEmpty(), qPrintable(expected));
+            QCOMPARE(read.PluginName, whole.PluginName);
+            QCOMPARE(read.settings.size(), whole.settings.size());
+            QCOMPARE(read.settings.constLast().name, whole.settings.constLast().name);
+            QCOMPARE(read.settings.constLast().text, whole.settings.constLast().text);
+        } catch (const UnsupportedFormatException &error) {
+            QCOMPARE(error.Message, QStringLiteral("\"%1\" cannot be opened. %2").arg(path, expected));
+        }
+    }
+
     // Nothing but a regular file within the size limit is read; a pipe would block the reader
     // for ever, so the reading returning at all shows the entry was never opened.
     void definitionEntries_data()
