@@ -98,16 +98,7 @@ BENCHMARK(BM_ControlXml_Floor)->Apply(sizes)->Unit(benchmark::kMillisecond);
 void BM_ControlXmlRead(benchmark::State &state)
 {
     const QString text = optionsText(int(state.range(0)), state.range(1) * kMB);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<cLSTControlEditor>();
-        state.ResumeTiming();
-        list->FromCode(text);
-        state.PauseTiming();
-        state.counters["rows"] = double(list->ListCount());
-        list.reset();
-        state.ResumeTiming();
-    }
+    state.counters["rows"] = benchfixtures::timeOnNewList(state, [&](cLSTControlEditor &list) { list.FromCode(text); });
     state.SetLabel(shapeName(int(state.range(0))));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -127,18 +118,9 @@ void BM_ControlXmlPaste(benchmark::State &state)
     ScopedInteraction scope(&user);
     const QString text = elements(int(state.range(0)), state.range(1) * kMB);
     QGuiApplication::clipboard()->setText(text);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<cLSTControlEditor>();
-        state.ResumeTiming();
-        list->_EditPaste_Action();
-        state.PauseTiming();
-        if (!user.messages.isEmpty())
-            state.SkipWithError("the paste was refused in part");
-        state.counters["rows"] = double(list->ListCount());
-        list.reset();
-        state.ResumeTiming();
-    }
+    state.counters["rows"] = benchfixtures::timeOnNewList(state, [](cLSTControlEditor &list) { list._EditPaste_Action(); });
+    if (!user.messages.isEmpty())
+        state.SkipWithError("the paste was refused in part");
     state.SetLabel(shapeName(int(state.range(0))));
     state.SetBytesProcessed(state.iterations() * text.size());
 }

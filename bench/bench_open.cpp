@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -257,8 +258,16 @@ const peakprobe::Registration openFloorProbe(QStringLiteral("open-floor"), [](co
     peakprobe::report("peak_bytes", peakprobe::peakBytes());
 });
 
+// Heap bytes in use (glibc): what is freed and kept for reuse does not count, as it does in the
+// resident size.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
 // What one control row costs once the widget is open: the controls read from the file's text into
-// plain values (the model), then listed as rows; resident bytes per control for each step.
+// plain values (the model), then listed as rows; heap bytes per control for each step.
 const peakprobe::Registration rowCostProbe(QStringLiteral("row-cost"), [](const QString &infoXml) {
     mWidgetControlHelper::LoadControlTypes();
     const WidgetInfoContent content = WidgetInfoXML::read(infoXml);
@@ -269,12 +278,12 @@ const peakprobe::Registration rowCostProbe(QStringLiteral("row-cost"), [](const 
         warmUp.FromCode(QStringLiteral("<option><controlType>1</controlType></option>"));
     }
     auto list = std::make_unique<cLSTControlEditor>();
-    const qint64 empty = peakprobe::residentBytes();
+    const qint64 empty = heapInUse();
     ReadControls read = ControlXmlReader::read(options);
-    const qint64 model = peakprobe::residentBytes();
+    const qint64 model = heapInUse();
     list->FromCode(read);
     read = ReadControls();
-    const qint64 listed = peakprobe::residentBytes();
+    const qint64 listed = heapInUse();
     const qint64 rows = list->ListCount();
     qint64 properties = 0;
     for (const auto &control : list->GetAllControls())

@@ -60,17 +60,8 @@ const QString &unknownPropertiesText(int count)
 // FromCode into a fresh list each time; making and dropping the list are not timed.
 void timeFromCode(benchmark::State &state, const QString &text, qint64 expectedRows, const char *shortfall)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto list = std::make_unique<cLSTControlEditor>();
-        state.ResumeTiming();
-        list->FromCode(text);
-        state.PauseTiming();
-        if (list->ListCount() != expectedRows)
-            state.SkipWithError(shortfall);
-        list.reset();
-        state.ResumeTiming();
-    }
+    if (benchfixtures::timeOnNewList(state, [&](cLSTControlEditor &list) { list.FromCode(text); }) != expectedRows)
+        state.SkipWithError(shortfall);
 }
 
 void perItem(benchmark::State &state)

@@ -3,6 +3,7 @@
 // the bare XML reader pass that serves as a floor.
 #include "catalogue/controltypes.h"
 #include "catalogue/pluginproperties.h"
+#include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
 #include "model/epropertytype.h"
 #include "model/mwidgetcontrolhelper.h"
@@ -16,8 +17,29 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <benchmark/benchmark.h>
+#include <memory>
 
 namespace benchfixtures {
+
+// Times `fill` on a new control list each round; making and dropping the list are not timed.
+// The rows of the last round's list.
+template <typename Fill>
+int timeOnNewList(benchmark::State &state, Fill fill)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<cLSTControlEditor>();
+        state.ResumeTiming();
+        fill(*list);
+        state.PauseTiming();
+        rows = list->ListCount();
+        list.reset();
+        state.ResumeTiming();
+    }
+    return rows;
+}
 
 // One bare pass of the XML reader: the start elements it met.
 inline qint64 countStartElements(const QString &text)

@@ -18,7 +18,7 @@ struct CaseInsensitiveKey
 
     friend size_t qHash(const CaseInsensitiveKey &key, size_t seed = 0) noexcept
     {
-        size_t hash = seed;
+        size_t hash = 0;
         const qsizetype size = key.text.size();
         const QChar *chars = key.text.constData();
         for (qsizetype i = 0; i < size; ++i) {
@@ -33,6 +33,8 @@ struct CaseInsensitiveKey
             }
             hash = hash * 31 + code;
         }
-        return hash;
+        // Mixed: Qt's hash tables probe neighbouring buckets, and names that differ in their last
+        // letters would otherwise fill runs of them, slowing every lookup as the table grows.
+        return qHash(quint64(hash), seed);
     }
 };

@@ -498,9 +498,11 @@ private slots:
         const auto utf8 = int(QStringConverter::Utf8);
         QTest::newRow("UTF-8, many pieces long") << body.toUtf8() << utf8;
         QTest::newRow("UTF-16 with its mark")
-            << QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(body) << int(QStringConverter::Utf16LE);
+            << QByteArray(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(body))
+            << int(QStringConverter::Utf16LE);
         QTest::newRow("UTF-16, big-endian, with its mark")
-            << QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(body) << int(QStringConverter::Utf16BE);
+            << QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(body))
+            << int(QStringConverter::Utf16BE);
         QTest::newRow("a fault at the end") << body.chopped(3).toUtf8() << utf8;
         QTest::newRow("a fault early, bytes that are no text late")
             << QString(QStringLiteral("<w><info><PluginName>x</info>") + body).toUtf8() + "\xff</w>" << utf8;
@@ -519,7 +521,7 @@ private slots:
         QVERIFY(writeFile(path, bytes));
         // What reading the decoded whole gives.
         QString expected;
-        QStringDecoder decoder(QStringConverter::Encoding(encoding));
+        QStringDecoder decoder{QStringConverter::Encoding(encoding)};
         const QString text = decoder.decode(bytes);
         WidgetInfoContent whole;
         if (decoder.hasError()) {
