@@ -2,7 +2,9 @@
 
 #include "model/optionxml.h"
 #include "dialogs/textfield.h"
+#include "platform/designscale.h"
 #include "platform/edgelocks.h"
+#include "platform/screenfit.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
 
@@ -59,7 +61,10 @@ void WNDEnterText::Layout()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Enter"));
-    setFixedSize(kWidth, kHeight);
+    // Larger with a larger application font, as far as the screen has room.
+    m_scale = DesignScale::factorWithin(QSize(kWidth, kHeight), ScreenFit::availableSize(this), font());
+    setFixedSize(DesignScale::scaled(QSize(kWidth, kHeight), m_scale));
+    ScreenFit::whenFramed(this, {});
 }
 
 void WNDEnterText::CreateControls()
@@ -69,7 +74,7 @@ void WNDEnterText::CreateControls()
 
 void WNDEnterText::_CreateControls0()
 {
-    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight));
+    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight), m_scale);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("PBOk"));

@@ -119,7 +119,7 @@ void WNDValueEditor::ShowMe(mCallBack *caller, QWidget *parent, const std::share
 
 bool WNDValueEditor::loadPage(int pageNumber, const QString &value)
 {
-    const auto setHeight = [this](int height) { setContentSize(QSize(contentSize().width(), height)); };
+    const auto setHeight = [this](int height) { setContentHeight(height); };
     switch (pageNumber) {
     case ePropertyType::Text:
         TXTStringValue()->setText(value);
