@@ -429,6 +429,33 @@ QSize EdgeLocks::findLeastSize() const
         return rectAt(item.container, size);
     };
 
+    // Along one direction: a stretching control keeps what it needs, and what a control needs of
+    // its rectangle starts and ends inside its container.
+    const auto eachHolds = [&](Qt::Orientation along, const QList<QRect> &rects, const QSize &size) {
+        const bool across = along == Qt::Horizontal;
+        const int both = across ? LockLeft | LockRight : LockTop | LockBottom;
+        for (int k = 0; k < n; ++k) {
+            const Item &item = items[k];
+            const QRect &r = rects[k];
+            const QRect inside = containerAt(item, rects, size);
+            const int start = across ? r.left() : r.top();
+            const int extent = across ? r.width() : r.height();
+            const int need = across ? std::max(item.need.size.width(), item.need.labelWidth) : item.need.size.height();
+            const int margin = across ? item.need.marginRight : item.need.marginBottom;
+            const bool stretches = (item.locks & both) == both;
+            if (stretches && extent < need)
+                return false;
+            if (start < (across ? inside.left() : inside.top())
+                || start + std::min(extent, need) + margin > (across ? inside.right() : inside.bottom()) + 1)
+                return false;
+            // A wrapped label that stretches downward must still hold its text at its width.
+            if (!across && stretches && item.need.labelWidth
+                && static_cast<const QLabel *>(item.widget)->heightForWidth(r.width()) > r.height())
+                return false;
+        }
+        return true;
+    };
+
     // Two controls may share at most what they share in the design: nothing, or the one-pixel seam
     // on which some of its rows meet.
     const QList<QRect> atDesign = rectsAt(design);
@@ -450,17 +477,8 @@ QSize EdgeLocks::findLeastSize() const
     const int leastWidth = scanDown(design.width(), [&](int width) {
         const QSize size(width, design.height());
         const QList<QRect> rects = rectsAt(size);
-        for (int k = 0; k < n; ++k) {
-            const Item &item = items[k];
-            const QRect &r = rects[k];
-            const QRect inside = containerAt(item, rects, size);
-            const bool stretches = (item.locks & LockLeft) && (item.locks & LockRight);
-            if (stretches && r.width() < std::max(item.need.size.width(), item.need.labelWidth))
-                return false;
-            if (r.left() < inside.left()
-                || r.left() + std::min(r.width(), item.need.size.width()) + item.need.marginRight > inside.right() + 1)
-                return false;
-        }
+        if (!eachHolds(Qt::Horizontal, rects, size))
+            return false;
         QSet<int> sharing;
         for (int a = 0; a < n; ++a)
             for (int b = a + 1; b < n; ++b) {
@@ -479,20 +497,8 @@ QSize EdgeLocks::findLeastSize() const
     const int leastHeight = scanDown(design.height(), [&](int height) {
         const QSize size(leastWidth, height);
         const QList<QRect> rects = rectsAt(size);
-        for (int k = 0; k < n; ++k) {
-            const Item &item = items[k];
-            const QRect &r = rects[k];
-            const QRect inside = containerAt(item, rects, size);
-            const bool stretches = (item.locks & LockTop) && (item.locks & LockBottom);
-            if (stretches && r.height() < item.need.size.height())
-                return false;
-            if (r.top() < inside.top()
-                || r.top() + std::min(r.height(), item.need.size.height()) + item.need.marginBottom > inside.bottom() + 1)
-                return false;
-            if (stretches && item.need.labelWidth
-                && static_cast<const QLabel *>(item.widget)->heightForWidth(r.width()) > r.height())
-                return false;
-        }
+        if (!eachHolds(Qt::Vertical, rects, size))
+            return false;
         for (int pair : std::as_const(sharingColumns))
             if (sharedRows(rects[pair / n], rects[pair % n]) > seamRows[pair])
                 return false;

@@ -17,6 +17,8 @@ class QWidget;
 //
 // The design rectangles are those of the application's design font; with a larger font every one
 // of them grows by the window's design scale (DesignScale), so a caption that fits the design fits.
+// Where the root is narrower than the design, a control that would run past its container is cut
+// back to the container's edge, never below what it needs (its caption, its text).
 class EdgeLocks : public QObject
 {
     Q_OBJECT
@@ -69,9 +71,10 @@ public:
     void relayout();
 
     // The smallest root size, no larger than the design size, from which on every control shown
-    // in the root keeps what it needs: none lies over another (a shared seam of one pixel aside),
-    // a stretching control keeps a useful size, a caption keeps its text, and what a control needs
-    // of its rectangle stays inside its container. A window smaller than this scrolls.
+    // in the root keeps what it needs: none lies over another more than in the design (where some
+    // rows meet on a one-pixel seam), a stretching control keeps a useful size, a caption keeps
+    // its text, and what a control needs of its rectangle stays inside its container. A window
+    // smaller than this scrolls (ScrolledCanvas).
     QSize leastSize() const;
     // Forgets the least size; it is worked out anew when next asked for.
     void invalidate();
@@ -121,11 +124,12 @@ private:
     double m_scale = 1.0;
     QList<Entry> m_entries;
     QHash<const QWidget *, int> m_index;
-    mutable QSize m_leastSize;
-    mutable QList<const QWidget *> m_leastShown;
-    // The controls shown in the root; their size hints when the least size was last forgotten.
+    // The controls shown in the root, and their size hints.
     QList<const QWidget *> shownControls() const;
     QList<QSize> hints() const;
-    QList<QSize> m_hints;
+
+    mutable QSize m_leastSize;
+    mutable QList<const QWidget *> m_leastShown; // the controls it was worked out for
+    QList<QSize> m_hints;                        // the size hints when it was last forgotten
     mutable QHash<const QWidget *, Need> m_needs;
 };
