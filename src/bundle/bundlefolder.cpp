@@ -1,5 +1,7 @@
 #include "bundlefolder.h"
 
+#include "bundleentry.h"
+
 #include "model/folderitemextension.h"
 #include "model/runtimeexceptionplus.h"
 
@@ -85,12 +87,17 @@ Listing list(const QString &folder)
                 QStringLiteral("The bundle entry \"%1\" is a symbolic link and was not read").arg(entry.filePath()));
             continue;
         }
+        if (name.startsWith(u'.') || isName(name, QLatin1String("info.xml")))
+            continue;
+        if (BundleEntry::kindOf(entry.filePath()) == BundleEntry::Kind::Special) {
+            // Opening a pipe would wait for ever; a copy of one at the next save could never end.
+            listing.refusedEntries.append(name);
+            continue;
+        }
         if (isName(name, QLatin1String("image.png")))
             listing.image = readPicture(entry.filePath());
         else if (isName(name, QLatin1String("image@2x.png")))
             listing.image2x = readPicture(entry.filePath());
-        else if (name.startsWith(u'.') || isName(name, QLatin1String("info.xml")))
-            continue;
         else
             listing.extraFiles.append(entry);
     }

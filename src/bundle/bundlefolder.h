@@ -20,6 +20,9 @@ struct Listing
     // Every other entry, files and folders alike, in name order; names beginning with ".",
     // "info.xml" and symbolic links are left out. Names compare without regard to letter case.
     QList<QFileInfo> extraFiles;
+    // Entries that are named pipes, devices or sockets, in name order: never opened, no picture
+    // and no extra file.
+    QStringList refusedEntries;
 };
 
 // Lists the folder that holds "info.xml". A folder that cannot be listed gives an empty listing.

@@ -58,6 +58,7 @@ WNDMain::WNDMain(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     startHelpAndFiles();
     startIconSettings();
+    startEditorVariables();
     chainFocus();
     runOpeningSteps();
     AddMenuHandlers();
@@ -73,6 +74,7 @@ WNDMain::~WNDMain()
             continue;
         QObject::disconnect(widget, nullptr, this, nullptr);
         if (auto *list = qobject_cast<MegaListbox *>(widget)) {
+            QObject::disconnect(list->model(), nullptr, this, nullptr);
             list->onCellTextPaint = nullptr;
             list->onDeleteKey = nullptr;
         }

@@ -7,6 +7,7 @@
 #include "pathlabel.h"
 #include "textarea.h"
 
+#include "bundle/bundleentry.h"
 #include "bundle/bundlefolder.h"
 #include "bundle/newwidgetdefaults.h"
 #include "bundle/widgetbundle.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDomElement>
 #include <QLineEdit>
 #include <optional>
@@ -73,6 +75,7 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
     const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
     const QFileInfo folder(file.absolutePath());
     bool readWhole = true;
+    QStringList refusedEntries;
 
     {
         KeepChangedMark keep(this);
@@ -89,6 +92,7 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         MegaListbox *extraFiles = LSTExtraFiles();
         extraFiles->DeleteAllRows();
         const BundleFolder::Listing listing = BundleFolder::list(folder.filePath());
+        refusedEntries = listing.refusedEntries;
         CVIcon()->setMyIcon(listing.image);
         CVIconRetina()->setMyIcon(listing.image2x);
         for (const QFileInfo &entry : listing.extraFiles) {
@@ -98,12 +102,29 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         setpFolderDir(folder);
     }
     WindowRegistry::bringToFront(this);
-    // Saving writes only what the list holds, so the designer hears of what it could not read.
+    // Saving writes only what the window holds, so the designer hears, in one message, of what
+    // it could not read.
+    QStringList problems;
     if (!readWhole)
-        userInteraction().message(
-            QStringLiteral("Some controls of this widget could not be read."),
-            QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out."),
-            QStringList(), this);
+        problems << QStringLiteral("Some controls of this widget could not be read.")
+                 << QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out.");
+    if (!refusedEntries.isEmpty()) {
+        const QDir bundle(folder.filePath());
+        const auto kind = [&bundle](const QString &name) { return BundleEntry::specialKindName(bundle.filePath(name)); };
+        if (refusedEntries.size() == 1) {
+            const QString &name = refusedEntries.constFirst();
+            problems << QStringLiteral("“%1” in the widget's folder is %2, not a file, and was not read.").arg(name, kind(name));
+        } else {
+            QStringList entries;
+            for (const QString &name : std::as_const(refusedEntries))
+                entries << QStringLiteral("“%1” (%2)").arg(name, kind(name));
+            problems << QStringLiteral("These entries in the widget's folder are not files and were not read: %1.")
+                            .arg(entries.join(QStringLiteral(", ")));
+        }
+        problems << QStringLiteral("Named pipes, devices and sockets cannot be part of a widget.");
+    }
+    if (!problems.isEmpty())
+        userInteraction().message(problems.takeFirst(), problems.join(QStringLiteral("\n\n")), QStringList(), this);
 }
 
 bool WNDMain::loadMainPluginControls(const QString &optionsBlock)

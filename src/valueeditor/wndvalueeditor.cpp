@@ -229,8 +229,6 @@ void WNDValueEditor::centreOnParentScreen()
     ScreenFit::keepOnScreen(this);
 }
 
-void WNDValueEditor::reject() {}
-
 
 // ---- The controls ----
 
