@@ -184,23 +184,18 @@ QString cutCaption(QWidget *control)
             return QStringLiteral("%1: line needs %2, has %3").arg(label->objectName()).arg(metrics.height()).arg(inside.height());
         return tooWide(label->text(), inside.width());
     }
-    if (auto *box = qobject_cast<QCheckBox *>(control)) {
-        if (box->text().isEmpty())
-            return {};
-        QStyleOptionButton option;
-        option.initFrom(box);
-        option.text = box->text();
-        return tooWide(box->text(), box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width());
-    }
-    if (auto *button = qobject_cast<QPushButton *>(control)) {
-        if (button->text().isEmpty())
-            return {};
+    // A check box's or push button's text against the part the style gives the text.
+    const auto buttonContents = [](QAbstractButton *button, QStyle::SubElement contents) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
-        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        return tooWide(button->text(), contents.width());
-    }
+        return button->style()->subElementRect(contents, &option, button).width();
+    };
+    if (auto *box = qobject_cast<QCheckBox *>(control))
+        return box->text().isEmpty() ? QString() : tooWide(box->text(), buttonContents(box, QStyle::SE_CheckBoxContents));
+    if (auto *button = qobject_cast<QPushButton *>(control))
+        return button->text().isEmpty() ? QString()
+                                        : tooWide(button->text(), buttonContents(button, QStyle::SE_PushButtonContents));
     if (auto *button = qobject_cast<QToolButton *>(control)) {
         const int frame = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
         const int menu = button->menu() ? button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) : 0;

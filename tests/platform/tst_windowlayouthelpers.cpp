@@ -16,6 +16,18 @@
 #include <QCloseEvent>
 #include <QWidget>
 
+namespace {
+
+// A root of 600 x 400, at its design size, with its edge locks.
+struct DesignRoot
+{
+    DesignRoot() { root.resize(600, 400); }
+    QWidget root;
+    EdgeLocks locks{&root, QSize(600, 400)};
+};
+
+} // namespace
+
 // The edge-lock layout and the front-to-back window registry that the windows build on.
 class TestWindowLayoutHelpers : public QObject
 {
@@ -88,9 +100,9 @@ void TestWindowLayoutHelpers::newDesignSurvivesRelayout()
 {
     // A control re-placed at a grown size keeps its new place through later resizes, which a
     // plain setGeometry would not.
-    QWidget root;
-    root.resize(600, 400);
-    EdgeLocks locks(&root, QSize(600, 400));
+    DesignRoot fixture;
+    QWidget &root = fixture.root;
+    EdgeLocks &locks = fixture.locks;
     auto *editor = new QWidget(&root);
     auto *side = new QWidget(&root);
     locks.add(editor, QRect(0, 52, 600, 282), EdgeLocks::LockAll);
@@ -121,9 +133,9 @@ void TestWindowLayoutHelpers::newDesignSurvivesRelayout()
 
 void TestWindowLayoutHelpers::growToHintKeepsTheLockedEdge()
 {
-    QWidget root;
-    root.resize(600, 400);
-    EdgeLocks locks(&root, QSize(600, 400));
+    DesignRoot fixture;
+    QWidget &root = fixture.root;
+    EdgeLocks &locks = fixture.locks;
     auto *button = new QPushButton(QStringLiteral("A rather long caption for a small button"), &root);
     locks.add(button, QRect(500, 354, 20, 4), EdgeLocks::LockRight | EdgeLocks::LockBottom | EdgeLocks::GrowToHint);
     const QRect r = locks.rectAt(button, QSize(600, 400));
@@ -134,9 +146,9 @@ void TestWindowLayoutHelpers::growToHintKeepsTheLockedEdge()
 
 void TestWindowLayoutHelpers::shrinkAndLeftwardGrowthKeepTheirEdges()
 {
-    QWidget root;
-    root.resize(600, 400);
-    EdgeLocks locks(&root, QSize(600, 400));
+    DesignRoot fixture;
+    QWidget &root = fixture.root;
+    EdgeLocks &locks = fixture.locks;
     auto *narrow = new QPushButton(QStringLiteral("Go"), &root);
     auto *wide = new QPushButton(QStringLiteral("A caption far wider than forty points"), &root);
     locks.add(narrow, QRect(20, 30, 400, 20), EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::ShrinkToHint);
@@ -187,9 +199,9 @@ void TestWindowLayoutHelpers::designScaleFollowsTheFont()
 
 void TestWindowLayoutHelpers::leastSizeKeepsControlsApartAndInside()
 {
-    QWidget root;
-    root.resize(600, 400);
-    EdgeLocks locks(&root, QSize(600, 400));
+    DesignRoot fixture;
+    QWidget &root = fixture.root;
+    EdgeLocks &locks = fixture.locks;
     auto *list = new QTreeWidget(&root);
     auto *fixed = new QPushButton(QStringLiteral("Fixed"), &root);
     auto *mover = new QPushButton(QStringLiteral("Mover"), &root);
@@ -221,9 +233,9 @@ void TestWindowLayoutHelpers::leastSizeKeepsControlsApartAndInside()
 
 void TestWindowLayoutHelpers::controlsAreCutBackToTheirContainer()
 {
-    QWidget root;
-    root.resize(600, 400);
-    EdgeLocks locks(&root, QSize(600, 400));
+    DesignRoot fixture;
+    QWidget &root = fixture.root;
+    EdgeLocks &locks = fixture.locks;
     auto *field = new QLineEdit(&root);
     auto *swatch = new QWidget(&root);
     locks.add(field, QRect(20, 72, 560, 22), EdgeLocks::LockLeft | EdgeLocks::LockTop);
