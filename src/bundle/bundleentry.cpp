@@ -26,6 +26,11 @@ Kind kindOfMode(mode_t mode)
     return Kind::Special;
 }
 
+Stamp stampOfStatus(const struct stat &entry)
+{
+    return {qint64(entry.st_size), qint64(entry.st_mtim.tv_sec) * 1000000000 + entry.st_mtim.tv_nsec};
+}
+
 QString shown(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -70,6 +75,22 @@ Kind kindOf(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
         return Kind::Missing;
     return kindOfMode(entry.st_mode);
+}
+
+Stamp stampOf(const QString &path)
+{
+    struct stat entry {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return {};
+    return stampOfStatus(entry);
+}
+
+Stamp stampOf(int fileDescriptor)
+{
+    struct stat entry {};
+    if (::fstat(fileDescriptor, &entry) != 0)
+        return {};
+    return stampOfStatus(entry);
 }
 
 QString specialKindName(const QString &path)

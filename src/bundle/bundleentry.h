@@ -17,6 +17,21 @@ enum class Kind {
 
 // The entry itself; a link is not followed.
 Kind kindOf(const QString &path);
+inline bool isFolder(const QString &path) { return kindOf(path) == Kind::Folder; }
+// Whether the entry exists at all, a dangling link included.
+inline bool exists(const QString &path) { return kindOf(path) != Kind::Missing; }
+
+// The size and modification time of an entry (a link's own), to tell whether another program has
+// written it since.
+struct Stamp
+{
+    qint64 size = -1;      // -1: no such entry
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+    bool operator==(const Stamp &other) const = default;
+};
+Stamp stampOf(const QString &path);
+// The stamp of an open file.
+Stamp stampOf(int fileDescriptor);
 
 // What a special entry is, for a message: "a named pipe", "a device" or "a socket".
 QString specialKindName(const QString &path);

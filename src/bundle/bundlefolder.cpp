@@ -1,5 +1,6 @@
 #include "bundlefolder.h"
 
+#include "bundlecopy.h"
 #include "bundleentry.h"
 
 #include "model/folderitemextension.h"
@@ -87,7 +88,7 @@ Listing list(const QString &folder)
                 QStringLiteral("The bundle entry \"%1\" is a symbolic link and was not read").arg(entry.filePath()));
             continue;
         }
-        if (name.startsWith(u'.') || isName(name, QLatin1String("info.xml")))
+        if (isClutter(name) || isName(name, QLatin1String("info.xml")))
             continue;
         if (BundleEntry::kindOf(entry.filePath()) == BundleEntry::Kind::Special) {
             // Opening a pipe would wait for ever; a copy of one at the next save could never end.
@@ -105,6 +106,12 @@ Listing list(const QString &folder)
     if (listing.image2x.isNull())
         listing.image2x = listing.image;
     return listing;
+}
+
+bool isClutter(const QString &name)
+{
+    return isName(name, QLatin1String(".DS_Store")) || name.startsWith(QLatin1String("._"))
+        || BundleCopy::isTemporaryName(name);
 }
 
 bool isSameFolder(const QFileInfo &a, const QFileInfo &b)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bundle/bundleentry.h"
 #include "model/mcallback.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "dialogs/searchablewindow.h"
 #include <memory>
@@ -280,6 +282,8 @@ private:
     bool addExtraFiles(const QString &fileList);
     // The value editor whose quick-control request the sheet answers for this window.
     QPointer<QObject> m_quickControlRequester;
+    // The sheet was cancelled: the editor that asked stops waiting for a control.
+    void quickControlSheetCancelled();
     // The option names the value editors offer: the non-empty ones of the controls, in list order.
     QStringList variableNames() const;
     // The value editors opened from this window list the controls' option names as they are now:
@@ -299,6 +303,10 @@ private:
     QStringList m_order;
     bool m_closed = false;
     QFileInfo mpFolderDir;
+    // The bundle folder as this window last read or wrote it: its "info.xml", to tell another
+    // program's save, and the entries listed as extra files, to tell those taken off the list.
+    std::optional<BundleEntry::Stamp> m_infoXmlStamp;
+    QStringList m_bundleEntries;
 };
 
 #include "platform/exceptions.h"

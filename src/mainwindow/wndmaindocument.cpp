@@ -7,6 +7,7 @@
 #include "pathlabel.h"
 #include "textarea.h"
 
+#include "bundle/bundlecopy.h"
 #include "bundle/bundleentry.h"
 #include "bundle/bundlefolder.h"
 #include "bundle/newwidgetdefaults.h"
@@ -71,9 +72,14 @@ QString WNDMain::AsCode() const
 
 void WNDMain::LoadXMLFile(const QFileInfo &file)
 {
+    // Taken before reading, so that a change made meanwhile is asked about when saving.
+    const BundleEntry::Stamp stamp = BundleEntry::stampOf(file.absoluteFilePath());
     // Read whole first: a file that cannot be read leaves the window as it was.
     const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
     const QFileInfo folder(file.absolutePath());
+    m_infoXmlStamp = stamp;
+    // An extra folder that a stopped save had set aside is listed again.
+    BundleCopy::restoreSetAside(folder.absoluteFilePath());
     bool readWhole = true;
     QStringList refusedEntries;
 
@@ -95,9 +101,11 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         refusedEntries = listing.refusedEntries;
         CVIcon()->setMyIcon(listing.image);
         CVIconRetina()->setMyIcon(listing.image2x);
+        m_bundleEntries.clear();
         for (const QFileInfo &entry : listing.extraFiles) {
             extraFiles->AddRow(entry.fileName());
             extraFiles->setRowTag(extraFiles->LastIndex(), QVariant::fromValue(entry));
+            m_bundleEntries << entry.fileName();
         }
         setpFolderDir(folder);
     }
@@ -189,7 +197,16 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
     if (target.isEmpty()) {
         FileDialogRequest dialog;
         dialog.suggestedName = txtPluginName()->text() + BundleFolder::kExtension;
+        // Beside the widget's bundle, else among the user's documents; never wherever the program
+        // happened to be started.
         dialog.startFolder = initialDirectory;
+        if (dialog.startFolder.isEmpty() && !mpFolderDir.filePath().isEmpty()) {
+            const QString holder = QFileInfo(QDir::cleanPath(mpFolderDir.absoluteFilePath())).absolutePath();
+            if (BundleEntry::isFolder(holder))
+                dialog.startFolder = holder;
+        }
+        if (dialog.startFolder.isEmpty())
+            dialog.startFolder = saveDialogFolder(QString());
         dialog.packageSuffix = BundleFolder::kExtension;
         dialog.parent = this;
         target = userInteraction().saveFile(dialog);
@@ -202,6 +219,8 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
     request.folder = target;
     if (!mpFolderDir.filePath().isEmpty())
         request.documentFolder = mpFolderDir.absoluteFilePath();
+    request.infoXmlStamp = m_infoXmlStamp;
+    request.listedEntries = m_bundleEntries;
     request.infoXml = AsCode();
     cCVIcon *canvas = CVIconRetina();
     request.image2x = canvas->MakeIcon(200, 200);
@@ -223,6 +242,14 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
         const QString now = result.extraFiles.at(row);
         if (file && !now.isEmpty() && now != request.extraFiles.at(row).source)
             extraFiles->setRowTag(row, QVariant::fromValue(QFileInfo(now)));
+    }
+    // What the window knows of its bundle follows the folder it belongs to after the save.
+    if (result.complete()
+        || (result.outcome == WidgetBundle::SaveResult::Outcome::Incomplete
+            && BundleFolder::isSameFolder(QFileInfo(target), mpFolderDir))) {
+        m_bundleEntries = result.listedEntries;
+        if (result.infoXmlStamp)
+            m_infoXmlStamp = result.infoXmlStamp;
     }
     WidgetBundle::reportFailures(result, this);
     if (!result.complete())

@@ -149,6 +149,20 @@ inline QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+// Every entry of a folder, hidden ones too, in name order.
+inline QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The entries a save makes for itself and must not leave behind.
+inline QStringList temporariesIn(const QString &folder)
+{
+    QStringList names = entriesOf(folder);
+    names.removeIf([](const QString &name) { return !name.startsWith(QLatin1String(".gizmora-")); });
+    return names;
+}
+
 // A named pipe: whoever opens it for reading waits until a writer comes, which none does.
 inline bool makePipe(const QString &path)
 {

@@ -49,7 +49,18 @@ private slots:
                                         << QStringList{"a.js", "css"} << 100 << 200 << QStringList{};
         QTest::newRow("names in any letter case") << QStringList{"INFO.XML", "Image.PNG@100", "IMAGE@2X.png@200", "b.txt"}
                                                   << QStringList{"b.txt"} << 100 << 200 << QStringList{};
-        QTest::newRow("hidden entries skipped") << QStringList{".DS_Store", ".git/", "x"} << QStringList{"x"} << 0 << 0 << QStringList{};
+        // A name beginning with "." is the designer's too; only the system's clutter and a save's
+        // own temporaries are no part of the widget.
+        QTest::newRow("dot names listed") << QStringList{".htaccess", ".well-known/", "x"}
+                                          << QStringList{".htaccess", ".well-known", "x"} << 0 << 0 << QStringList{};
+        QTest::newRow("system clutter skipped") << QStringList{".DS_Store", ".ds_store", "._x", "._", "x"}
+                                                << QStringList{"x"} << 0 << 0 << QStringList{};
+        QTest::newRow("temporaries of a save skipped")
+            << QStringList{".gizmora-0a1b2c3d.tmp", ".gizmora-0a1b2c3e.tmp/", ".gizmora-old-lib/", "lib/"}
+            << QStringList{"lib"} << 0 << 0 << QStringList{};
+        QTest::newRow("names that only look alike listed") << QStringList{".gizmora", "gizmora-x.tmp", ".DS_Store2"}
+                                                           << QStringList{".DS_Store2", ".gizmora", "gizmora-x.tmp"}
+                                                           << 0 << 0 << QStringList{};
         QTest::newRow("without image@2x: both get image.png") << QStringList{"image.png@100"} << QStringList{} << 100 << 100 << QStringList{};
         QTest::newRow("damaged image@2x: image.png as well") << QStringList{"image.png@100", "image@2x.png"}
                                                               << QStringList{} << 100 << 100 << QStringList{};
@@ -58,7 +69,7 @@ private slots:
         // Opening either would wait for ever; neither is a picture or an extra file.
         QTest::newRow("pipes and sockets")
             << QStringList{"info.xml", "image.png|", "image@2x.png=", "a.js", "feed|", "sock=", ".hidden|"}
-            << QStringList{"a.js"} << 0 << 0 << QStringList{"feed", "image.png", "image@2x.png", "sock"};
+            << QStringList{"a.js"} << 0 << 0 << QStringList{".hidden", "feed", "image.png", "image@2x.png", "sock"};
         QTest::newRow("a pipe as image@2x") << QStringList{"image.png@100", "IMAGE@2x.png|"} << QStringList{} << 100
                                             << 100 << QStringList{"IMAGE@2x.png"};
         QTest::newRow("any folder name is read") << QStringList{"info.xml", "notes"} << QStringList{"notes"} << 0 << 0 << QStringList{};
