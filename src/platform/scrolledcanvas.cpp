@@ -25,8 +25,13 @@ void ScrolledCanvas::setLocks(EdgeLocks *locks)
     if (m_locks)
         disconnect(m_locks, nullptr, this, nullptr);
     m_locks = locks;
-    if (m_locks)
-        connect(m_locks, &EdgeLocks::changed, this, &ScrolledCanvas::refit);
+    if (!m_locks)
+        return;
+    connect(m_locks, &EdgeLocks::changed, this, &ScrolledCanvas::refit);
+    // Until the area is first fitted, controls added to the locks are placed at the design size,
+    // not at the size of a canvas no one has sized yet: settings that read a control's size (a
+    // list's column shares) see what the design gives it.
+    m_canvas->resize(m_locks->designSize());
 }
 
 void ScrolledCanvas::fitTo(const QSize &area)

@@ -10,6 +10,7 @@
 #include "mainwindow/pathlabel.h"
 #include "mainwindow/tabpanel.h"
 #include "mainwindow/textarea.h"
+#include "platform/designscale.h"
 #include "platform/menurouter.h"
 #include "platform/scrolledcanvas.h"
 
@@ -569,6 +570,10 @@ void TestWNDMainPages::listsStartAsSet()
     window->TabPanel1()->setCurrentIndex(2);
     QTRY_COMPARE(controls->Heading(1), QStringLiteral("Value"));
     QCOMPARE(controls->frameShape(), QFrame::StyledPanel);
+    // The resizable columns share the list's width as it is designed, each column half of it, not
+    // a share of a page no one had sized yet.
+    const int half = DesignScale::scaled(QSize(732, 1), window->designScale()).width() / 2;
+    QVERIFY2(std::abs(controls->columnWidth(0) - half) <= 1, qPrintable(QString::number(controls->columnWidth(0))));
 }
 
 void TestWNDMainPages::headingClickSortsOnlyExtraFiles()
