@@ -457,8 +457,10 @@ QSize EdgeLocks::findLeastSize() const
     };
 
     // Two controls may share at most what they share in the design: nothing, or the one-pixel seam
-    // on which some of its rows meet.
+    // on which some of its rows meet. Side by side, they keep the gap they have in the design, up
+    // to a few points: buttons pressed together read as one.
     const QList<QRect> atDesign = rectsAt(design);
+    const int leastGap = int(kLeastMargin * m_scale);
     const auto sharedColumns = [](const QRect &a, const QRect &b) {
         return shared(a.left(), a.right() + 1, b.left(), b.right() + 1);
     };
@@ -468,7 +470,8 @@ QSize EdgeLocks::findLeastSize() const
     QList<int> seamColumns(n * n), seamRows(n * n);
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b) {
-            seamColumns[a * n + b] = std::clamp(sharedColumns(atDesign[a], atDesign[b]), 0, 1);
+            const int columns = sharedColumns(atDesign[a], atDesign[b]);
+            seamColumns[a * n + b] = columns > 0 ? 1 : -std::min(-columns, leastGap);
             seamRows[a * n + b] = std::clamp(sharedRows(atDesign[a], atDesign[b]), 0, 1);
         }
 

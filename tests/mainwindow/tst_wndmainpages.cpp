@@ -764,8 +764,8 @@ void TestWNDMainPages::controlsRowKeepsItsOrderAtTheMinimumSize()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     window->TabPanel1()->setCurrentIndex(2);
     QVERIFY(resizeShown(*window, QSize(400, 500)));
-    // The row reads chooser, "Add Control", "Duplicate Control", "+", each clear of the next, and
-    // the page scrolls to show its end.
+    // The row reads chooser, "Add Control", "Duplicate Control", "+", each clear of the next by
+    // a gap of 8 points at least, and the page scrolls to show its end.
     const QList<QWidget *> row = {window->popControls(), window->PBAddControl(), window->PBDuplicateControl(),
                                   window->BBAddProperty()};
     ScrolledCanvas *area = window->TabPanel1()->page(2);
@@ -773,7 +773,9 @@ void TestWNDMainPages::controlsRowKeepsItsOrderAtTheMinimumSize()
         const QRect r(row.at(k)->mapTo(area->canvas(), QPoint(0, 0)), row.at(k)->size());
         QVERIFY(area->canvas()->rect().contains(r));
         if (k > 0)
-            QVERIFY(r.left() >= row.at(k - 1)->mapTo(area->canvas(), QPoint(0, 0)).x() + row.at(k - 1)->width());
+            QVERIFY2(r.left() >= row.at(k - 1)->mapTo(area->canvas(), QPoint(0, 0)).x() + row.at(k - 1)->width()
+                         + int(8 * window->designScale()),
+                     qPrintable(row.at(k)->objectName()));
     }
     QVERIFY(area->horizontalScrollBar()->isVisible());
     area->ensureWidgetVisible(window->BBAddProperty(), 0, 0);

@@ -208,14 +208,14 @@ void TestWindowLayoutHelpers::leastSizeKeepsControlsApartAndInside()
     locks.add(list, QRect(20, 20, 560, 300), EdgeLocks::LockAll);
     locks.add(fixed, QRect(20, 340, 200, 20), EdgeLocks::LockLeft | EdgeLocks::LockTop);
     locks.add(mover, QRect(500, 340, 80, 20), EdgeLocks::LockRight | EdgeLocks::LockBottom);
-    // The button that follows the right edge meets the fixed one at width 320; the fixed one keeps
-    // 8 points below it at height 368.
-    QCOMPARE(locks.leastSize(), QSize(320, 368));
+    // The button that follows the right edge comes within 8 points of the fixed one at width 328,
+    // not pressed against it; the fixed one keeps 8 points below it at height 368.
+    QCOMPARE(locks.leastSize(), QSize(328, 368));
     // A hidden control counts for nothing; a shown one counts again.
     fixed->hide();
     QCOMPARE(locks.leastSize(), QSize(140, 200)); // the list keeps 100 x 100
     fixed->show();
-    QCOMPARE(locks.leastSize(), QSize(320, 368));
+    QCOMPARE(locks.leastSize(), QSize(328, 368));
     // A wrapped label below them keeps the width at which its text fits its two lines.
     auto *label = new QLabel(QStringLiteral("Words that wrap onto a second line where the label grows narrow, "
                                             "as every description does when its page narrows"),
@@ -225,7 +225,7 @@ void TestWindowLayoutHelpers::leastSizeKeepsControlsApartAndInside()
     locks.add(label, QRect(20, 396 - twoLines, 560, twoLines),
               EdgeLocks::LockLeft | EdgeLocks::LockTop | EdgeLocks::LockRight);
     const QSize least = locks.leastSize();
-    QVERIFY(least.width() > 320);
+    QVERIFY(least.width() > 328);
     const int width = locks.rectAt(label, least).width();
     QVERIFY(label->heightForWidth(width) <= twoLines);
     QVERIFY(label->heightForWidth(width - 1) > twoLines);
