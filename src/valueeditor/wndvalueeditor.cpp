@@ -501,16 +501,20 @@ void WNDValueEditor::setUpTabOrder()
     // the window's own controls as the code pages show them: the variables beside the editor, then
     // the bottom row from the left, OK last. Labels take no focus and stay out.
     QList<QWidget *> chain;
-    for (int n = 0; n < kPageCount; ++n) {
-        QList<QWidget *> members;
-        for (QWidget *w : m_locks->controls())
-            if (w->parentWidget() == page(n) && ReadingOrder::takesTab(w))
-                members.append(w);
-        chain.append(ReadingOrder::sorted(
-            members, [this](const QWidget *w) { return m_locks->rectAt(w, m_locks->designSize()); }));
-    }
+    for (int n = 0; n < kPageCount; ++n)
+        chain.append(pageInputs(n));
     chain << m_LSTVariables << m_PBCreateQuickControl << m_chkSoftWrap << m_PBOk;
     ReadingOrder::chain(chain);
+}
+
+QList<QWidget *> WNDValueEditor::pageInputs(int n) const
+{
+    QList<QWidget *> members;
+    for (QWidget *w : m_locks->controls())
+        if (w->parentWidget() == page(n) && ReadingOrder::takesTab(w))
+            members.append(w);
+    return ReadingOrder::sorted(members,
+                                [this](const QWidget *w) { return m_locks->rectAt(w, m_locks->designSize()); });
 }
 
 void WNDValueEditor::openControls()

@@ -250,6 +250,8 @@ private:
     void place(QWidget *control, const char *name, const QRect &designRect, int locks);
     void setUpCodeEditor(GraffitiSyntaxEditor *editor, int mode);
     void setUpTabOrder();
+    // The controls of page n that Tab stops at, as the page is read.
+    QList<QWidget *> pageInputs(int n) const;
     // The controls' opening steps, once, as the window is first shown.
     void openControls();
     void placeContent(const QSize &windowSize);

@@ -501,14 +501,17 @@ void TestWindowsFit::tabReadsEachPage()
         if (a.bottom() < b.top() || (a.top() <= b.bottom() && b.top() <= a.bottom() && a.left() < b.left()))
             first = control;
     }
-    first->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(first->hasFocus() || first->isAncestorOf(QApplication::focusWidget()));
     const auto holder = [&inputs](QWidget *focus) -> QWidget * {
         for (QWidget *control : inputs)
             if (control == focus || control->isAncestorOf(focus))
                 return control;
         return nullptr;
     };
+    // A value editor opens with the keyboard there, so typing goes into the value.
+    if (Window(window) == Window::ValueEditor)
+        QTRY_COMPARE(holder(QApplication::focusWidget()), first);
+    first->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(first->hasFocus() || first->isAncestorOf(QApplication::focusWidget()));
     QList<QWidget *> visited{first};
     for (int step = 0; step < 40; ++step) {
         // A code editor keeps Tab for its text; the window moves the focus on as Tab would.
