@@ -40,6 +40,10 @@ fail() {
     else
         echo "e2e: the program printed nothing" >&2
     fi
+    if [ -n "${WORK:-}" ] && [ -s "$WORK/xvfb.log" ]; then
+        echo "e2e: the X server's output:" >&2
+        sed 's/^/  | /' "$WORK/xvfb.log" >&2
+    fi
     exit 1
 }
 step() { STEP=$*; echo "e2e: $*"; }
@@ -60,12 +64,14 @@ SHOTS=$(readlink -f "$SHOTS")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gizmora-e2e.XXXXXX")
 XVFB_PID=
 APP_PID=
+# Waits for both to end, so that the next run's server cannot meet this one going down.
 cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM   # so that the clean-up runs
 
 # A fresh user: nothing of the real home, settings or caches is seen.
 export HOME="$WORK/home"
@@ -100,6 +106,8 @@ XVFB_PID=$!
 display_reported() { [ -s "$WORK/display" ]; }
 until_true "Xvfb reports its display" display_reported
 export DISPLAY=":$(head -n1 "$WORK/display")"
+server_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+until_true "the X server on $DISPLAY answers" server_answers
 step "Xvfb on $DISPLAY, shots in $SHOTS"
 
 shot() {
@@ -119,7 +127,7 @@ is_popup() {
 }
 popup_shown() {
     local w
-    for w in $(xdotool search --onlyvisible --classname '^Gizmora$' 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --class '^Gizmora$' 2>/dev/null); do
         is_popup "$w" && { FOUND=$w; return 0; }
     done
     return 1
@@ -134,7 +142,7 @@ titled_shown() {
 # The About window has no title.
 untitled_shown() {
     local w
-    for w in $(xdotool search --onlyvisible --classname '^Gizmora$' 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --class '^Gizmora$' 2>/dev/null); do
         is_popup "$w" && continue
         [ "$(xprop -id "$w" WM_NAME 2>/dev/null)" = "WM_NAME(STRING) = " ] && { FOUND=$w; return 0; }
     done
