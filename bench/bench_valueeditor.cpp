@@ -1,12 +1,18 @@
+#include "codetexts.h"
+
+#include "codeeditor/scriptlexer.h"
 #include "model/ccontrolproperty.h"
 #include "model/epropertytype.h"
 #include "model/mcallback.h"
 #include "platform/recordinginteraction.h"
 #include "valueeditor/wndvalueeditor.h"
 
+#include <Qsci/qscilexercss.h>
+#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -15,22 +21,17 @@
 
 namespace {
 
-constexpr qsizetype kValueSize = 1024 * 1024;
-
+// 1 MB of HTML with placeholders of the variable "speed".
 const QString &htmlValue()
 {
-    static const QString text = [] {
-        QString t;
-        t.reserve(kValueSize + 4096);
-        for (int n = 0; t.size() < kValueSize; ++n)
-            t += QStringLiteral("<div class=\"card\" id=\"card-%1\">\n"
-                                "  <h2 title=\"Item %1\">Heading %1 &amp; {!-speed-!}</h2>\n"
-                                "  <p style=\"color: #333\">Lorem ipsum <a href=\"https://example.com/%1\">link</a>.</p>\n"
-                                "  <script>var count = %1; if (count > 3) { console.log(\"card\"); }</script>\n"
-                                "</div>\n")
-                     .arg(n);
-        return t;
-    }();
+    static const QString text = codetexts::repeatUntilFull([](int n) {
+        return QStringLiteral("<div class=\"card\" id=\"card-%1\">\n"
+                              "  <h2 title=\"Item %1\">Heading %1 &amp; {!-speed-!}</h2>\n"
+                              "  <p style=\"color: #333\">Lorem ipsum <a href=\"https://example.com/%1\">link</a>.</p>\n"
+                              "  <script>var count = %1; if (count > 3) { console.log(\"card\"); }</script>\n"
+                              "</div>\n")
+            .arg(n);
+    });
     return text;
 }
 
@@ -119,5 +120,72 @@ void BM_ValueEditorFloorBareDialog(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ValueEditorFloorBareDialog)->Unit(benchmark::kMillisecond);
+
+// The editor's code pages by the benchmarks' argument: 0 HTML, 1 CSS, 2 script.
+qint64 typeOf(int64_t index)
+{
+    switch (index) {
+    case 0: return ePropertyType::Html;
+    case 1: return ePropertyType::Css;
+    default: return ePropertyType::Script;
+    }
+}
+
+// A value editor opened on 1 MB of code until it is painted: made, given the value, shown and its
+// whole window rendered once (the code editor styles what it shows as it paints).
+void BM_ValueEditorOpenUntilPainted(benchmark::State &state)
+{
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    QWidget parent;
+    Opener opener;
+    const QString &text = codetexts::textOf(state.range(0));
+    for (auto _ : state) {
+        auto property = std::make_shared<cControlProperty>();
+        property->internalName = QStringLiteral("code");
+        property->Type = typeOf(state.range(0));
+        property->value = text;
+        auto *editor = new WNDValueEditor;
+        editor->ShowMe(&opener, &parent, property, nullptr, {QStringLiteral("speed")});
+        benchmark::DoNotOptimize(editor->grab());
+        state.PauseTiming();
+        delete editor;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(codetexts::nameOf(state.range(0)));
+}
+BENCHMARK(BM_ValueEditorOpenUntilPainted)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Floor: a dialog of the editor's size with a QScintilla and the matching lexer (QScintilla's own
+// for HTML and CSS, the program's script lexer for script), given the same text, shown and painted.
+void BM_ValueEditorFloorDialogWithLexer(benchmark::State &state)
+{
+    const QString &text = codetexts::textOf(state.range(0));
+    for (auto _ : state) {
+        auto *dialog = new QDialog;
+        dialog->resize(WNDValueEditor::kDesignSize);
+        auto *sci = new QsciScintilla(dialog);
+        sci->setGeometry(0, 52, 600, 282);
+        sci->setUtf8(true);
+        QsciLexer *lexer = nullptr;
+        switch (state.range(0)) {
+        case 0: lexer = new QsciLexerHTML(sci); break;
+        case 1: lexer = new QsciLexerCSS(sci); break;
+        default: lexer = new ScriptLexer(sci); break;
+        }
+        sci->setLexer(lexer);
+        sci->setText(text);
+        dialog->show();
+        benchmark::DoNotOptimize(dialog->grab());
+        state.PauseTiming();
+        delete dialog;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(codetexts::nameOf(state.range(0)));
+}
+BENCHMARK(BM_ValueEditorFloorDialogWithLexer)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

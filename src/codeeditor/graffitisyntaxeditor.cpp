@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
@@ -26,6 +27,9 @@ namespace {
 
 QString withLineFeeds(QString text)
 {
+    // Most texts hold no CR: they are passed on without a copy.
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -51,8 +55,24 @@ class GraffitiSyntaxEditorView : public QsciScintilla
 public:
     explicit GraffitiSyntaxEditorView(GraffitiSyntaxEditor *owner) : QsciScintilla(owner), m_owner(owner) {}
     std::function<void()> beginEdit, endEdit;
+    // Escape for the owner: true when it used the key (closing its find bar).
+    std::function<bool()> escape;
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !isListActive() && !isCallTipActive()
+            && !SendScintilla(SCI_SELECTIONISRECTANGLE) && SendScintilla(SCI_GETSELECTIONS) <= 1) {
+            if (escape && escape()) {
+                e->accept();
+                return;
+            }
+            // Nothing of the editor's own to cancel: the window around it answers Escape.
+            e->ignore();
+            return;
+        }
+        QsciScintilla::keyPressEvent(e);
+    }
     bool event(QEvent *e) override
     {
         Scope scope(this);
@@ -194,13 +214,26 @@ struct GraffitiSyntaxEditor::Private
             checkSelection();
     }
 
-    long characterCount() const
+    // Character positions are counted through a line index, not by walking the text. Building it
+    // costs more than loading the text, so it is built when a position is first asked for.
+    bool characterIndex = false;
+    void needCharacterIndex()
     {
+        if (characterIndex)
+            return;
+        characterIndex = true;
+        sci->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                           static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+    }
+    long characterCount()
+    {
+        needCharacterIndex();
         return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL,
                                   sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     }
-    long characters(long bytePosition) const
+    long characters(long bytePosition)
     {
+        needCharacterIndex();
         return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, bytePosition);
     }
 
@@ -222,6 +255,12 @@ struct GraffitiSyntaxEditor::Private
         }
         sci->setLexer(lexer);
         delete old;
+        // A loaded text keeps the old lexer's styles until it is styled again: from the top, as
+        // far as it is shown, when it is painted.
+        if (sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) > 0) {
+            sci->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, 0UL, 0L);
+            sci->viewport()->update();
+        }
         applyLook();
     }
     void applyLook()
@@ -232,7 +271,8 @@ struct GraffitiSyntaxEditor::Private
         sci->setMarginWidth(0, QStringLiteral("000000"));
         sci->setFolding(foldWidgets ? QsciScintilla::BoxedTreeFoldStyle : QsciScintilla::NoFoldStyle, 2);
         sci->setBraceMatching(autoMatching ? QsciScintilla::SloppyBraceMatch : QsciScintilla::NoBraceMatch);
-        sci->recolor();
+        // Colours and fonts belong to the style numbers, not to the styled text: nothing is styled
+        // again here. QScintilla styles what it shows as it paints it.
     }
 };
 
@@ -248,9 +288,6 @@ GraffitiSyntaxEditor::GraffitiSyntaxEditor(QWidget *parent)
     sci->setUtf8(true);
     sci->setEolMode(QsciScintilla::EolUnix);
     sci->SendScintilla(QsciScintillaBase::SCI_SETPASTECONVERTENDINGS, 1UL);
-    // Character positions are counted through the line index, not by walking the text.
-    sci->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
-                       static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
     sci->setMarginLineNumbers(0, true);
     sci->setMarginWidth(1, 0);
     sci->setTabWidth(4);
@@ -272,10 +309,29 @@ GraffitiSyntaxEditor::GraffitiSyntaxEditor(QWidget *parent)
     }
     sci->SendScintilla(QsciScintillaBase::SCI_CLEARCMDKEY,
                        static_cast<unsigned long>('D' | (QsciScintillaBase::SCMOD_CTRL << 16)));
+    // Redo answers Ctrl+Shift+Z as well as Ctrl+Y, as Linux editors do.
+    const int ctrlShiftZ = (Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined();
+    for (QsciCommand *command : sci->standardCommands()->commands()) {
+        if (command->command() == QsciCommand::Redo)
+            continue;
+        if (command->key() == ctrlShiftZ)
+            command->setKey(0);
+        if (command->alternateKey() == ctrlShiftZ)
+            command->setAlternateKey(0);
+    }
+    if (QsciCommand *redo = sci->standardCommands()->find(QsciCommand::Redo))
+        if (redo->key() != ctrlShiftZ)
+            redo->setAlternateKey(ctrlShiftZ);
     d->applyLexer();
 
     d->bar = new SyntaxEditorFindBar(sci, this);
     d->bar->setEditScope([this](const std::function<void()> &change) { d->edit(change); });
+    d->sci->escape = [this] {
+        if (!d->bar->isVisible())
+            return false;
+        d->bar->closeBar();
+        return true;
+    };
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -343,6 +399,7 @@ GraffitiSyntaxEditor::~GraffitiSyntaxEditor()
     // The view's events report to d: it goes first.
     d->sci->beginEdit = nullptr;
     d->sci->endEdit = nullptr;
+    d->sci->escape = nullptr;
     delete d->bar;
     delete d->sci;
     delete d;
@@ -407,6 +464,8 @@ void GraffitiSyntaxEditor::setMode(int mode)
 int GraffitiSyntaxEditor::Theme() const { return d->theme; }
 void GraffitiSyntaxEditor::setTheme(int theme)
 {
+    if (theme == d->theme)
+        return;
     d->theme = theme;
     d->applyLook();
 }
@@ -421,6 +480,8 @@ void GraffitiSyntaxEditor::setWordWrap(bool on)
 int GraffitiSyntaxEditor::FontSize() const { return d->fontSize; }
 void GraffitiSyntaxEditor::setFontSize(int points)
 {
+    if (std::max(1, points) == d->fontSize)
+        return;
     d->fontSize = std::max(1, points);
     d->applyLook();
 }

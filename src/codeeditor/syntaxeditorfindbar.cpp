@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -65,13 +66,6 @@ SyntaxEditorFindBar::SyntaxEditorFindBar(QsciScintilla *editor, QWidget *parent)
     close->setToolTip(tr("Close"));
     findRow->addWidget(close);
     connect(close, &QToolButton::clicked, this, &SyntaxEditorFindBar::closeBar);
-    // Return finds the next match, Shift+Return the previous one.
-    connect(m_find, &QLineEdit::returnPressed, this, [this] {
-        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
-            findPrevious();
-        else
-            findNext();
-    });
 
     QHBoxLayout *replaceRow = rowLayout(m_replaceRow);
     m_replace->setObjectName(QStringLiteral("replaceText"));
@@ -81,7 +75,6 @@ SyntaxEditorFindBar::SyntaxEditorFindBar(QsciScintilla *editor, QWidget *parent)
             [this] { replaceOne(); });
     connect(addButton(replaceRow, tr("Replace All"), QStringLiteral("replaceAll")), &QPushButton::clicked, this,
             [this] { replaceAll(); });
-    connect(m_replace, &QLineEdit::returnPressed, this, [this] { replaceOne(); });
 
     QHBoxLayout *lineRow = rowLayout(m_lineRow);
     auto *label = new QLabel(tr("Go to line:"));
@@ -90,18 +83,53 @@ SyntaxEditorFindBar::SyntaxEditorFindBar(QsciScintilla *editor, QWidget *parent)
     m_line->setValidator(new QIntValidator(1, 999999999, m_line));
     label->setBuddy(m_line);
     lineRow->addWidget(m_line, 1);
-    auto goToLine = [this] {
-        bool ok = false;
-        const int line = m_line->text().toInt(&ok);
-        if (ok)
-            gotoLine(line);
-        else
-            userInteraction().beep();
-    };
-    connect(addButton(lineRow, tr("Go"), QStringLiteral("goToLine")), &QPushButton::clicked, this, goToLine);
-    connect(m_line, &QLineEdit::returnPressed, this, goToLine);
+    connect(addButton(lineRow, tr("Go"), QStringLiteral("goToLine")), &QPushButton::clicked, this,
+            [this] { goToTypedLine(); });
+
+    // The fields keep Return, Enter and Escape: a QLineEdit passes Return on after acting on it,
+    // and in a dialog it would then press the default button as well.
+    for (QLineEdit *field : {m_find, m_replace, m_line})
+        field->installEventFilter(this);
 
     hide();
+}
+
+void SyntaxEditorFindBar::goToTypedLine()
+{
+    bool ok = false;
+    const int line = m_line->text().toInt(&ok);
+    if (ok)
+        gotoLine(line);
+    else
+        userInteraction().beep();
+}
+
+bool SyntaxEditorFindBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != m_find && watched != m_replace && watched != m_line))
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (watched == m_find) {
+            // Shift goes back; Enter on the keypad counts as Return.
+            if (key->modifiers() & Qt::ShiftModifier)
+                findPrevious();
+            else
+                findNext();
+        } else if (watched == m_replace) {
+            replaceOne();
+        } else {
+            goToTypedLine();
+        }
+        return true;
+    case Qt::Key_Escape:
+        closeBar();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
 }
 
 void SyntaxEditorFindBar::setEditScope(std::function<void(const std::function<void()> &)> scope)
@@ -153,11 +181,20 @@ QLineEdit *SyntaxEditorFindBar::focusedField() const
 
 void SyntaxEditorFindBar::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
         closeBar();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // On one of the bar's buttons Return presses that button; nothing of the bar's passes the
+        // key on to a default button around the editor.
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); button && isAncestorOf(button))
+            button->click();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
-    QWidget::keyPressEvent(event);
 }
 
 bool SyntaxEditorFindBar::findNext() { return find(true); }
@@ -183,6 +220,16 @@ long bytesAt(QsciScintilla *sci, long units)
 
 } // namespace
 
+void SyntaxEditorFindBar::needCharacterIndex()
+{
+    // Positions are converted through the editor's line index, built once on the first search.
+    if (m_characterIndex)
+        return;
+    m_characterIndex = true;
+    m_editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                            static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+}
+
 bool SyntaxEditorFindBar::find(bool forward)
 {
     // QString compares letter case for every script; Scintilla's own search folds ASCII only.
@@ -191,6 +238,7 @@ bool SyntaxEditorFindBar::find(bool forward)
         userInteraction().beep();
         return false;
     }
+    needCharacterIndex();
     QsciScintilla *sci = m_editor;
     const QString text = sci->text();
     const qsizetype selStart = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
@@ -259,6 +307,7 @@ int SyntaxEditorFindBar::replaceAll()
         userInteraction().beep();
         return 0;
     }
+    needCharacterIndex();
     QsciScintilla *sci = m_editor;
     // Every match of the text as it stands, so a replacement holding the search text is not
     // searched again; replaced from the last, so the earlier positions stay valid.

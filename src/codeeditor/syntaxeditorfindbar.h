@@ -42,6 +42,7 @@ public:
     QLineEdit *focusedField() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -50,6 +51,8 @@ private:
     bool find(bool forward);
     bool selectionMatches() const;
     void edit(const std::function<void()> &change);
+    void goToTypedLine();
+    void needCharacterIndex();
 
     QsciScintilla *m_editor;
     std::function<void(const std::function<void()> &)> m_scope;
@@ -59,4 +62,5 @@ private:
     QLineEdit *m_find;
     QLineEdit *m_replace;
     QLineEdit *m_line;
+    bool m_characterIndex = false;
 };

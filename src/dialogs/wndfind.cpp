@@ -144,9 +144,11 @@ bool WNDFind::_FileClose_Action()
 
 void WNDFind::keyPressEvent(QKeyEvent *event)
 {
-    // Escape closes nothing here; Return still presses "Search".
+    // Escape closes the window as its close box does (QDialog's reject() would only hide it);
+    // Return still presses "Search".
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -949,6 +949,11 @@ bool cLSTControlEditor::SendMessage(const QString &message, const QVariant &payl
             return false;
         }
         const std::shared_ptr<cControlProperty> listed = propertyAt(target);
+        // The editor wrote into the row's own property: only it knows what the row held before.
+        std::optional<QString> before;
+        for (ifValueEditor *editor : ValueEditors::openEditors())
+            if (editor->isEditing(window(), control, property) && (before = editor->valueBeforeSave()))
+                break;
         listed->value = property->value;
         if (effectiveCellType(target, 1) == TypeCheckbox)
             setCellCheck(target, 1, UniversalExtension::StringToBool(property->value));
@@ -958,7 +963,9 @@ bool cLSTControlEditor::SendMessage(const QString &message, const QVariant &payl
             setCell(controlRow, 0, property->value);
             controlAt(controlRow)->displayName = property->value;
         }
-        markChanged();
+        // A value saved unchanged (OK on an untouched editor) is no edit of the widget.
+        if (!before || *before != property->value)
+            markChanged();
         return true;
     }
     if (message.compare(QLatin1String("doSave"), Qt::CaseInsensitive) == 0)

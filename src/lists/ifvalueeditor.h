@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 // What the lists need of a value editor window: open it on a property, and ask whether it already
 // edits a property for a given window. The value editor window implements it; tests use a double.
@@ -29,4 +30,8 @@ public:
     virtual bool CalledMyWindow(const QWidget *window) const = 0;
     // The editor's own window, to bring it to the front.
     virtual QWidget *editorWindow() = 0;
+    // While the editor reports a save (its "ValueSet" is being handled), the value its property
+    // held before that save; nothing at any other time. An opener whose rows share the property
+    // object tells by it a save that changed nothing.
+    virtual std::optional<QString> valueBeforeSave() const { return std::nullopt; }
 };

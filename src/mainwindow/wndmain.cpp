@@ -55,6 +55,7 @@ WNDMain::WNDMain(QWidget *parent) : QMainWindow(parent)
     CreateControls();
     startHelpAndFiles();
     startIconSettings();
+    startEditorVariables();
     chainFocus();
     runOpeningSteps();
     AddMenuHandlers();
@@ -70,6 +71,7 @@ WNDMain::~WNDMain()
             continue;
         QObject::disconnect(widget, nullptr, this, nullptr);
         if (auto *list = qobject_cast<MegaListbox *>(widget)) {
+            QObject::disconnect(list->model(), nullptr, this, nullptr);
             list->onCellTextPaint = nullptr;
             list->onDeleteKey = nullptr;
         }

@@ -266,9 +266,17 @@ private:
     bool CreateQuickControlMessage(const QVariant &payload);
     bool QuickControlCreatedMessage(const QVariant &payload);
     bool ValueSetMessage(const QVariant &payload);
-    void addExtraFiles(const QString &fileList);
+    // Adds the listed local files the extra files lack; true when it added any.
+    bool addExtraFiles(const QString &fileList);
     // The value editor whose quick-control request the sheet answers for this window.
     QPointer<QObject> m_quickControlRequester;
+    // The option names the value editors offer: the non-empty ones of the controls, in list order.
+    QStringList variableNames() const;
+    // The value editors opened from this window list the controls' option names as they are now:
+    // any change of the control list brings their lists up to date once the change is complete.
+    void startEditorVariables();
+    void updateEditorVariables();
+    bool m_editorVariablesQueued = false;
 
     template <typename T>
     T *control(const QString &name) const;

@@ -16,6 +16,7 @@
 #include "platform/windowregistry.h"
 #include "valueeditor/wndvalueeditor.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -213,6 +214,60 @@ bool WNDMain::QuickControlCreatedMessage(const QVariant &payload)
     return true;
 }
 
+// ---- The variables the value editors offer.
+
+QStringList WNDMain::variableNames() const
+{
+    QStringList names;
+    cLSTControlEditor *controls = LSTControls();
+    for (int i = 0; i < controls->ListCount(); ++i) {
+        const std::shared_ptr<cWidgetControl> control = controls->controlAt(i);
+        if (!control)
+            continue;
+        const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
+        if (optionName && !optionName->value.isEmpty())
+            names.append(optionName->value);
+    }
+    return names;
+}
+
+void WNDMain::startEditorVariables()
+{
+    // Rows come, go and move; a renamed option takes its new name only after its cell has
+    // changed (the list checks it first): the lists are brought up to date once, when the
+    // event that changed the rows is over.
+    QAbstractItemModel *rows = LSTControls()->model();
+    const auto changed = [this] {
+        if (m_editorVariablesQueued)
+            return;
+        m_editorVariablesQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_editorVariablesQueued = false;
+            updateEditorVariables();
+        }, Qt::QueuedConnection);
+    };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(rows, &QAbstractItemModel::rowsMoved, this, changed);
+    connect(rows, &QAbstractItemModel::dataChanged, this, changed);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(rows, &QAbstractItemModel::modelReset, this, changed);
+}
+
+void WNDMain::updateEditorVariables()
+{
+    QList<QPointer<WNDValueEditor>> editors;
+    for (WNDValueEditor *editor : WindowRegistry::windowsOf<WNDValueEditor>())
+        if (editor->CalledMyWindow(this))
+            editors.append(editor);
+    if (editors.isEmpty())
+        return;
+    const QStringList names = variableNames();
+    for (const QPointer<WNDValueEditor> &editor : std::as_const(editors))
+        if (editor)
+            editor->setVariables(names);
+}
+
 // ---- "ValueSet": a widget setting's value saved in its value editor.
 
 bool WNDMain::ValueSetMessage(const QVariant &payload)
@@ -228,20 +283,27 @@ bool WNDMain::ValueSetMessage(const QVariant &payload)
         userInteraction().beep();
         return false;
     }
-    // The cell decides, not the type: a boolean stored as text keeps a text cell.
+    // The cell decides, not the type: a boolean stored as text keeps a text cell. A value saved
+    // unchanged (OK on an untouched editor) is no edit of the widget.
+    bool changed = false;
     if (settings->effectiveCellType(row, 1) == MegaListbox::TypeCheckbox) {
-        settings->setCellCheck(row, 1, UniversalExtension::StringToBool(property->value));
+        const bool checked = UniversalExtension::StringToBool(property->value);
+        changed = settings->CellCheck(row, 1) != checked;
+        settings->setCellCheck(row, 1, checked);
     } else {
         if (property->Type == ePropertyType::FileList)
-            addExtraFiles(property->value);
+            changed = addExtraFiles(property->value);
+        changed = settings->Cell(row, 1) != property->value || changed;
         settings->setCell(row, 1, property->value);
     }
-    setWindowModified(true);
+    if (changed)
+        setWindowModified(true);
     return true;
 }
 
-void WNDMain::addExtraFiles(const QString &fileList)
+bool WNDMain::addExtraFiles(const QString &fileList)
 {
+    bool added = false;
     MegaListbox *extraFiles = LSTExtraFiles();
     QStringList clashes;
     for (const QString &line : fileList.split(QLatin1Char('\n'))) {
@@ -261,6 +323,7 @@ void WNDMain::addExtraFiles(const QString &fileList)
         if (listed < 0) {
             extraFiles->AddRow(file.fileName());
             extraFiles->setRowTag(extraFiles->LastIndex(), QVariant::fromValue(file));
+            added = true;
             continue;
         }
         // A bundle holds one file of a name: say which one it will carry when they differ.
@@ -276,4 +339,5 @@ void WNDMain::addExtraFiles(const QString &fileList)
     if (!clashes.isEmpty())
         userInteraction().message(QStringLiteral("The extra files already hold a file of the same name."),
                                   clashes.join(QLatin1Char('\n')), QStringList(), this);
+    return added;
 }

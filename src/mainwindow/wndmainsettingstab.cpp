@@ -137,18 +137,7 @@ void WNDMain::LSTPluginProps_ListButtonAction(cLSTMainProperties *list, const cL
         userInteraction().beep();
         return;
     }
-    QStringList variables;
-    cLSTControlEditor *controls = LSTControls();
-    for (int i = 0; i < controls->ListCount(); ++i) {
-        const std::shared_ptr<cWidgetControl> control = controls->controlAt(i);
-        if (!control)
-            continue;
-        const std::shared_ptr<cControlProperty> optionName =
-            control->GetPropertyByInternalName(QStringLiteral("optionName"));
-        if (optionName && !optionName->value.isEmpty())
-            variables.append(optionName->value);
-    }
-    editor->ShowMe(this, this, property, nullptr, variables);
+    editor->ShowMe(this, this, property, nullptr, variableNames());
 }
 
 bool WNDMain::LSTPluginProps_CellTextPaint(cLSTMainProperties *list, QPainter &g, int row, int column, int, int)

@@ -212,8 +212,6 @@ void WNDValueEditor::centreOnParentScreen()
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-void WNDValueEditor::reject() {}
-
 
 // ---- The controls ----
 

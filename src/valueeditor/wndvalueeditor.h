@@ -96,6 +96,7 @@ public:
     bool isEditing(const QWidget *parent, const std::shared_ptr<cWidgetControl> &control,
                    const std::shared_ptr<cControlProperty> &property) const override;
     QWidget *editorWindow() override { return this; }
+    std::optional<QString> valueBeforeSave() const override { return m_valueBeforeSave; }
     // True when the editor was opened from that window (which is still open).
     bool CalledMyWindow(const QWidget *window) const override;
     // Stores the page's text form into the property and sends "ValueSet"; true only when the
@@ -105,13 +106,16 @@ public:
     QString pageValueText() const;
 
     void setVisible(bool visible) override;
-    // Escape: a value editor has no cancel button, so the key does nothing; in particular it never
-    // hides the window past the close guard, as QDialog's own reject() would.
+    // Escape: closes the window through its close guard, which asks while there are unsaved
+    // changes; QDialog's own reject() would hide it without asking.
     void reject() override;
 
     // ---- Variables and quick controls (the main window calls these) ----
     // Appends the name to the variables list, on every page.
     void AddVariable(const QString &name);
+    // Makes the variables list these names, in this order (a name that stays keeps its selection);
+    // the opener calls it whenever its controls change.
+    void setVariables(const QStringList &names);
     // Puts the placeholder of the name over the selection of the HTML or CSS editor and ends the wait.
     void SetSelectionOfEditorWithVariable(const QString &name);
     // True from a "Create Quick Control" request until a new control's placeholder has been placed.
@@ -119,6 +123,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Return presses OK only from outside the lists and code editors, which keep it.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
     // Handlers of the controls' events; the control that raised the event comes first.
@@ -212,6 +218,8 @@ private:
     void loadFileList(const QString &value);
     void loadFontNames(const QString &selected);
     void placeVariablesBeside(QWidget *editor);
+    // Widens the control list's name column to the longest name its rows show.
+    void fitControlNameColumn();
     QString fontStyleValue() const;
     // The editors opened from this editor's control list, the last opened first.
     QList<WNDValueEditor *> editorsOpenedHere() const;
@@ -223,6 +231,8 @@ private:
     std::shared_ptr<FontPanelStyle> m_loadedFont;
     // Opening order among all editors, for closing children the last opened first.
     quint64 m_openedSequence = 0;
+    // Set only while "ValueSet" is being sent.
+    std::optional<QString> m_valueBeforeSave;
 
     // The window's own settings.
     void Layout();
@@ -238,6 +248,7 @@ private:
     void placeContent(const QSize &windowSize);
     // The code pages' shared steps: focus for the shown page's editor once loaded; an edit.
     void focusLoadedEditor(GraffitiSyntaxEditor *editor);
+    void chooseTheme(GraffitiSyntaxEditor *editor);
     void codeChanged();
     int menuBarHeight() const;
     void centreOnParentScreen();

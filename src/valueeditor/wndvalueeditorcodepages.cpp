@@ -54,20 +54,18 @@ GraffitiSyntaxEditor *WNDValueEditor::variableEditor() const
     return nullptr;
 }
 
-namespace {
-
-// The editor's theme is chosen once, as the window makes it; a later change of appearance leaves it.
-void chooseTheme(const QWidget &window, GraffitiSyntaxEditor *editor)
+// The editor's theme is chosen once, as the window opens; a later change of appearance leaves it.
+// Opening a value chooses it before the text arrives, so that the text is styled in its final
+// colours only; the editor's Open then finds it chosen.
+void WNDValueEditor::chooseTheme(GraffitiSyntaxEditor *editor)
 {
-    if (!Platform::isDarkMode(window))
+    if (!Platform::isDarkMode(*this))
         editor->setTheme(GraffitiSyntaxEditor::kThemeLight);
 }
 
-} // namespace
-
-void WNDValueEditor::gseScriptCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(*this, sender); }
-void WNDValueEditor::gseHTMLCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(*this, sender); }
-void WNDValueEditor::gseCSSCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(*this, sender); }
+void WNDValueEditor::gseScriptCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(sender); }
+void WNDValueEditor::gseHTMLCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(sender); }
+void WNDValueEditor::gseCSSCode_Open(GraffitiSyntaxEditor *sender) { chooseTheme(sender); }
 
 void WNDValueEditor::gseScriptCode_ControlLoaded(GraffitiSyntaxEditor *sender) { focusLoadedEditor(sender); }
 void WNDValueEditor::gseHTMLCode_ControlLoaded(GraffitiSyntaxEditor *sender) { focusLoadedEditor(sender); }
@@ -153,6 +151,33 @@ void WNDValueEditor::AddVariable(const QString &name)
 {
     auto *row = new QTreeWidgetItem(QStringList{name});
     m_LSTVariables->addTopLevelItem(row);
+}
+
+void WNDValueEditor::setVariables(const QStringList &names)
+{
+    QTreeWidget *list = m_LSTVariables;
+    QStringList listed;
+    listed.reserve(list->topLevelItemCount());
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        listed.append(list->topLevelItem(row)->text(0));
+    if (listed == names)
+        return;
+    const QTreeWidgetItem *current = list->currentItem();
+    const QString selected = current && current->isSelected() ? current->text(0) : QString();
+    list->clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(names.size());
+    for (const QString &name : names)
+        rows.append(new QTreeWidgetItem(QStringList{name}));
+    list->addTopLevelItems(rows);
+    if (selected.isEmpty())
+        return;
+    for (QTreeWidgetItem *row : std::as_const(rows)) {
+        if (row->text(0) == selected) {
+            list->setCurrentItem(row);
+            break;
+        }
+    }
 }
 
 void WNDValueEditor::SetSelectionOfEditorWithVariable(const QString &name)

@@ -5,7 +5,11 @@
 #include "lists/popcontrollist.h"
 #include "model/econtroltype.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <algorithm>
 
 void WNDValueEditor::popControls_Open(popControlList *sender)
 {
@@ -27,4 +31,33 @@ void WNDValueEditor::PBAddControl_Action(QPushButton *)
     m_LSTControls->AddControl(prototype->Copy(), -1);
     // Also when the list refused the control with its message.
     setWindowModified(true);
+    fitControlNameColumn();
+}
+
+void WNDValueEditor::fitControlNameColumn()
+{
+    // Every name the column can show once its rows are opened: the controls' names beside their
+    // folder mark, the property names one step further in (bold for required ones), the heading.
+    cLSTControlEditor *list = m_LSTControls;
+    QFont bold = list->font();
+    bold.setBold(true);
+    const QFontMetrics plain(list->font());
+    const QFontMetrics required(bold);
+    // The style insets item text by this much on each side.
+    const int inset = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int controlIndent = list->rootIsDecorated() ? list->indentation() : 0;
+    const int propertyIndent = controlIndent + list->indentation();
+    int widest = list->header()->sectionSizeHint(0);
+    for (const std::shared_ptr<cWidgetControl> &control : list->GetAllControls()) {
+        widest = std::max(widest, controlIndent + inset + plain.horizontalAdvance(control->displayName));
+        for (const std::shared_ptr<cControlProperty> &property : control->properties)
+            if (property)
+                widest = std::max(widest, propertyIndent + inset
+                                              + (property->Required ? required : plain)
+                                                    .horizontalAdvance(property->displayName()));
+    }
+    // Never narrower than it is, and the values keep a third of the list.
+    const int room = (list->width() - 2 * list->frameWidth()) * 2 / 3;
+    if (widest > list->columnWidth(0))
+        list->setColumnWidth(0, std::max(list->columnWidth(0), std::min(widest, room)));
 }

@@ -95,6 +95,10 @@ void WNDValueEditor::ShowMe(mCallBack *caller, QWidget *parent, const std::share
         pageNumber = ePropertyType::Text;
     PagePanel1()->setCurrentIndex(pageNumber);
 
+    // Before any text reaches them: a theme chosen later would style a loaded value again.
+    for (GraffitiSyntaxEditor *editor : {gseScriptCode(), gseHTMLCode(), gseCSSCode()})
+        chooseTheme(editor);
+
     // The size field has no handler of its own, but a size edit is an edit like any other.
     connect(txtFontSize(), &QLineEdit::textChanged, this, &WNDValueEditor::markChanged, Qt::UniqueConnection);
 
@@ -105,12 +109,7 @@ void WNDValueEditor::ShowMe(mCallBack *caller, QWidget *parent, const std::share
         return;
     }
 
-    LSTVariables()->clear();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(variables.size());
-    for (const QString &name : variables)
-        rows.append(new QTreeWidgetItem(QStringList{name}));
-    LSTVariables()->addTopLevelItems(rows);
+    setVariables(variables);
 
     WindowRegistry::bringToFront(this);
     // Loading raised the pages' change handlers; what was loaded is not an edit.
@@ -143,6 +142,7 @@ bool WNDValueEditor::loadPage(int pageNumber, const QString &value)
             return false;
         }
         setHeight(kCodeHeight);
+        fitControlNameColumn();
         return true;
     case ePropertyType::Script:
         loadCodeText(gseScriptCode(), value);
@@ -315,12 +315,15 @@ bool WNDValueEditor::DoSave()
     entries.insert(QStringLiteral("Control"), QVariant::fromValue(myControl));
     entries.insert(QStringLiteral("Property"), QVariant::fromValue(mycProp));
     bool taken = false;
+    m_valueBeforeSave = previous;
     try {
         taken = mcaller.SendMessage(QStringLiteral("ValueSet"), QVariant::fromValue(entries));
     } catch (...) {
+        m_valueBeforeSave.reset();
         mycProp->value = previous;
         throw;
     }
+    m_valueBeforeSave.reset();
     if (taken) {
         setWindowModified(false);
         return true;

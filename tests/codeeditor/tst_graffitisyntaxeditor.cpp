@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
@@ -107,6 +108,13 @@ private slots:
     void gotoLineMovesToTheLineStart();
     void droppedFileIsReportedNotInserted();
     void droppedTextIsInserted();
+    void redoKeys_data();
+    void redoKeys();
+    void findBarKeepsItsKeysFromTheDefaultButton_data();
+    void findBarKeepsItsKeysFromTheDefaultButton();
+    void escapeInTheCodeGoesToTheWindowUnlessTheBarIsOpen();
+    void textIsStyledWhereShownInItsFinalColours_data();
+    void textIsStyledWhereShownInItsFinalColours();
 };
 
 void TestGraffitiSyntaxEditor::modesCarryLexerAndSettings_data()
@@ -823,6 +831,182 @@ void TestGraffitiSyntaxEditor::droppedTextIsInserted()
     QCOMPARE(dropped.count(), 0);
     QCOMPARE(editor->Content(), QStringLiteral("new kept"));
     QCOMPARE(changes.count(), 1);
+}
+
+void TestGraffitiSyntaxEditor::redoKeys_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Ctrl+Y") << int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+void TestGraffitiSyntaxEditor::redoKeys()
+{
+    QFETCH(int, modifiers);
+    const Qt::Key key = modifiers & Qt::ShiftModifier ? Qt::Key_Z : Qt::Key_Y;
+    Shown shown;
+    GraffitiSyntaxEditor *editor = shown.editor;
+    editor->setContent(QStringLiteral("one"));
+    QVERIFY(shown.focusEditor());
+    QTest::keyClick(editor->editor(), Qt::Key_End);
+    QTest::keyClicks(editor->editor(), QStringLiteral("!"));
+    QCOMPARE(editor->Content(), QStringLiteral("one!"));
+    QTest::keyClick(editor->editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->Content(), QStringLiteral("one"));
+    QSignalSpy changes(editor, &GraffitiSyntaxEditor::Change);
+    QTest::keyClick(editor->editor(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(editor->Content(), QStringLiteral("one!"));
+    QCOMPARE(changes.count(), 1);
+    // Nothing left to redo: the key changes nothing more.
+    QTest::keyClick(editor->editor(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(editor->Content(), QStringLiteral("one!"));
+    QCOMPARE(changes.count(), 1);
+}
+
+void TestGraffitiSyntaxEditor::findBarKeepsItsKeysFromTheDefaultButton_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char *field : {"findText", "replaceText", "lineNumber"}) {
+        QTest::addRow("%s, Return", field) << QString(field) << int(Qt::Key_Return);
+        QTest::addRow("%s, Enter", field) << QString(field) << int(Qt::Key_Enter);
+        QTest::addRow("%s, Escape", field) << QString(field) << int(Qt::Key_Escape);
+    }
+    QTest::addRow("Next button, Return") << "findNext" << int(Qt::Key_Return);
+}
+
+// In a dialog, Return or Escape that a field of the bar passed on would press the default button
+// or reject the dialog.
+void TestGraffitiSyntaxEditor::findBarKeepsItsKeysFromTheDefaultButton()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    RecordingInteraction recording;
+    ScopedInteraction scoped(&recording);
+    QDialog dialog;
+    auto *editor = new GraffitiSyntaxEditor;
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(editor);
+    layout->addWidget(ok);
+    QSignalSpy pressed(ok, &QPushButton::clicked);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    editor->setContent(QStringLiteral("a b a\nb"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    if (field == QLatin1String("lineNumber"))
+        editor->ShowGotoLine();
+    else if (field == QLatin1String("replaceText"))
+        editor->ShowReplace();
+    else
+        editor->ShowFind();
+    editor->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(QStringLiteral("b"));
+    editor->findChild<QLineEdit *>(QStringLiteral("lineNumber"))->setText(QStringLiteral("2"));
+    auto *target = editor->findChild<QWidget *>(field);
+    QVERIFY(target);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+
+    QTest::keyClick(target, Qt::Key(key));
+
+    QCOMPARE(pressed.count(), 0);
+    QCOMPARE(rejected.count(), 0);
+    QVERIFY(dialog.isVisible());
+    if (key == Qt::Key_Escape) {
+        // Escape closes the bar and hands the focus back to the code.
+        QVERIFY(!target->isVisible());
+        QTRY_VERIFY(editor->editor()->hasFocus());
+    } else if (field == QLatin1String("lineNumber")) {
+        QCOMPARE(editor->SelStart(), 6); // the start of line 2
+    } else {
+        // Find, Replace (first selecting the match) and the Next button all select the first "b".
+        QCOMPARE(editor->SelStart(), 2);
+        QCOMPARE(editor->SelText(), QStringLiteral("b"));
+    }
+    QVERIFY(recording.calls.isEmpty());
+}
+
+void TestGraffitiSyntaxEditor::escapeInTheCodeGoesToTheWindowUnlessTheBarIsOpen()
+{
+    QDialog dialog;
+    auto *editor = new GraffitiSyntaxEditor;
+    (new QVBoxLayout(&dialog))->addWidget(editor);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    editor->setContent(QStringLiteral("text"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    editor->ShowFind();
+    editor->editor()->setFocus();
+    QTRY_VERIFY(editor->editor()->hasFocus());
+    auto *findField = editor->findChild<QLineEdit *>(QStringLiteral("findText"));
+    QTest::keyClick(editor->editor(), Qt::Key_Escape);
+    QVERIFY(!findField->isVisible());
+    QCOMPARE(rejected.count(), 0);
+    QVERIFY(editor->editor()->hasFocus());
+    QTest::keyClick(editor->editor(), Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 1);
+    QCOMPARE(editor->Content(), QStringLiteral("text"));
+}
+
+void TestGraffitiSyntaxEditor::textIsStyledWhereShownInItsFinalColours_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("block");
+    QTest::addColumn<int>("loadedUnder"); // the mode the text was loaded and styled in first; 0 none
+    QTest::newRow("html") << GraffitiSyntaxEditor::kModeHTML
+                          << "<div class=\"card\"><!-- note -->\n  <a href=\"#x\">link &amp; more</a>\n"
+                             "  <script>var n = 3; if (n > 2) { go(\"x\"); }</script>\n</div>\n" << 0;
+    QTest::newRow("css") << GraffitiSyntaxEditor::kModeCSS
+                         << "/* part */\n.card > h2:hover, #id .title {\n  color: #1a2b3c;\n  margin: 0 auto;\n}\n" << 0;
+    QTest::newRow("css loaded as html") << GraffitiSyntaxEditor::kModeCSS
+                                        << "/* part */\n.card > h2:hover { color: #1a2b3c; }\n"
+                                        << GraffitiSyntaxEditor::kModeHTML;
+    QTest::newRow("script") << GraffitiSyntaxEditor::kModeScript
+                            << "' note\nSub Go(value As Integer)\n  If value > &hFF Then\n    Dim s As String = \"a\"\n"
+                               "  End If\nEnd Sub\n" << 0;
+    QTest::newRow("script loaded as css") << GraffitiSyntaxEditor::kModeScript
+                                          << "' note\nSub Go()\n  Dim s As String = \"a\"\nEnd Sub\n"
+                                          << GraffitiSyntaxEditor::kModeCSS;
+}
+
+// A loaded text is styled only as far as it is shown, also when the theme changes after loading,
+// and what is shown has the colours that styling the whole text gives.
+void TestGraffitiSyntaxEditor::textIsStyledWhereShownInItsFinalColours()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, block);
+    QFETCH(int, loadedUnder);
+    Shown shown;
+    GraffitiSyntaxEditor *editor = shown.editor;
+    QsciScintilla *sci = editor->editor();
+    if (loadedUnder) {
+        // A mode changed under a text styled in another one styles it anew, as it is shown.
+        editor->setMode(loadedUnder);
+        editor->setContent(block.repeated(2000));
+        styleAll(sci);
+        editor->setMode(mode);
+    } else {
+        editor->setMode(mode);
+        editor->setContent(block.repeated(2000));
+    }
+    const long length = send(sci, QsciScintillaBase::SCI_GETLENGTH);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_GETENDSTYLED), 0L);
+    editor->setTheme(GraffitiSyntaxEditor::kThemeLight);
+    editor->setFontSize(13);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_GETENDSTYLED), 0L);
+
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    const QImage shownFirst = sci->viewport()->grab().toImage();
+    const long styled = send(sci, QsciScintillaBase::SCI_GETENDSTYLED);
+    QVERIFY2(styled > 0 && styled < length / 10, qPrintable(QString::number(styled)));
+
+    styleAll(sci);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_GETENDSTYLED), length);
+    const QImage styledWhole = sci->viewport()->grab().toImage();
+    QCOMPARE(shownFirst, styledWhole);
+    // The light theme's paper: the theme is in force.
+    QVERIFY(QColor(shownFirst.pixel(shownFirst.width() - 2, shownFirst.height() - 2)).lightness() > 200);
 }
 
 QTEST_MAIN(TestGraffitiSyntaxEditor)

@@ -202,17 +202,31 @@ private slots:
         QCOMPARE(find->txtSearch()->text(), QStringLiteral("abc"));
     }
 
-    void escapeClosesNothing()
+    // Escape closes the window as its close box does: gone, and the next Find opens a new one.
+    void escapeClosesTheWindow_data()
     {
-        WNDFind *find = openFind(QStringLiteral("abc"));
+        QTest::addColumn<bool>("inField");
+        QTest::newRow("in the field") << true;
+        QTest::newRow("on the button") << false;
+    }
+
+    void escapeClosesTheWindow()
+    {
+        QFETCH(bool, inField);
+        SearchableTestWindow main(true);
+        QVERIFY(bringForward(&main));
+        QPointer<WNDFind> find = openFind(QStringLiteral("abc"));
         QVERIFY(find);
-        find->txtSearch()->setFocus();
-        QTest::keyClick(find->txtSearch(), Qt::Key_Escape);
-        QTest::keyClick(find->PBSearch(), Qt::Key_Escape);
+        QWidget *target = inField ? static_cast<QWidget *>(find->txtSearch()) : find->PBSearch();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!WNDFind::existing());
         flushDeletes();
-        QCOMPARE(WNDFind::existing(), find);
-        QVERIFY(find->isVisible());
-        QCOMPARE(find->txtSearch()->text(), QStringLiteral("abc"));
+        QVERIFY(find.isNull());
+        // Nothing was searched on the way out.
+        QVERIFY(main.searches.isEmpty());
+        WNDFind *fresh = WNDFind::instance();
+        QVERIFY(fresh->txtSearch()->text().isEmpty());
     }
 
     // With and without a main window that shows the shared menu bar.

@@ -88,3 +88,20 @@ struct ListWindow
     QWidget window;
     TestControlList *list = nullptr;
 };
+
+// Presses the "Edit..." button of a row of the list.
+inline void pressEdit(MegaListbox *list, int row)
+{
+    emit list->ListButtonAction(list->Buts.first(), row);
+}
+
+// Opens the rows of the control at controlRow and gives the row of its property of that internal
+// name, -1 for none.
+inline int openedPropertyRow(cLSTControlEditor *list, int controlRow, const QString &internalName)
+{
+    list->setExpanded(controlRow, true);
+    for (int r = controlRow + 1; r < list->ListCount() && list->RowDepth(r) > list->RowDepth(controlRow); ++r)
+        if (list->propertyAt(r) && list->propertyAt(r)->internalName == internalName)
+            return r;
+    return -1;
+}

@@ -723,10 +723,14 @@ void TestWNDMainMessages::valueSetTextCells()
     QCOMPARE(list->Cell(2, 1), QStringLiteral("TRUE"));
     QVERIFY(list->effectiveCellType(2, 1) != MegaListbox::TypeCheckbox);
 
-    // An unchanged value still marks the window changed.
-    m_window->setWindowModified(false);
-    QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"), valueSet(QStringLiteral("HTML Code"), ePropertyType::Html, QStringLiteral("<p>new</p>\n"))));
-    QVERIFY(m_window->isWindowModified());
+    // A value equal to what the row holds leaves the mark as it was, unset or set.
+    for (const bool marked : {false, true}) {
+        m_window->setWindowModified(marked);
+        QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"), valueSet(QStringLiteral("HTML Code"), ePropertyType::Html, QStringLiteral("<p>new</p>\n"))));
+        QCOMPARE(m_window->isWindowModified(), marked);
+        QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"), valueSet(QStringLiteral("Unique Head Coder"), ePropertyType::Boolean, QStringLiteral("TRUE"))));
+        QCOMPARE(m_window->isWindowModified(), marked);
+    }
     QCOMPARE(m_user.calls, QStringList());
 }
 
@@ -786,6 +790,19 @@ void TestWNDMainMessages::valueSetFileList()
                                                 QStringLiteral("images@") + images}));
     QCOMPARE(list->Cell(1, 1), lines.join('\n'));
     QCOMPARE(m_user.calls, QStringList());
+    QVERIFY(m_window->isWindowModified());
+
+    // The same list again changes nothing and leaves the window unmarked; a file taken off the
+    // extra files meanwhile comes back, which is a change.
+    m_window->setWindowModified(false);
+    QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"),
+                                  valueSet(QStringLiteral("JavaScript Files"), ePropertyType::FileList, lines.join('\n'))));
+    QCOMPARE(extraFilesSnapshot().size(), 3);
+    QVERIFY(!m_window->isWindowModified());
+    m_window->LSTExtraFiles()->RemoveRow(0);
+    QVERIFY(m_window->SendMessage(QStringLiteral("ValueSet"),
+                                  valueSet(QStringLiteral("JavaScript Files"), ePropertyType::FileList, lines.join('\n'))));
+    QCOMPARE(extraFilesSnapshot().size(), 3);
     QVERIFY(m_window->isWindowModified());
 
     // Saved again with a line fewer: the listed files stay; an empty list adds nothing.

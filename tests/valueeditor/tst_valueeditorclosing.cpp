@@ -13,17 +13,6 @@ class tst_ValueEditorClosing : public QObject
 {
     Q_OBJECT
 
-    static void pressEdit(cLSTControlEditor *list, int row) { emit list->ListButtonAction(list->Buts.first(), row); }
-
-    static int propertyRow(cLSTControlEditor *list, int controlRow, const QString &name)
-    {
-        list->setExpanded(controlRow, true);
-        for (int r = controlRow + 1; r < list->ListCount() && list->RowDepth(r) > list->RowDepth(controlRow); ++r)
-            if (list->propertyAt(r) && list->propertyAt(r)->internalName == name)
-                return r;
-        return -1;
-    }
-
     static QList<WNDValueEditor *> openEditors()
     {
         QList<WNDValueEditor *> list;
@@ -49,7 +38,7 @@ private slots:
         QTest::addColumn<QString>("closer");
         QTest::addColumn<bool>("edited");
         QTest::addColumn<int>("answer"); // index into {"Save", "Cancel", "Don't Save"}
-        for (const char *closer : {"close box", "File Close", "quit"}) {
+        for (const char *closer : {"close box", "File Close", "quit", "Escape"}) {
             QTest::addRow("%s, unchanged", closer) << QString(closer) << false << -1;
             QTest::addRow("%s, Save", closer) << QString(closer) << true << 0;
             QTest::addRow("%s, Cancel", closer) << QString(closer) << true << 1;
@@ -74,6 +63,8 @@ private slots:
         } else if (closer == "File Close") {
             // Handled whether or not the window closed.
             QVERIFY(MenuRouter::dispatch("FileClose", w->TXTStringValue()));
+        } else if (closer == "Escape") {
+            QTest::keyClick(w->TXTStringValue(), Qt::Key_Escape);
         } else {
             QApplication::closeAllWindows();
         }
@@ -173,7 +164,7 @@ private slots:
         host.show();
         host.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
         host.window.setWindowModified(false);
-        const int row = propertyRow(host.list, 0, "helpText");
+        const int row = openedPropertyRow(host.list, 0, "helpText");
         pressEdit(host.list, row);
         QCOMPARE(openEditors().size(), 1);
         WNDValueEditor *w = openEditors().first();
@@ -222,11 +213,11 @@ private slots:
                     return e;
             return nullptr;
         };
-        pressEdit(list, propertyRow(list, 0, "displayName"));
+        pressEdit(list, openedPropertyRow(list, 0, "displayName"));
         QPointer<WNDValueEditor> label = opened();
         QVERIFY(label);
         label->TXTStringValue()->setText("label typed");
-        pressEdit(list, propertyRow(list, 0, "helpText"));
+        pressEdit(list, openedPropertyRow(list, 0, "helpText"));
         QPointer<WNDValueEditor> help = opened();
         QVERIFY(help && help != label);
         help->TXTStringValue()->setText("typed");

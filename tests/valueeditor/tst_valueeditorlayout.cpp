@@ -2,6 +2,7 @@
 
 #include "catalogue/controltypes.h"
 #include "platform/edgelocks.h"
+#include "platform/recordinginteraction.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -68,7 +69,7 @@ private slots:
         QVERIFY(w.PBOk()->isDefault());
     }
 
-    void returnPressesOkOnlyAndEscapeKeepsTheWindow()
+    void returnPressesOkOnlyAndEscapeClosesTheWindow()
     {
         auto w = shownOnPage(7);
         QSignalSpy ok(w->PBOk(), &QPushButton::clicked);
@@ -83,11 +84,13 @@ private slots:
         QTest::keyClick(w->TXTStringValue(), Qt::Key_Return);
         QCOMPARE(ok.count(), 2);
 
-        // Escape would hide a dialog without asking its close guard.
+        // Escape closes the window, through its close guard (QDialog's own reject() would only
+        // hide it): unchanged, it closes without a question.
+        RecordingInteraction user;
+        ScopedInteraction scope(&user);
         QTest::keyClick(w->TXTStringValue(), Qt::Key_Escape);
-        QVERIFY(w->isVisible());
-        w->reject();
-        QVERIFY(w->isVisible());
+        QVERIFY(!w->isVisible());
+        QVERIFY(user.calls.isEmpty());
     }
 
     void closingDeletesTheWindow()

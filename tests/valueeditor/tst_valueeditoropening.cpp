@@ -3,11 +3,15 @@
 #include "colour/mcolor.h"
 #include "fontstyle/fontpanelstyle.h"
 #include "lists/valueeditors.h"
+#include "platform/darkmode.h"
 #include "platform/edgelocks.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QCollator>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QStyle>
 #include <QUrl>
 
 // Opening an editor on a value: the page, heading, height and contents it shows, with nothing
@@ -259,6 +263,102 @@ private slots:
         // The bottom row is neither moved nor covered.
         QCOMPARE(contentRect(*w, w->PBCreateQuickControl()), QRect(13, 460, 213, 20));
         QVERIFY(w->PBCreateQuickControl()->isVisible());
+    }
+
+    // Every name of the control-list page reads whole: control names and property names (bold when
+    // required), also of controls added after opening.
+    void controlNameColumnShowsEveryNameWhole_data()
+    {
+        QTest::addColumn<QList<qint64>>("types");
+        QTest::addColumn<QString>("customProperty");
+        QTest::addColumn<bool>("addAfterOpening");
+        const QList<qint64> several{eControlType::TextField, eControlType::Slider, eControlType::DropDownMenu,
+                                    eControlType::PageSelectionDropDownMenu};
+        QTest::newRow("catalogue controls") << several << QString() << false;
+        QTest::newRow("a long custom property") << QList<qint64>{eControlType::Checkbox}
+                                                << QStringLiteral("captionShownBelowEveryCarouselSlide") << false;
+        QTest::newRow("added to an empty list") << QList<qint64>() << QString() << true;
+    }
+
+    void controlNameColumnShowsEveryNameWhole()
+    {
+        QFETCH(QList<qint64>, types);
+        QFETCH(QString, customProperty);
+        QFETCH(bool, addAfterOpening);
+        QStringList code;
+        for (qint64 type : types) {
+            const auto control = mWidgetControlHelper::CreateControl(type);
+            if (!customProperty.isEmpty()) {
+                auto custom = std::make_shared<cControlProperty>();
+                custom->internalName = customProperty;
+                custom->value = QStringLiteral("x");
+                control->addProperty(custom);
+            }
+            code << control->AsCode();
+        }
+        OpenedEditor o;
+        WNDValueEditor *w = o.open(makeProperty("rowTags", ePropertyType::ControlList, code.join('\n')));
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        cLSTControlEditor *list = w->LSTControls();
+        if (addAfterOpening) {
+            w->popControls()->setCurrentIndex(w->popControls()->findText(QStringLiteral("Text Field")));
+            QTest::mouseClick(w->PBAddControl(), Qt::LeftButton);
+        }
+        QVERIFY(list->topLevelItemCount() > 0);
+        for (int row = list->ListCount() - 1; row >= 0; --row)
+            if (list->isControl(row))
+                list->setExpanded(row, true);
+        QCoreApplication::processEvents();
+
+        QFont bold = list->font();
+        bold.setBold(true);
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        int names = 0;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            const auto property = list->propertyAt(row);
+            const QString text = list->Cell(row, 0);
+            const QFontMetrics metrics(property && property->Required ? bold : list->font());
+            const QRect cell = list->cellRect(row, 0);
+            QVERIFY2(metrics.horizontalAdvance(text) + 2 * margin <= cell.width(),
+                     qPrintable(QStringLiteral("\"%1\" is cut at %2 px").arg(text).arg(cell.width())));
+            ++names;
+        }
+        QVERIFY(names > 3);
+        // The values keep a good part of the list.
+        QVERIFY(list->columnWidth(0) <= list->viewport()->width() * 2 / 3);
+    }
+
+    // The theme is chosen before the value arrives, so that the text is styled once, and only where
+    // it is shown.
+    void codeIsStyledOnlyWhereShownInTheChosenTheme_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("script") << int(ePropertyType::Script) << "If a > 1 Then b = \"c\" ' d\n";
+        QTest::newRow("html") << int(ePropertyType::Html) << "<p class=\"a\">{!-b-!} &amp; c</p>\n";
+        QTest::newRow("css") << int(ePropertyType::Css) << ".a { color: #123456; }\n";
+    }
+
+    void codeIsStyledOnlyWhereShownInTheChosenTheme()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, line);
+        OpenedEditor o;
+        WNDValueEditor *w = o.open(makeProperty("code", type, line.repeated(20000)));
+        GraffitiSyntaxEditor *code = type == ePropertyType::Script ? w->gseScriptCode()
+                                     : type == ePropertyType::Html ? w->gseHTMLCode()
+                                                                   : w->gseCSSCode();
+        QsciScintilla *sci = code->editor();
+        // Chosen by opening, before the editors' own Open comes from the event loop.
+        QCOMPARE(code->Theme(), int(Platform::isDarkMode(*w) ? GraffitiSyntaxEditor::kThemeDark
+                                                              : GraffitiSyntaxEditor::kThemeLight));
+        QCOMPARE(sci->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), 0L);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        sci->viewport()->grab();
+        const long styled = sci->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+        QVERIFY2(styled > 0 && styled < sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 10,
+                 qPrintable(QString::number(styled)));
     }
 
     void fileRowsHoldTheirFiles()
