@@ -347,6 +347,7 @@ FIRST="$WORK/First.qvwdgt"
 save_as "$W" ctrl+s "$FIRST" '^First\.qvwdgt$'
 W=$FOUND
 shot saved
+step "the saved info.xml is tests/e2e/journey-info.xml"
 compare_saved "$FIRST/info.xml" "$EXPECTED" first-save.xml
 
 step "Help > About..., closed with Ctrl+W"
@@ -394,6 +395,7 @@ shot version-edited
 xdotool key ctrl+s
 wait_title "$W" '^First\.qvwdgt$'
 shot saved-in-place
+step "the info.xml saved in place is the expected one with Version Number 1.1"
 compare_saved "$FIRST/info.xml" "$EDITED" saved-in-place.xml
 
 step "Ctrl+Shift+S saves it into another folder"
@@ -402,6 +404,7 @@ mkdir -p "$WORK/again"
 save_as "$W" ctrl+shift+s "$SECOND" '^Second\.qvwdgt$'
 W=$FOUND
 shot saved-again
+step "the info.xml saved elsewhere is the same, and the first bundle is left as it was"
 compare_saved "$SECOND/info.xml" "$EDITED" saved-again.xml
 # Saving elsewhere leaves the first bundle as it was.
 cmp -s "$EDITED" "$FIRST/info.xml" || fail "saving elsewhere changed $FIRST/info.xml"
