@@ -12,7 +12,7 @@
 #
 # Usage: tools/e2e.sh path/to/Gizmora
 # Screenshots of every step go to $GIZMORA_E2E_SHOTS (default: e2e-shots/ beside the binary),
-# with a copy of each saved "info.xml".
+# with a copy of each saved "info.xml" and of the program's output (app-1.log, app-2.log).
 set -euo pipefail
 
 REPO=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,7 +58,7 @@ done
 
 SHOTS=${GIZMORA_E2E_SHOTS:-$(dirname "$BIN")/e2e-shots}
 mkdir -p "$SHOTS"
-rm -f "$SHOTS"/*.png "$SHOTS"/*.xml
+rm -f "$SHOTS"/*.png "$SHOTS"/*.xml "$SHOTS"/*.log
 SHOTS=$(readlink -f "$SHOTS")
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gizmora-e2e.XXXXXX")
@@ -68,6 +68,7 @@ APP_PID=
 cleanup() {
     if [ -n "$APP_PID" ]; then kill "$APP_PID" 2>/dev/null || true; wait "$APP_PID" 2>/dev/null || true; fi
     if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+    cp "$WORK"/app-*.log "$SHOTS" 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
