@@ -84,15 +84,20 @@ int App::run(int &argc, char **argv, const std::function<void(App &)> &beforeLoo
         std::fprintf(stderr, "Gizmora could not start: %s\n", error.what());
         return 1;
     }
+    bool openedNothing = false;
     try {
-        app->launch(app->arguments().mid(1));
+        const QStringList paths = app->arguments().mid(1);
+        app->launch(paths);
+        // Each path that opened nothing has had its message; the program then quits (no window).
+        openedNothing = !paths.isEmpty() && mainWindows().isEmpty();
         if (beforeLoop)
             beforeLoop(*app);
     } catch (...) {
         reportEscapedException(std::current_exception());
         return 1;
     }
-    return app->exec();
+    const int status = app->exec();
+    return openedNothing ? 1 : status;
 }
 
 void App::launch(const QStringList &paths)

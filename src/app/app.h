@@ -28,8 +28,9 @@ public:
     // The running application object, or nullptr when the application is of another class.
     static App *instance();
 
-    // The whole program: start-up, the event loop, and the exit code. The hook runs just before the
-    // loop starts (a benchmark uses it to watch the first window).
+    // The whole program: start-up, the event loop, and the exit code: 1 when the paths of the
+    // command line opened no window. The hook runs just before the loop starts (a benchmark uses it
+    // to watch the first window).
     static int run(int &argc, char **argv, const std::function<void(App &)> &beforeLoop = {});
 
     // Creates the program's file types, before the application object exists.

@@ -1,6 +1,9 @@
 #include "bundlecopy.h"
 
+#include "diskwrite.h"
+
 #include "model/filecommands.h"
+#include "bundleentry.h"
 #include "model/runtimeexceptionplus.h"
 
 #include <QDir>
@@ -8,12 +11,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace BundleCopy {
@@ -21,6 +26,16 @@ namespace BundleCopy {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The longest name a folder entry may have on the systems we run on, in bytes.
+constexpr qsizetype kLongestName = 255;
+
+// An entry set aside keeps its own name after this, so that an interrupted save can put it back.
+const QString &setAsidePrefix()
+{
+    static const QString prefix = kTemporaryPrefix + QLatin1String("old-");
+    return prefix;
+}
 
 fs::path toPath(const QString &path)
 {
@@ -32,13 +47,19 @@ qint64 codeOf(const std::error_code &error)
     return FileCommands::errorCodeFromErrno(error.value());
 }
 
+void reach(Step step)
+{
+    if (testHooks().reached)
+        testHooks().reached(step);
+}
+
 // The modification time to the nanosecond, so that the next save finds the copy as new as its
 // source and leaves it alone.
 void copyModificationTime(const QString &source, const QString &target)
 {
 #ifdef Q_OS_UNIX
     struct stat status {};
-    if (::stat(QFile::encodeName(source).constData(), &status) != 0)
+    if (::lstat(QFile::encodeName(source).constData(), &status) != 0)
         return;
     struct timespec times[2];
     times[0].tv_sec = 0;
@@ -56,34 +77,55 @@ void copyModificationTime(const QString &source, const QString &target)
 #endif
 }
 
-qint64 copyFile(const QString &source, const QString &target)
+// Opens the source without following a link and without waiting on a pipe that took the file's
+// place since it was checked; anything but a plain file is refused.
+qint64 openSource(QFile &in, const QString &source)
 {
-    QFile in(source);
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileCommands::errorCodeFromErrno(errno);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileCommands::kCodeInvalidName;
+    }
+    if (!in.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileCommands::errorCodeFromFileError(in.error(), 0, QFileInfo(source));
+    }
+    return 0;
+#else
+    in.setFileName(source);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
         return FileCommands::errorCodeFromFileError(in.error(), errno, QFileInfo(source));
+    return 0;
+#endif
+}
+
+qint64 copyFile(const QString &source, const QString &target)
+{
+    QFile in;
+    if (const qint64 code = openSource(in, source))
+        return code;
     QFile out(target);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return FileCommands::errorCodeFromFileError(out.error(), errno, QFileInfo(target));
-    QByteArray buffer;
     for (;;) {
         errno = 0;
-        buffer = in.read(1 << 20);
+        const QByteArray buffer = in.read(1 << 20);
         if (in.error() != QFileDevice::NoError)
             return FileCommands::errorCodeFromFileError(in.error(), errno, QFileInfo(source));
         if (buffer.isEmpty())
             break;
-        errno = 0;
-        if (out.write(buffer) != buffer.size())
-            return FileCommands::errorCodeFromFileError(out.error(), errno, QFileInfo(target));
+        if (const qint64 code = DiskWrite::writeAll(out, buffer))
+            return code;
     }
-    errno = 0;
-    if (!out.flush())
-        return FileCommands::errorCodeFromFileError(out.error(), errno, QFileInfo(target));
+    if (const qint64 code = DiskWrite::syncToDisk(out))
+        return code;
     out.close();
-    if (out.error() != QFileDevice::NoError)
-        return FileCommands::errorCodeFromFileError(out.error(), 0, QFileInfo(target));
     QFile::setPermissions(target, QFileInfo(source).permissions());
     copyModificationTime(source, target);
     return 0;
@@ -91,31 +133,31 @@ qint64 copyFile(const QString &source, const QString &target)
 
 qint64 copyTree(const QString &source, const QString &target)
 {
-    const QFileInfo info(source);
-    if (info.isDir()) {
-        std::error_code error;
-        if (!fs::create_directory(toPath(target), error))
-            return error ? codeOf(error) : qint64(FileCommands::kCodeInvalidName);
-        const QFileInfoList entries =
-            QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &entry : entries) {
-            const QString to = target + QLatin1Char('/') + entry.fileName();
-            if (entry.isSymLink() || !(entry.isDir() || entry.isFile())) {
-                RuntimeExceptionPlus::DebugLog(
-                    QStringLiteral("\"%1\" was not copied: it is a link or no plain file").arg(entry.filePath()));
-                continue;
-            }
-            if (const qint64 code = copyTree(entry.filePath(), to))
-                return code;
-        }
-        // Last, so that filling the folder changes neither.
-        QFile::setPermissions(target, info.permissions() | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        copyModificationTime(source, target);
-        return 0;
-    }
-    if (!info.isFile())
+    const BundleEntry::Kind kind = BundleEntry::kindOf(source);
+    if (kind == BundleEntry::Kind::File)
+        return copyFile(source, target);
+    if (kind != BundleEntry::Kind::Folder)
         return FileCommands::kCodeInvalidName; // a pipe or a device would block or never end
-    return copyFile(source, target);
+
+    std::error_code error;
+    if (!fs::create_directory(toPath(target), error))
+        return error ? codeOf(error) : qint64(FileCommands::kCodeInvalidName);
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const BundleEntry::Kind inner = BundleEntry::kindOf(entry.filePath());
+        if (inner != BundleEntry::Kind::File && inner != BundleEntry::Kind::Folder) {
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("\"%1\" was not copied: it is a link or no plain file").arg(entry.filePath()));
+            continue;
+        }
+        if (const qint64 code = copyTree(entry.filePath(), target + QLatin1Char('/') + entry.fileName()))
+            return code;
+    }
+    // Last, so that filling the folder changes neither.
+    QFile::setPermissions(target, QFileInfo(source).permissions() | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    copyModificationTime(source, target);
+    return 0;
 }
 
 void removeEntry(const QString &path)
@@ -128,47 +170,113 @@ void removeEntry(const QString &path)
                 .arg(path, QString::fromStdString(error.message())));
 }
 
-// Puts the complete copy in the target's place; on failure the target is as it was.
-qint64 swapIn(const QString &copy, const QString &target)
+// Swaps the two entries' names in one step. False with errno when the system cannot.
+bool exchange(const QString &a, const QString &b)
 {
-    std::error_code error;
-    const fs::file_status existing = fs::symlink_status(toPath(target), error);
-    if (!fs::exists(existing)) {
-        fs::rename(toPath(copy), toPath(target), error);
-        return error ? codeOf(error) : 0;
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+    if (testHooks().withoutExchange) {
+        errno = EINVAL;
+        return false;
     }
-    const bool folderInvolved = fs::is_directory(existing) || QFileInfo(copy).isDir();
-    if (!folderInvolved) {
-        // One atomic step replaces a file (or a link itself, never what it points at).
-        fs::rename(toPath(copy), toPath(target), error);
-        return error ? codeOf(error) : 0;
-    }
-    // A folder cannot be replaced in one step: the old entry steps aside until the new one is in.
+    return ::renameat2(AT_FDCWD, QFile::encodeName(a).constData(), AT_FDCWD, QFile::encodeName(b).constData(),
+                       RENAME_EXCHANGE)
+        == 0;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    errno = EINVAL;
+    return false;
+#endif
+}
+
+// A folder is replaced in two renames where the system cannot exchange entries: the old entry
+// steps aside under a name that still says whose it is, so that a save stopped in between can
+// be mended by putting it back.
+qint64 replaceInTwoSteps(const QString &copy, const QString &target)
+{
     const QFileInfo targetInfo(target);
-    const QString aside = temporaryName(targetInfo.path());
+    const QString asideName = setAsidePrefix() + targetInfo.fileName();
+    if (QFile::encodeName(asideName).size() > kLongestName)
+        return FileCommands::errorCodeFromErrno(ENAMETOOLONG);
+    const QString aside = targetInfo.path() + QLatin1Char('/') + asideName;
+    // One left by a save stopped after its new entry was in: the old copy it held is stale.
+    if (BundleEntry::exists(aside))
+        removeEntry(aside);
+    std::error_code error;
     fs::rename(toPath(target), toPath(aside), error);
     if (error)
         return codeOf(error);
+    reach(Step::SetAside);
     fs::rename(toPath(copy), toPath(target), error);
     if (error) {
         std::error_code back;
         fs::rename(toPath(aside), toPath(target), back);
         return codeOf(error);
     }
+    reach(Step::MovedIn);
     removeEntry(aside);
     return 0;
 }
 
+// Puts the complete copy in the target's place; on failure the target is as it was.
+qint64 swapIn(const QString &copy, const QString &target)
+{
+    const BundleEntry::Kind existing = BundleEntry::kindOf(target);
+    std::error_code error;
+    if (existing == BundleEntry::Kind::Missing) {
+        fs::rename(toPath(copy), toPath(target), error);
+        return error ? codeOf(error) : 0;
+    }
+    if (existing != BundleEntry::Kind::Folder && !BundleEntry::isFolder(copy)) {
+        // One atomic step replaces a file (or a link itself, never what it points at).
+        fs::rename(toPath(copy), toPath(target), error);
+        return error ? codeOf(error) : 0;
+    }
+    if (exchange(copy, target)) {
+        reach(Step::Exchanged);
+        removeEntry(copy); // the old entry, under the temporary name now
+        return 0;
+    }
+    // Only a system or file system that has no exchange takes the slower way.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return FileCommands::errorCodeFromErrno(errno);
+    return replaceInTwoSteps(copy, target);
+}
+
+QStringList temporaryEntries(const QString &folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeIf([](const QString &name) { return !isTemporaryName(name); });
+    return names;
+}
+
+// The entry whose name a set-aside entry keeps; "" for other temporaries.
+QString ownerOf(const QString &temporary)
+{
+    return temporary.startsWith(setAsidePrefix()) ? temporary.mid(setAsidePrefix().size()) : QString();
+}
+
 } // namespace
+
+TestHooks &testHooks()
+{
+    static TestHooks hooks;
+    return hooks;
+}
+
+bool isTemporaryName(const QString &name)
+{
+    return name.startsWith(kTemporaryPrefix);
+}
 
 QString temporaryName(const QString &folder)
 {
     for (;;) {
         // Without the entry's own name, which could make it too long for the file system.
-        const QString candidate =
-            folder + QStringLiteral("/.gizmora-%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(toPath(candidate), error)))
+        const QString candidate = folder + QLatin1Char('/') + kTemporaryPrefix
+            + QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (!BundleEntry::exists(candidate))
             return candidate;
     }
 }
@@ -178,16 +286,44 @@ qint64 copyInto(const QString &source, const QString &target, int failWith)
     const QFileInfo targetInfo(target);
     const QString copy = temporaryName(targetInfo.path());
     qint64 code = copyTree(source, copy);
+    if (!code)
+        reach(Step::CopyComplete);
     if (!code && failWith)
         code = FileCommands::errorCodeFromErrno(failWith);
     if (!code)
         code = swapIn(copy, target);
-    if (code) {
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(toPath(copy), error)))
-            removeEntry(copy);
-    }
+    if (code && BundleEntry::exists(copy))
+        removeEntry(copy);
     return code;
+}
+
+void restoreSetAside(const QString &folder)
+{
+    const QDir dir(folder);
+    for (const QString &name : temporaryEntries(folder)) {
+        const QString own = ownerOf(name);
+        if (own.isEmpty() || BundleEntry::exists(dir.filePath(own)))
+            continue;
+        std::error_code error;
+        fs::rename(toPath(dir.filePath(name)), toPath(dir.filePath(own)), error);
+        RuntimeExceptionPlus::DebugLog(
+            error ? QStringLiteral("\"%1\" could not be put back after an interrupted save: %2")
+                        .arg(dir.filePath(own), QString::fromStdString(error.message()))
+                  : QStringLiteral("\"%1\" was put back after an interrupted save").arg(dir.filePath(own)));
+    }
+}
+
+void removeLeftovers(const QString &folder)
+{
+    restoreSetAside(folder);
+    const QDir dir(folder);
+    for (const QString &name : temporaryEntries(folder)) {
+        // Never the only copy left of an entry that could not be put back.
+        const QString own = ownerOf(name);
+        if (!own.isEmpty() && !BundleEntry::exists(dir.filePath(own)))
+            continue;
+        removeEntry(dir.filePath(name));
+    }
 }
 
 } // namespace BundleCopy

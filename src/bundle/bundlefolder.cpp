@@ -1,5 +1,8 @@
 #include "bundlefolder.h"
 
+#include "bundlecopy.h"
+#include "bundleentry.h"
+
 #include "model/folderitemextension.h"
 #include "model/runtimeexceptionplus.h"
 
@@ -85,12 +88,17 @@ Listing list(const QString &folder)
                 QStringLiteral("The bundle entry \"%1\" is a symbolic link and was not read").arg(entry.filePath()));
             continue;
         }
+        if (isClutter(name) || isName(name, QLatin1String("info.xml")))
+            continue;
+        if (BundleEntry::kindOf(entry.filePath()) == BundleEntry::Kind::Special) {
+            // Opening a pipe would wait for ever; a copy of one at the next save could never end.
+            listing.refusedEntries.append(name);
+            continue;
+        }
         if (isName(name, QLatin1String("image.png")))
             listing.image = readPicture(entry.filePath());
         else if (isName(name, QLatin1String("image@2x.png")))
             listing.image2x = readPicture(entry.filePath());
-        else if (name.startsWith(u'.') || isName(name, QLatin1String("info.xml")))
-            continue;
         else
             listing.extraFiles.append(entry);
     }
@@ -98,6 +106,12 @@ Listing list(const QString &folder)
     if (listing.image2x.isNull())
         listing.image2x = listing.image;
     return listing;
+}
+
+bool isClutter(const QString &name)
+{
+    return isName(name, QLatin1String(".DS_Store")) || name.startsWith(QLatin1String("._"))
+        || BundleCopy::isTemporaryName(name);
 }
 
 bool isSameFolder(const QFileInfo &a, const QFileInfo &b)

@@ -17,10 +17,18 @@ struct Listing
 {
     QImage image;   // "image.png", for the hidden 100 x 100 canvas; null when none or unreadable
     QImage image2x; // "image@2x.png" for the visible canvas; "image.png"'s picture when that is missing
-    // Every other entry, files and folders alike, in name order; names beginning with ".",
-    // "info.xml" and symbolic links are left out. Names compare without regard to letter case.
+    // Every other entry, files and folders alike, in name order; "info.xml", symbolic links and
+    // what isClutter names are left out. Names compare without regard to letter case.
     QList<QFileInfo> extraFiles;
+    // Entries that are named pipes, devices or sockets, in name order: never opened, no picture
+    // and no extra file.
+    QStringList refusedEntries;
 };
+
+// Entries that are no part of the widget: what the system leaves in folders (".DS_Store", names
+// beginning "._") and a save's own temporaries. Other names beginning with "." (".htaccess") are
+// the designer's.
+bool isClutter(const QString &name);
 
 // Lists the folder that holds "info.xml". A folder that cannot be listed gives an empty listing.
 Listing list(const QString &folder);

@@ -2,16 +2,18 @@
 
 #include "bundlecopy.h"
 #include "bundlefolder.h"
+#include "diskwrite.h"
 
 #include "model/filecommands.h"
 #include "model/runtimeexceptionplus.h"
 #include "platform/userinteraction.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <system_error>
 
 namespace WidgetBundle {
@@ -30,20 +32,49 @@ bool isName(const QString &name, QLatin1String wanted)
     return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-qint64 writeThroughSaveFile(const QString &path, const std::function<bool(QSaveFile &)> &writer, int injectedErrno);
-
-// Writes a file through QSaveFile: the earlier file stays whole until the new one is complete.
-// Returns 0 or a FileCommands error code.
-qint64 writeWhole(const QString &path, const std::function<bool(QSaveFile &)> &writer, int injectedErrno)
+bool isOwnFileName(const QString &name)
 {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(toPath(path), error)))
-        return writeThroughSaveFile(path, writer, injectedErrno);
+    return isName(name, QLatin1String("info.xml")) || isName(name, QLatin1String("image.png"))
+        || isName(name, QLatin1String("image@2x.png"));
+}
+
+// Writes the bytes through QSaveFile: the earlier file stays whole until the new one is on the
+// disk, and a write that a full disk cuts short fails instead of replacing it with a cut file.
+// stamp receives the written file's stamp. Returns 0 or a FileCommands error code.
+qint64 writeThroughSaveFile(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
+    qint64 code = DiskWrite::writeAll(file, bytes);
+    if (!code && injectedErrno)
+        code = FileCommands::errorCodeFromErrno(injectedErrno);
+    if (!code)
+        code = DiskWrite::syncToDisk(file);
+    if (code) {
+        file.cancelWriting();
+        return code;
+    }
+    // Renaming the file into place keeps its stamp.
+    if (stamp)
+        *stamp = BundleEntry::stampOf(file.handle());
+    errno = 0;
+    if (!file.commit())
+        return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
+    return 0;
+}
+
+qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp = nullptr)
+{
+    if (BundleEntry::kindOf(path) != BundleEntry::Kind::Link)
+        return writeThroughSaveFile(path, bytes, injectedErrno, stamp);
     // QSaveFile writes to what a link points at, which may lie outside the bundle: write beside it
     // and put the file in the link's place.
     const QString temporary = BundleCopy::temporaryName(QFileInfo(path).path());
-    if (const qint64 code = writeThroughSaveFile(temporary, writer, injectedErrno))
+    if (const qint64 code = writeThroughSaveFile(temporary, bytes, injectedErrno, stamp))
         return code;
+    std::error_code error;
     fs::rename(toPath(temporary), toPath(path), error);
     if (error) {
         QFile::remove(temporary);
@@ -52,27 +83,14 @@ qint64 writeWhole(const QString &path, const std::function<bool(QSaveFile &)> &w
     return 0;
 }
 
-qint64 writeThroughSaveFile(const QString &path, const std::function<bool(QSaveFile &)> &writer, int injectedErrno)
+// The picture as PNG bytes; empty when it cannot be encoded.
+QByteArray encodedPng(const QImage &image)
 {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
-    errno = 0;
-    if (!writer(file)) {
-        const int saved = errno;
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
-        return FileCommands::errorCodeFromFileError(error, saved, QFileInfo(path));
-    }
-    if (injectedErrno) {
-        file.cancelWriting();
-        return FileCommands::errorCodeFromErrno(injectedErrno);
-    }
-    errno = 0;
-    if (!file.commit())
-        return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
-    return 0;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return QByteArray();
+    return bytes;
 }
 
 Failure refused(const QString &name, const QString &why)
@@ -92,10 +110,9 @@ QList<Failure> refusals(const SaveRequest &request)
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
             || name.contains(u'/') || name.contains(QChar(0))) {
             failures << refused(name, QStringLiteral("Its name is not the name of one file in the bundle folder."));
-        } else if (isName(name, QLatin1String("info.xml")) || isName(name, QLatin1String("image.png"))
-                   || isName(name, QLatin1String("image@2x.png"))) {
+        } else if (isOwnFileName(name)) {
             failures << refused(name, QStringLiteral("The widget bundle uses this name for its own file."));
-        } else if (QFileInfo(file.source).isDir() && BundleFolder::isInside(request.folder, file.source)) {
+        } else if (BundleEntry::isFolder(file.source) && BundleFolder::isInside(request.folder, file.source)) {
             failures << refused(name, QStringLiteral("The folder holds the widget bundle itself."));
         }
     }
@@ -110,8 +127,7 @@ bool holdsOtherEntriesOnly(const QString &folder)
     for (const QString &entry : entries) {
         if (isName(entry, QLatin1String("info.xml")))
             return false;
-        // Hidden entries are the system's, not the designer's.
-        if (!entry.startsWith(u'.'))
+        if (!BundleFolder::isClutter(entry))
             holdsEntries = true;
     }
     return holdsEntries;
@@ -141,47 +157,176 @@ bool isSameEntry(const QString &a, const QString &b)
     return first == second || BundleFolder::isSameFolder(QFileInfo(first), QFileInfo(second));
 }
 
+// Whether the entry lies in the window's own bundle folder, where the listing saw it.
+bool listedFromDocument(const SaveRequest &request, const QString &source)
+{
+    return !request.documentFolder.isEmpty()
+           && BundleFolder::isSameFolder(QFileInfo(QFileInfo(source).absolutePath()), QFileInfo(request.documentFolder));
+}
+
+Failure notCopied(const QString &name, const QString &why)
+{
+    return {QStringLiteral("\"%1\" was not copied into the widget bundle.").arg(name), why};
+}
+
 // Brings one extra file into the bundle; the row's file afterwards, or a failure.
 void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile, QList<Failure> &failures)
 {
     const QString target = QDir(request.folder).filePath(file.name);
-    std::error_code error;
-    const fs::file_status targetStatus = fs::symlink_status(toPath(target), error);
-    const bool targetExists = fs::exists(targetStatus);
+    const BundleEntry::Kind targetKind = BundleEntry::kindOf(target);
     // A link in the bundle is no copy: it is replaced, never followed.
-    const bool targetIsCopy = targetExists && !fs::is_symlink(targetStatus);
+    const bool targetIsCopy = targetKind != BundleEntry::Kind::Missing && targetKind != BundleEntry::Kind::Link;
 
-    if (!QFileInfo::exists(file.source)) {
+    // Looked at again now: the entry may have changed since it was listed, and a link could bring
+    // in a file from anywhere, a pipe would never end.
+    QString source = file.source;
+    BundleEntry::Kind kind = BundleEntry::kindOf(source);
+    if (kind == BundleEntry::Kind::Link && !listedFromDocument(request, source)) {
+        // A file the designer chose through a link means what it points at. Links inside the
+        // bundle are never listed, so one there was put in after opening and is refused.
+        const QString resolved = QFileInfo(source).canonicalFilePath();
+        if (!resolved.isEmpty()) {
+            source = resolved;
+            kind = BundleEntry::kindOf(source);
+        }
+    }
+    switch (kind) {
+    case BundleEntry::Kind::Missing:
         if (targetIsCopy) {
             rowFile = target;
             RuntimeExceptionPlus::DebugLog(
-                QStringLiteral("\"%1\" has vanished; the bundle keeps its earlier copy").arg(file.source));
+                QStringLiteral("\"%1\" has vanished; the bundle keeps its earlier copy").arg(source));
         } else {
             failures << Failure{QStringLiteral("\"%1\" could not be found, so the widget bundle lacks it.").arg(file.name),
                                 FileCommands::GetFileSystemError(FileCommands::kCodeFileNotFound)};
         }
         return;
+    case BundleEntry::Kind::Link:
+        failures << notCopied(file.name, QStringLiteral("It is a symbolic link now, and links are not followed: "
+                                                        "it could lead to any file on the disk."));
+        return;
+    case BundleEntry::Kind::Special:
+        failures << notCopied(file.name, QStringLiteral("It is a pipe, a device or a socket now, not a file or a folder."));
+        return;
+    case BundleEntry::Kind::File:
+    case BundleEntry::Kind::Folder:
+        break;
     }
 
     bool copy = true;
     if (targetIsCopy) {
-        if (isSameEntry(file.source, target))
+        if (isSameEntry(source, target))
             return; // the row's file already is the bundle's entry
         const qint64 targetTime = modified(target);
-        const qint64 sourceTime = modified(file.source);
-        if (!(targetTime < sourceTime) && QFileInfo(target).size() == QFileInfo(file.source).size())
+        const qint64 sourceTime = modified(source);
+        if (!(targetTime < sourceTime) && QFileInfo(target).size() == QFileInfo(source).size())
             copy = false;
     }
     if (copy) {
         const Faults &faults = faultInjection();
         const int injected = faults.failingCopy == file.name ? (faults.copyErrno ? faults.copyErrno : EIO) : 0;
-        if (const qint64 code = BundleCopy::copyInto(file.source, target, injected)) {
+        if (const qint64 code = BundleCopy::copyInto(source, target, injected)) {
             failures << Failure{QStringLiteral("\"%1\" could not be copied into the widget bundle.").arg(file.name),
                                 FileCommands::GetFileSystemError(code)};
             return;
         }
     }
     rowFile = target;
+}
+
+// Whether another program wrote "info.xml" since the window last read or wrote it; asks whether
+// to write over it then. False when the designer declines.
+bool mayWriteOverInfoXml(const SaveRequest &request, bool intoDocumentFolder)
+{
+    if (!intoDocumentFolder || !request.infoXmlStamp)
+        return true;
+    const QString path = QDir(request.folder).filePath(QStringLiteral("info.xml"));
+    // Gone is not changed: nothing is written over.
+    if (!BundleEntry::exists(path) || BundleEntry::stampOf(path) == *request.infoXmlStamp)
+        return true;
+    MessageBoxRequest question;
+    question.message = QStringLiteral("The widget \u201c%1\u201d was changed on disk by another program since it "
+                                      "was opened.")
+                           .arg(QFileInfo(QDir::cleanPath(request.folder)).fileName());
+    question.explanation = QStringLiteral("Save over it?");
+    question.buttons = {QStringLiteral("Save"), QStringLiteral("Cancel")};
+    question.sheet = true;
+    question.parent = request.parent;
+    return userInteraction().showMessage(question) == 0;
+}
+
+bool namesAnExtraFile(const SaveRequest &request, const QString &name)
+{
+    for (const ExtraFile &file : request.extraFiles)
+        if (!file.source.isEmpty() && file.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Entries the window listed in its bundle folder that no extra file names any more.
+QStringList removedEntries(const SaveRequest &request)
+{
+    QStringList removed;
+    for (const QString &name : request.listedEntries) {
+        if (name.isEmpty() || name.contains(u'/') || name == QLatin1String(".") || name == QLatin1String("..")
+            || isOwnFileName(name) || BundleFolder::isClutter(name) || namesAnExtraFile(request, name))
+            continue;
+        if (BundleEntry::exists(QDir(request.folder).filePath(name)))
+            removed << name;
+    }
+    return removed;
+}
+
+// The user's own trash, made as the trash's rules say when missing. Qt 6.4 moves a file into the
+// working folder, and calls that a success, when it finds no trash at all: it is asked only when
+// this one stands, which it falls back on.
+bool homeTrashStands()
+{
+#ifdef Q_OS_UNIX
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || !QDir().mkpath(data))
+        return false;
+    const QString trash = QDir(data).filePath(QStringLiteral("Trash"));
+    if (QDir(data).mkdir(QStringLiteral("Trash")))
+        QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return BundleEntry::isFolder(trash);
+#else
+    return true;
+#endif
+}
+
+// The designer took these off the list: they would ship with the bundle and come back on
+// opening it. The trash keeps them in case that was a mistake.
+QList<Failure> moveToTrash(const QString &folder, const QStringList &names)
+{
+    QList<Failure> kept;
+    const bool trashStands = !names.isEmpty() && homeTrashStands();
+    for (const QString &name : names) {
+        const QString path = QDir(folder).filePath(name);
+        if (trashStands && QFile::moveToTrash(path)) {
+            RuntimeExceptionPlus::DebugLog(QStringLiteral("\"%1\" was moved to the trash").arg(path));
+            continue;
+        }
+        kept << Failure{QStringLiteral("\"%1\" is still in the widget bundle.").arg(name),
+                        QStringLiteral("It was taken off the extra files, but it could not be moved to the trash: "
+                                       "this system has no trash for it. Delete it from the bundle folder if the "
+                                       "widget should not carry it.")};
+    }
+    return kept;
+}
+
+// The names of the entries of the folder that the rows refer to after the save.
+QStringList entriesReferredTo(const QString &folder, const QStringList &rowFiles)
+{
+    QStringList names;
+    for (const QString &file : rowFiles) {
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        if (BundleFolder::isSameFolder(QFileInfo(info.absolutePath()), QFileInfo(folder)))
+            names << info.fileName();
+    }
+    return names;
 }
 
 } // namespace
@@ -222,8 +367,8 @@ SaveResult save(const SaveRequest &request)
                                    QStringLiteral("An item that is not a folder already has this name.")};
         return result;
     }
-    if (target.isDir() && !BundleFolder::isSameFolder(target, QFileInfo(request.documentFolder))
-        && holdsOtherEntriesOnly(request.folder)) {
+    const bool intoDocumentFolder = BundleFolder::isSameFolder(target, QFileInfo(request.documentFolder));
+    if (target.isDir() && !intoDocumentFolder && holdsOtherEntriesOnly(request.folder)) {
         MessageBoxRequest question;
         question.message = QStringLiteral("\"%1\" is not a widget bundle.").arg(target.fileName());
         question.explanation = QStringLiteral("The folder already holds other files. Saving the widget into it puts "
@@ -234,6 +379,8 @@ SaveResult save(const SaveRequest &request)
         if (userInteraction().showMessage(question) != 0)
             return result;
     }
+    if (!mayWriteOverInfoXml(request, intoDocumentFolder))
+        return result;
     if (!target.isDir()) {
         if (const qint64 code = makeFolder(request.folder)) {
             result.failures << Failure{QStringLiteral("The folder \"%1\" could not be made.").arg(request.folder),
@@ -243,18 +390,24 @@ SaveResult save(const SaveRequest &request)
     }
 
     const QDir folder(request.folder);
+    // What a stopped save left: set-aside entries go back, temporaries go.
+    BundleCopy::removeLeftovers(request.folder);
+
     const Faults &faults = faultInjection();
-    const QByteArray text = request.infoXml.toUtf8();
-    if (const qint64 code = writeWhole(
-            folder.filePath(QStringLiteral("info.xml")),
-            [&text](QSaveFile &file) { return file.write(text) == text.size(); }, faults.infoXmlErrno))
+    BundleEntry::Stamp written;
+    if (const qint64 code = writeWhole(folder.filePath(QStringLiteral("info.xml")), request.infoXml.toUtf8(),
+                                       faults.infoXmlErrno, &written))
         result.failures << infoXmlFailure(code);
+    else
+        result.infoXmlStamp = written;
 
     const auto writeImage = [&](const QImage &image, const QString &name, int injected) {
         if (image.isNull())
             return;
-        if (const qint64 code = writeWhole(
-                folder.filePath(name), [&image](QSaveFile &file) { return image.save(&file, "PNG"); }, injected))
+        const QByteArray png = encodedPng(image);
+        const qint64 code = png.isEmpty() ? qint64(FileCommands::kCodeNotEnoughMemory)
+                                          : writeWhole(folder.filePath(name), png, injected);
+        if (code)
             result.failures << Failure{QStringLiteral("An error occurred while writing the %1 file.").arg(name),
                                        FileCommands::GetFileSystemError(code)};
     };
@@ -265,26 +418,35 @@ SaveResult save(const SaveRequest &request)
         if (!request.extraFiles.at(i).source.isEmpty())
             bringIn(request, request.extraFiles.at(i), result.extraFiles[i], result.failures);
 
+    result.listedEntries = entriesReferredTo(request.folder, result.extraFiles);
+    if (intoDocumentFolder) {
+        const QStringList removed = removedEntries(request);
+        // Only a save that wrote everything changes what the earlier bundle held beyond its files.
+        if (result.failures.isEmpty())
+            result.notices = moveToTrash(request.folder, removed);
+        else
+            result.listedEntries << removed;
+    }
     result.outcome = result.failures.isEmpty() ? SaveResult::Outcome::Complete : SaveResult::Outcome::Incomplete;
     return result;
 }
 
 void reportFailures(const SaveResult &result, QWidget *parent)
 {
-    if (result.failures.isEmpty())
+    const QList<Failure> told = result.failures + result.notices;
+    if (told.isEmpty())
         return;
-    if (result.failures.size() == 1) {
-        userInteraction().message(result.failures.first().message, result.failures.first().detail, QStringList(),
-                                  parent);
+    if (told.size() == 1) {
+        userInteraction().message(told.first().message, told.first().detail, QStringList(), parent);
         return;
     }
     QStringList parts;
-    for (const Failure &failure : result.failures)
+    for (const Failure &failure : told)
         parts << failure.message + QLatin1String("\n\n") + failure.detail;
-    userInteraction().message(result.outcome == SaveResult::Outcome::NotSaved
-                                  ? QStringLiteral("The widget was not saved.")
-                                  : QStringLiteral("The widget was not saved completely."),
-                              parts.join(QLatin1String("\n\n")), QStringList(), parent);
+    const QString heading = result.outcome == SaveResult::Outcome::NotSaved ? QStringLiteral("The widget was not saved.")
+        : result.outcome == SaveResult::Outcome::Incomplete ? QStringLiteral("The widget was not saved completely.")
+                                                            : QStringLiteral("The widget was saved.");
+    userInteraction().message(heading, parts.join(QLatin1String("\n\n")), QStringList(), parent);
 }
 
 } // namespace WidgetBundle

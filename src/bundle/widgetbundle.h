@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bundleentry.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QList>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 // Saving a widget bundle folder: "info.xml", the two icon images and the extra files, without
 // ever destroying an earlier file before its replacement is complete. The window renders and
@@ -32,7 +35,14 @@ struct SaveRequest
     QImage image2x;
     QImage image;
     QList<ExtraFile> extraFiles;
-    QPointer<QWidget> parent; // for the question about a folder that is no bundle
+    // Saving into documentFolder only. The stamp of the "info.xml" the window last read or wrote
+    // there: when the file differs now, another program wrote it, and the save asks first.
+    std::optional<BundleEntry::Stamp> infoXmlStamp;
+    // Saving into documentFolder only: the names of the entries there that the window listed as
+    // extra files. Those that no extra file names any more are moved to the trash once every
+    // file of the save is written.
+    QStringList listedEntries;
+    QPointer<QWidget> parent; // for the questions
 };
 
 struct Failure
@@ -50,26 +60,37 @@ struct SaveResult
     };
     Outcome outcome = Outcome::NotSaved;
     QList<Failure> failures; // every failure in order; empty when complete or declined
+    // What the designer is told of a complete save: a removed entry that could not go to the trash.
+    QList<Failure> notices;
     // For each requested extra file, the file its row refers to now: the bundle's copy when it was
     // copied or kept, else the row's file unchanged.
     QStringList extraFiles;
+    // The entries of the folder that the window lists now: those the rows refer to, and on a
+    // save into documentFolder that failed, the removed ones still waiting for the trash.
+    QStringList listedEntries;
+    // The stamp of the "info.xml" written; none when it was not written.
+    std::optional<BundleEntry::Stamp> infoXmlStamp;
 
     bool complete() const { return outcome == Outcome::Complete; }
 };
 
 // Saves the bundle. Asks through userInteraction() before writing into an existing folder that is
-// not the document's bundle and holds entries but no "info.xml". Checks every extra file first and
-// writes nothing when one is refused: a name that is not one path component, the names
-// "info.xml", "image.png" and "image@2x.png" in any letter case, and a folder that is or holds the
-// bundle folder. Then writes "info.xml", "image@2x.png" and "image.png" through QSaveFile and
-// brings each extra file in: copied when the bundle has none of its name, left alone when the row's
-// file already is the bundle's entry, replaced when the bundle's entry is older or (as new or
-// newer) of another length, kept otherwise. A failure never stops the later steps. A source that
-// has vanished keeps the bundle's earlier copy; without one it is a failure.
+// not the document's bundle and holds entries but no "info.xml", and before writing over an
+// "info.xml" that another program changed. Checks every extra file first and writes nothing when
+// one is refused: a name that is not one path component, the names "info.xml", "image.png" and
+// "image@2x.png" in any letter case, and a folder that is or holds the bundle folder. Then clears
+// what an interrupted save left, writes "info.xml", "image@2x.png" and "image.png" through
+// QSaveFile, each whole on the disk or not at all, and brings each extra file in: copied when the
+// bundle has none of its name, left alone when the row's file already is the bundle's entry,
+// replaced when the bundle's entry is older or (as new or newer) of another length, kept
+// otherwise. An extra file that is now a pipe, a device or a socket is not copied, nor is a link
+// inside documentFolder (the listing never lists one); a link chosen elsewhere is followed. A
+// failure never stops the later steps. A source that has vanished keeps the bundle's earlier copy;
+// without one it is a failure. Last, when all was written, removed entries go to the trash.
 SaveResult save(const SaveRequest &request);
 
-// The one message naming every failure of a save, through userInteraction(); nothing when there is
-// none. A single failure is shown as its message and detail.
+// The one message naming every failure and notice of a save, through userInteraction(); nothing
+// when there is none. A single one is shown as its message and detail.
 void reportFailures(const SaveResult &result, QWidget *parent);
 
 // The message of a failed "info.xml" write for a FileCommands error code.

@@ -1,14 +1,15 @@
 #include "widgetinfoxml.h"
 
+#include "bundleentry.h"
 #include "xmlcharacters.h"
 
 #include "catalogue/pluginproperties.h"
-#include "model/filecommands.h"
 #include "model/optionxml.h"
 #include "model/runtimeexceptionplus.h"
 #include "model/universalextension.h"
 #include "platform/exceptions.h"
 #include "platform/numbers.h"
+#include "platform/xmlreading.h"
 #include "platform/xmltext.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
@@ -18,11 +19,8 @@
 #include "typedvalues/transportmanager.h"
 
 #include <QDomDocument>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <cerrno>
 
 namespace WidgetInfoXML {
 
@@ -282,26 +280,8 @@ WidgetInfoContent parse(const QString &text)
 
 WidgetInfoContent read(const QString &infoXmlPath)
 {
-    const QFileInfo info(infoXmlPath);
-    if (info.isDir())
-        throw IOException(QStringLiteral("\"%1\" is a folder, not a widget definition.").arg(infoXmlPath),
-                          int(FileCommands::kCodeInvalidName));
-    QFile file(infoXmlPath);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const qint64 code = FileCommands::errorCodeFromFileError(file.error(), errno, info);
-        throw IOException(QStringLiteral("\"%1\" could not be read: %2")
-                              .arg(infoXmlPath, FileCommands::GetFileSystemError(code)),
-                          int(code));
-    }
-    errno = 0;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const qint64 code = FileCommands::errorCodeFromFileError(file.error(), errno, info);
-        throw IOException(QStringLiteral("\"%1\" could not be read: %2")
-                              .arg(infoXmlPath, FileCommands::GetFileSystemError(code)),
-                          int(code));
-    }
+    // Only a regular file of readable size is opened; a pipe would block and a huge file fill memory.
+    const QByteArray bytes = BundleEntry::readRegularFile(infoXmlPath, Platform::kMaxXmlTextSize);
     try {
         return parse(decodeFileText(bytes));
     } catch (const UnsupportedFormatException &error) {

@@ -29,8 +29,10 @@ QString escapeText(const QString &text);
 WidgetInfoContent parse(const QString &text);
 
 // Reads the file at the path (bytes decoded by its byte-order mark or XML declaration, UTF-8 by
-// default) and parses it. Throws IOException for a missing or unreadable file and
-// UnsupportedFormatException for one that is not well-formed XML; nothing is read half.
+// default) and parses it. Throws IOException for a missing or unreadable file, and for a pipe,
+// device or socket without opening it; UnsupportedFormatException for a file over the size
+// limit of outside text, before reading it, and for one that is not well-formed XML. Every
+// message names the file; nothing is read half.
 WidgetInfoContent read(const QString &infoXmlPath);
 
 // The settings of a "dict" element in the order of their keys (a key met again in another

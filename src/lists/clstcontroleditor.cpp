@@ -418,6 +418,7 @@ bool cLSTControlEditor::FromCode(const QString &text)
 int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
 {
     m_unreadParts = 0;
+    m_pasteOutcome = PasteOutcome();
     if (code.isEmpty())
         return 0;
     QString text = code;
@@ -501,29 +502,30 @@ int cLSTControlEditor::readCode(const QString &code, ReadMode mode)
         if (mode == ReadMode::Paste) {
             // Pasted controls obey the rules of added ones: one Assets List, unique option names.
             if (control->internalID == eControlType::AssetsList && hasAssetsList) {
-                userInteraction().message(QStringLiteral("You can only have one Asset List per Widget"), QString(),
-                                          QStringList(), this);
+                ++m_pasteOutcome.secondAssetsLists;
                 continue;
             }
             const std::shared_ptr<cControlProperty> optionName = control->GetPropertyByInternalName(kOptionName);
             QString name = optionName ? optionName->value : QString();
-            if (name.isEmpty() || takenNames.contains(name.toCaseFolded())) {
+            const bool named = !name.isEmpty(); // a control without a name is given one, not renamed
+            if (!named || takenNames.contains(name.toCaseFolded())) {
                 name = firstFreeOptionName(name.isEmpty() ? control->displayName : name, [&takenNames](const QString &n) {
                     return takenNames.contains(n.toCaseFolded());
                 });
                 if (name.isEmpty()) {
-                    userInteraction().message(
-                        QStringLiteral("Can't make unique option name so the control can't be added."), QString(),
-                        QStringList(), this);
+                    ++m_pasteOutcome.unnamed;
                     continue;
                 }
                 control->SetPropertyValue(kOptionName, name);
+                if (named)
+                    ++m_pasteOutcome.renamed;
             }
             takenNames.insert(name.toCaseFolded());
             hasAssetsList = hasAssetsList || control->internalID == eControlType::AssetsList;
         }
         appendControlRow(control);
         ++changes;
+        ++m_pasteOutcome.pasted;
     }
     return changes;
 }
@@ -639,7 +641,41 @@ bool cLSTControlEditor::_EditPaste_Action()
         return false;
     if (readCode(code, ReadMode::Paste) > 0)
         markChanged();
+    tellPasteOutcome();
     return true;
+}
+
+// One message for the whole paste, however many controls it concerns.
+void cLSTControlEditor::tellPasteOutcome()
+{
+    const PasteOutcome &outcome = m_pasteOutcome;
+    if (m_unreadParts > 0 && outcome.pasted == 0) {
+        userInteraction().message(
+            QStringLiteral("The clipboard holds no controls Gizmora can read."),
+            QStringLiteral("Copy controls in Gizmora, or the option elements of a widget's info.xml file, and paste again."),
+            QStringList(), this);
+        return;
+    }
+    QStringList lines;
+    if (m_unreadParts > 0)
+        lines << (m_unreadParts == 1 ? QStringLiteral("One control on the clipboard could not be read and was not pasted.")
+                                     : QStringLiteral("%1 controls on the clipboard could not be read and were not pasted.")
+                                           .arg(m_unreadParts));
+    if (outcome.secondAssetsLists > 0)
+        lines << QStringLiteral("You can only have one Asset List per Widget");
+    if (outcome.unnamed == 1)
+        lines << QStringLiteral("Can't make unique option name so the control can't be added.");
+    else if (outcome.unnamed > 1)
+        lines << QStringLiteral("Can't make unique option names for %1 controls, so they can't be added.").arg(outcome.unnamed);
+    // One control pasted beside itself is numbered without a word, as Duplicate does; a paste that
+    // renames several says so, since their names in the code that uses them no longer match.
+    if (outcome.renamed > 1)
+        lines << QStringLiteral("%1 pasted controls got new option names, as their names were already in use.")
+                     .arg(outcome.renamed);
+    if (lines.isEmpty())
+        return;
+    const QString first = lines.takeFirst();
+    userInteraction().message(first, lines.join(QStringLiteral("\n\n")), QStringList(), this);
 }
 
 // ---- Helpers ----

@@ -82,6 +82,16 @@ private:
     int readCode(const QString &text, ReadMode mode);
     // Parts of the last text read that were skipped, or the whole text when it was unreadable.
     int m_unreadParts = 0;
+    // What the last paste did with the controls it read, told in one message.
+    struct PasteOutcome
+    {
+        int pasted = 0;
+        int renamed = 0;           // given a free option name in place of one in use
+        int unnamed = 0;           // left out: no free option name
+        int secondAssetsLists = 0; // left out: the widget has its Assets List
+    };
+    PasteOutcome m_pasteOutcome;
+    void tellPasteOutcome();
     void appendControlRow(const std::shared_ptr<cWidgetControl> &control);
     // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
     // "" when all are taken.

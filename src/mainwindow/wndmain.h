@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bundle/bundleentry.h"
 #include "model/mcallback.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "dialogs/searchablewindow.h"
 #include <memory>
@@ -288,6 +290,10 @@ private:
     QStringList m_order;
     bool m_closed = false;
     QFileInfo mpFolderDir;
+    // The bundle folder as this window last read or wrote it: its "info.xml", to tell another
+    // program's save, and the entries listed as extra files, to tell those taken off the list.
+    std::optional<BundleEntry::Stamp> m_infoXmlStamp;
+    QStringList m_bundleEntries;
 };
 
 #include "platform/exceptions.h"

@@ -7,6 +7,8 @@
 #include "pathlabel.h"
 #include "textarea.h"
 
+#include "bundle/bundlecopy.h"
+#include "bundle/bundleentry.h"
 #include "bundle/bundlefolder.h"
 #include "bundle/newwidgetdefaults.h"
 #include "bundle/widgetbundle.h"
@@ -20,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDomElement>
 #include <QLineEdit>
 #include <optional>
@@ -69,10 +72,16 @@ QString WNDMain::AsCode() const
 
 void WNDMain::LoadXMLFile(const QFileInfo &file)
 {
+    // Taken before reading, so that a change made meanwhile is asked about when saving.
+    const BundleEntry::Stamp stamp = BundleEntry::stampOf(file.absoluteFilePath());
     // Read whole first: a file that cannot be read leaves the window as it was.
     const WidgetInfoContent content = WidgetInfoXML::read(file.filePath());
     const QFileInfo folder(file.absolutePath());
+    m_infoXmlStamp = stamp;
+    // An extra folder that a stopped save had set aside is listed again.
+    BundleCopy::restoreSetAside(folder.absoluteFilePath());
     bool readWhole = true;
+    QStringList refusedEntries;
 
     {
         KeepChangedMark keep(this);
@@ -89,21 +98,41 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
         MegaListbox *extraFiles = LSTExtraFiles();
         extraFiles->DeleteAllRows();
         const BundleFolder::Listing listing = BundleFolder::list(folder.filePath());
+        refusedEntries = listing.refusedEntries;
         CVIcon()->setMyIcon(listing.image);
         CVIconRetina()->setMyIcon(listing.image2x);
+        m_bundleEntries.clear();
         for (const QFileInfo &entry : listing.extraFiles) {
             extraFiles->AddRow(entry.fileName());
             extraFiles->setRowTag(extraFiles->LastIndex(), QVariant::fromValue(entry));
+            m_bundleEntries << entry.fileName();
         }
         setpFolderDir(folder);
     }
     WindowRegistry::bringToFront(this);
-    // Saving writes only what the list holds, so the designer hears of what it could not read.
+    // Saving writes only what the window holds, so the designer hears, in one message, of what
+    // it could not read.
+    QStringList problems;
     if (!readWhole)
-        userInteraction().message(
-            QStringLiteral("Some controls of this widget could not be read."),
-            QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out."),
-            QStringList(), this);
+        problems << QStringLiteral("Some controls of this widget could not be read.")
+                 << QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out.");
+    if (!refusedEntries.isEmpty()) {
+        const QDir bundle(folder.filePath());
+        const auto kind = [&bundle](const QString &name) { return BundleEntry::specialKindName(bundle.filePath(name)); };
+        if (refusedEntries.size() == 1) {
+            const QString &name = refusedEntries.constFirst();
+            problems << QStringLiteral("“%1” in the widget's folder is %2, not a file, and was not read.").arg(name, kind(name));
+        } else {
+            QStringList entries;
+            for (const QString &name : std::as_const(refusedEntries))
+                entries << QStringLiteral("“%1” (%2)").arg(name, kind(name));
+            problems << QStringLiteral("These entries in the widget's folder are not files and were not read: %1.")
+                            .arg(entries.join(QStringLiteral(", ")));
+        }
+        problems << QStringLiteral("Named pipes, devices and sockets cannot be part of a widget.");
+    }
+    if (!problems.isEmpty())
+        userInteraction().message(problems.takeFirst(), problems.join(QStringLiteral("\n\n")), QStringList(), this);
 }
 
 bool WNDMain::loadMainPluginControls(const QString &optionsBlock)
@@ -168,7 +197,16 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
     if (target.isEmpty()) {
         FileDialogRequest dialog;
         dialog.suggestedName = txtPluginName()->text() + BundleFolder::kExtension;
+        // Beside the widget's bundle, else among the user's documents; never wherever the program
+        // happened to be started.
         dialog.startFolder = initialDirectory;
+        if (dialog.startFolder.isEmpty() && !mpFolderDir.filePath().isEmpty()) {
+            const QString holder = QFileInfo(QDir::cleanPath(mpFolderDir.absoluteFilePath())).absolutePath();
+            if (BundleEntry::isFolder(holder))
+                dialog.startFolder = holder;
+        }
+        if (dialog.startFolder.isEmpty())
+            dialog.startFolder = saveDialogFolder(QString());
         dialog.packageSuffix = BundleFolder::kExtension;
         dialog.parent = this;
         target = userInteraction().saveFile(dialog);
@@ -181,6 +219,8 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
     request.folder = target;
     if (!mpFolderDir.filePath().isEmpty())
         request.documentFolder = mpFolderDir.absoluteFilePath();
+    request.infoXmlStamp = m_infoXmlStamp;
+    request.listedEntries = m_bundleEntries;
     request.infoXml = AsCode();
     cCVIcon *canvas = CVIconRetina();
     request.image2x = canvas->MakeIcon(200, 200);
@@ -202,6 +242,14 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
         const QString now = result.extraFiles.at(row);
         if (file && !now.isEmpty() && now != request.extraFiles.at(row).source)
             extraFiles->setRowTag(row, QVariant::fromValue(QFileInfo(now)));
+    }
+    // What the window knows of its bundle follows the folder it belongs to after the save.
+    if (result.complete()
+        || (result.outcome == WidgetBundle::SaveResult::Outcome::Incomplete
+            && BundleFolder::isSameFolder(QFileInfo(target), mpFolderDir))) {
+        m_bundleEntries = result.listedEntries;
+        if (result.infoXmlStamp)
+            m_infoXmlStamp = result.infoXmlStamp;
     }
     WidgetBundle::reportFailures(result, this);
     if (!result.complete())

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <system_error>
 
 namespace FileCommands {
 
@@ -15,6 +16,31 @@ QString localized(const char *name, const char *english, const QString &language
 {
     return Platform::localizedText(QStringLiteral("FileCommands.") + QLatin1String(name),
                                    QString::fromUtf8(english), language);
+}
+
+QString systemErrorText(int error, const QString &language)
+{
+    switch (error) {
+    case ENOSPC:
+        return kFileError_DiskFull(language);
+    case EDQUOT:
+        return kFileError_QuotaExceeded(language);
+    case EFBIG:
+        return kFileError_FileTooLarge(language);
+    case EROFS:
+        return kFileError_ReadOnlyDisk(language);
+    case ENAMETOOLONG:
+        return kFileError_NameTooLong(language);
+    case EIO:
+        return kFileError_InputOutput(language);
+    case EACCES:
+        return kFileError_AccessDenied(language);
+    case EPERM:
+        return kFileError_InsufficientPrivilages(language);
+    default:
+        // The system's words, never a bare number.
+        return QString::fromStdString(std::generic_category().message(error));
+    }
 }
 
 } // namespace
@@ -66,8 +92,12 @@ QString GetFileSystemError(qint64 code)
     case -10:
         return kMakeSureTheFolderYouAreCopyingTheFilesToIsOnTheSameVolumeAsTheSourceFolder(language);
     default:
-        return kUnknownError(language) + QString::number(code);
+        break;
     }
+    // errno values are small; a code far above the base is no system error.
+    if (code > kCodeSystemError && code < kCodeSystemError + 100000)
+        return systemErrorText(int(code - kCodeSystemError), language);
+    return kUnknownError(language) + QString::number(code);
 }
 
 qint64 errorCodeFromErrno(int error)
@@ -77,7 +107,6 @@ qint64 errorCodeFromErrno(int error)
     case ENOTDIR:
         return kCodeFileNotFound;
     case EACCES:
-    case EROFS:
         return kCodeAccessDenied;
     case EPERM:
         return kCodeInsufficientPrivileges;
@@ -88,7 +117,6 @@ qint64 errorCodeFromErrno(int error)
         return kCodeFileInUse;
     case EEXIST:
     case EISDIR:
-    case ENAMETOOLONG:
     case EINVAL:
     case ELOOP:
         return kCodeInvalidName;
@@ -97,9 +125,7 @@ qint64 errorCodeFromErrno(int error)
     default:
         break;
     }
-    if (error >= kCodeDestDoesNotExist && error <= kCodeInvalidName)
-        return 1000 + error;
-    return error;
+    return kCodeSystemError + (error > 0 ? error : EIO);
 }
 
 qint64 errorCodeFromFileError(QFileDevice::FileError error, int savedErrno, const QFileInfo &file)
@@ -124,7 +150,8 @@ qint64 errorCodeFromFileError(QFileDevice::FileError error, int savedErrno, cons
         if (!fresh.isReadable())
             return kCodeAccessDenied;
     }
-    return -1;
+    // Qt saw the operation fail and knows no more.
+    return kCodeSystemError + EIO;
 }
 
 QString kFileError_AccessDenied(const QString &language)
@@ -181,6 +208,38 @@ QString kMakeSureTheFolderYouAreCopyingTheFilesToIsOnTheSameVolumeAsTheSourceFol
 QString kUnknownError(const QString &language)
 {
     return localized("kUnknownError", "Unknown error: ", language);
+}
+
+QString kFileError_DiskFull(const QString &language)
+{
+    return localized("kFileError_DiskFull", "There is not enough space on the disk.", language);
+}
+
+QString kFileError_QuotaExceeded(const QString &language)
+{
+    return localized("kFileError_QuotaExceeded", "The disk space allowed to your user account is used up.",
+                     language);
+}
+
+QString kFileError_FileTooLarge(const QString &language)
+{
+    return localized("kFileError_FileTooLarge", "The file is larger than this disk or this system allows.",
+                     language);
+}
+
+QString kFileError_ReadOnlyDisk(const QString &language)
+{
+    return localized("kFileError_ReadOnlyDisk", "The disk is read-only.", language);
+}
+
+QString kFileError_NameTooLong(const QString &language)
+{
+    return localized("kFileError_NameTooLong", "The name of the file or of its folder is too long.", language);
+}
+
+QString kFileError_InputOutput(const QString &language)
+{
+    return localized("kFileError_InputOutput", "The disk could not read or write the data.", language);
 }
 
 } // namespace FileCommands

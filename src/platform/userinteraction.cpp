@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolTip>
 
 UserInteraction::~UserInteraction() = default;
@@ -33,6 +36,25 @@ QtUserInteraction &qtInteraction()
 }
 UserInteraction *g_current = nullptr;
 } // namespace
+
+QString saveDialogFolder(const QString &wanted)
+{
+    if (!wanted.isEmpty() && QDir::isAbsolutePath(wanted)) {
+        QString folder = QDir::cleanPath(wanted);
+        while (!QFileInfo(folder).isDir()) {
+            const QString parent = QFileInfo(folder).path();
+            if (parent == folder)
+                break;
+            folder = parent;
+        }
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
 
 UserInteraction &userInteraction()
 {
@@ -95,9 +117,9 @@ QStringList QtUserInteraction::openFiles(const FileDialogRequest &request)
 
 QString QtUserInteraction::saveFile(const FileDialogRequest &request)
 {
-    QString start = request.startFolder;
+    QString start = saveDialogFolder(request.startFolder);
     if (!request.suggestedName.isEmpty())
-        start = start.isEmpty() ? request.suggestedName : start + QLatin1Char('/') + request.suggestedName;
+        start += QLatin1Char('/') + request.suggestedName;
     if (request.packageSuffix.isEmpty())
         return QFileDialog::getSaveFileName(request.parent, request.caption, start, request.filter);
     PackageSaveDialog dialog(request.parent, request.caption, start, request.packageSuffix);

@@ -60,6 +60,11 @@ public:
                 MessageBoxRequest::Icon icon = MessageBoxRequest::Icon::Caution, bool sheet = false);
 };
 
+// The folder a save dialog opens in when asked for the wanted one: that folder, or its nearest
+// existing parent when it is missing, else the user's documents folder (the home folder when there
+// is none). Never the working folder, where an empty or relative start would open it.
+QString saveDialogFolder(const QString &wanted);
+
 // The interaction in force: the Qt one unless a test installed another.
 UserInteraction &userInteraction();
 // Installs an interaction (not owned); nullptr goes back to the Qt one.

@@ -1,5 +1,7 @@
 #include "xmlreading.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -144,29 +146,326 @@ QString xmlSizeError(qsizetype size)
     return QStringLiteral("The text is larger than %1 MB").arg(kMaxXmlTextSize / (1024 * 1024));
 }
 
-LimitedXmlReader::LimitedXmlReader(const QString &text)
-    : m_sizeError(xmlSizeError(text.size()))
+// ---- Markup ahead of Qt's parser
+
+void LimitedXmlReader::MarkupScan::scan(QStringView units)
 {
-    m_reader.setNamespaceProcessing(false);
-    if (m_sizeError.isEmpty())
-        m_reader.addData(text);
-    else
-        m_reader.raiseError(m_sizeError);
+    scanUnits(units.utf16(), units.size());
 }
 
-LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes)
-    : m_sizeError(xmlSizeError(bytes.size()))
+void LimitedXmlReader::MarkupScan::scan(QByteArrayView units)
+{
+    // Every encoding read as bytes keeps "<", ">", "=" and the quotes as single bytes that no
+    // other character uses (UTF-16 and UTF-32 are decoded before they come here).
+    scanUnits(reinterpret_cast<const uchar *>(units.data()), units.size());
+}
+
+template <typename Unit>
+void LimitedXmlReader::MarkupScan::scanUnits(const Unit *units, qsizetype size)
+{
+    const Unit *const end = units + size;
+    for (const Unit *unit = units; unit != end && refusal.isEmpty();) {
+        const Unit *next = skipPlain(unit, end);
+        m_position += next - unit;
+        if (m_state == State::StartTag || m_state == State::StartTagQuoted) {
+            m_tagSize += next - unit;
+            if (m_tagSize > kMaxXmlStartTagSize) {
+                refuseLongTag();
+                return;
+            }
+        }
+        unit = next;
+        if (unit == end)
+            break;
+        step(char16_t(*unit));
+        ++unit;
+        ++m_position;
+    }
+}
+
+// Past the units that change nothing in the present state: most of any text.
+template <typename Unit>
+const Unit *LimitedXmlReader::MarkupScan::skipPlain(const Unit *from, const Unit *end) const
+{
+    const Unit quote = Unit(m_quote);
+    switch (m_state) {
+    case State::Text:
+        return std::find(from, end, Unit('<'));
+    case State::StartTag:
+        return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '=' || c == '>'; });
+    case State::Declaration:
+        return std::find_if(from, end, [](Unit c) { return c == '"' || c == '\'' || c == '[' || c == '>'; });
+    case State::StartTagQuoted:
+    case State::DeclarationQuoted:
+        return std::find(from, end, quote);
+    case State::EndTag:
+        return std::find(from, end, Unit('>'));
+    // Once the first unit of a closing pair is seen, the very next one decides.
+    case State::Comment:
+        return m_run == 0 ? std::find(from, end, Unit('-')) : from;
+    case State::CData:
+        return m_run == 0 ? std::find(from, end, Unit(']')) : from;
+    case State::Instruction:
+        return m_run == 0 ? std::find(from, end, Unit('?')) : from;
+    default:
+        return from;
+    }
+}
+
+bool LimitedXmlReader::MarkupScan::isInsideTag() const
+{
+    switch (m_state) {
+    case State::Open:
+    case State::Bang:
+    case State::BangDash:
+    case State::StartTag:
+    case State::StartTagQuoted:
+    case State::Declaration:
+    case State::DeclarationQuoted:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LimitedXmlReader::MarkupScan::refuse(QString reason)
+{
+    refusal = std::move(reason);
+}
+
+void LimitedXmlReader::MarkupScan::refuseLongTag()
+{
+    refuse(QStringLiteral("A start tag is longer than %1 KB").arg(kMaxXmlStartTagSize / 1024));
+}
+
+void LimitedXmlReader::MarkupScan::step(char16_t c)
+{
+    static constexpr char16_t kCDataOpening[] = u"[CDATA[";
+    switch (m_state) {
+    case State::Text:
+        if (c == u'<') {
+            m_state = State::Open;
+            m_markupStart = m_position;
+            m_tagSize = 1;
+        }
+        return;
+    case State::Open:
+        if (c == u'/') {
+            m_state = State::EndTag;
+        } else if (c == u'?') {
+            m_state = State::Instruction;
+            m_run = 0;
+        } else if (c == u'!') {
+            m_state = State::Bang;
+            m_run = 0;
+        } else {
+            m_state = State::StartTag;
+            m_attributes = 0;
+            step(c);
+        }
+        return;
+    case State::Bang:
+        if (m_run == 0 && c == u'-') {
+            m_state = State::BangDash;
+        } else if (c == kCDataOpening[m_run]) {
+            if (++m_run == 7) {
+                m_state = State::CData;
+                m_run = 0;
+            }
+        } else {
+            m_state = State::Declaration;
+            step(c);
+        }
+        return;
+    case State::BangDash:
+        if (c == u'-') {
+            m_state = State::Comment;
+            m_run = 0;
+        } else {
+            m_state = State::Declaration;
+            step(c);
+        }
+        return;
+    case State::StartTag:
+    case State::StartTagQuoted:
+        if (++m_tagSize > kMaxXmlStartTagSize) {
+            refuseLongTag();
+            return;
+        }
+        if (m_state == State::StartTagQuoted) {
+            if (c == m_quote)
+                m_state = State::StartTag;
+        } else if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            m_state = State::StartTagQuoted;
+        } else if (c == u'=') {
+            // Each attribute has exactly one "=" outside its quoted value.
+            if (++m_attributes > kMaxXmlAttributes)
+                refuse(QStringLiteral("A start tag holds more than %1 attributes").arg(kMaxXmlAttributes));
+        } else if (c == u'>') {
+            m_state = State::Text;
+        }
+        return;
+    case State::EndTag:
+        if (c == u'>')
+            m_state = State::Text;
+        return;
+    case State::Instruction:
+        if (c == u'>' && m_run == 1)
+            m_state = State::Text;
+        m_run = c == u'?' ? 1 : 0;
+        return;
+    case State::Comment:
+    case State::CData: {
+        const char16_t closing = m_state == State::Comment ? u'-' : u']';
+        if (c == closing) {
+            ++m_run;
+        } else {
+            if (c == u'>' && m_run >= 2)
+                m_state = State::Text;
+            m_run = 0;
+        }
+        return;
+    }
+    case State::Declaration:
+        if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            m_state = State::DeclarationQuoted;
+        } else if (c == u'[') {
+            refuse(QStringLiteral("A document type declaration with declarations of its own is not read"));
+        } else if (c == u'>') {
+            m_state = State::Text;
+        }
+        return;
+    case State::DeclarationQuoted:
+        if (c == m_quote)
+            m_state = State::Declaration;
+        return;
+    }
+}
+
+// ---- The reader
+
+LimitedXmlReader::LimitedXmlReader()
 {
     m_reader.setNamespaceProcessing(false);
+}
+
+LimitedXmlReader::LimitedXmlReader(const QString &text) : LimitedXmlReader()
+{
+    addData(text);
+}
+
+LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes) : LimitedXmlReader()
+{
+    addData(bytes);
+}
+
+bool LimitedXmlReader::withinSize(qsizetype size)
+{
+    if (!m_sizeError.isEmpty())
+        return false;
+    m_added += size;
+    m_sizeError = xmlSizeError(m_added);
     if (m_sizeError.isEmpty())
-        m_reader.addData(bytes);
-    else
-        m_reader.raiseError(m_sizeError);
+        return true;
+    m_reader.raiseError(m_sizeError);
+    return false;
+}
+
+void LimitedXmlReader::addData(const QString &text)
+{
+    if (m_input == Input::Bytes || !m_heldBytes.isEmpty()) {
+        addData(text.toUtf8()); // as Qt takes text after bytes
+        return;
+    }
+    if (!withinSize(text.size()))
+        return;
+    if (m_input == Input::Undecided) {
+        m_input = Input::Text;
+        m_decoder.emplace(QStringDecoder::Utf8); // for bytes that may follow
+    }
+    pass(m_heldText, text);
+}
+
+void LimitedXmlReader::addData(const QByteArray &bytes)
+{
+    if (!withinSize(bytes.size()))
+        return;
+    if (m_input == Input::Text) {
+        pass(m_heldText, QString(m_decoder->decode(bytes)));
+    } else if (m_input == Input::Bytes) {
+        pass(m_heldBytes, bytes);
+    } else {
+        // Qt chooses the encoding from the first four bytes; so does the scan.
+        m_heldBytes += bytes;
+        if (m_heldBytes.size() < 4)
+            return;
+        const QByteArray first = std::exchange(m_heldBytes, QByteArray());
+        const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(first, u'<');
+        if (encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1) {
+            // UTF-16 and UTF-32: the scan reads characters, so Qt gets them as text.
+            m_input = Input::Text;
+            m_decoder.emplace(*encoding);
+            pass(m_heldText, QString(m_decoder->decode(first)));
+        } else {
+            m_input = Input::Bytes;
+            pass(m_heldBytes, first);
+        }
+    }
+    if (m_decoder && m_decoder->hasError() && !hasStopped())
+        m_reader.raiseError(QStringLiteral("The text holds bytes that are not characters of its encoding"));
+}
+
+bool LimitedXmlReader::hasStopped() const
+{
+    // Running out of text is no failure while more may come.
+    return !m_scan.refusal.isEmpty()
+           || (m_reader.hasError() && m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError);
+}
+
+template <typename Buffer>
+void LimitedXmlReader::pass(Buffer &held, const Buffer &piece)
+{
+    if (hasStopped())
+        return;
+    const qint64 pieceStart = m_scan.position();
+    m_scan.scan(piece);
+    const bool refused = !m_scan.refusal.isEmpty();
+    const qint64 cut = refused || m_scan.isInsideTag() ? m_scan.markupStart() : m_scan.position();
+    if (cut < pieceStart) {
+        // The tag that is open began in an earlier piece, where the held units begin.
+        Q_ASSERT(cut == m_heldStart);
+        if (refused)
+            held = Buffer();
+        else
+            held += piece;
+        return;
+    }
+    if (!held.isEmpty())
+        m_reader.addData(held); // its tag ended in this piece
+    const qsizetype before = qsizetype(cut - pieceStart);
+    if (before == piece.size()) {
+        if (!piece.isEmpty())
+            m_reader.addData(piece);
+        held = Buffer();
+    } else {
+        if (before > 0)
+            m_reader.addData(piece.left(before));
+        held = refused ? Buffer() : piece.mid(before);
+    }
+    m_heldStart = cut;
 }
 
 QXmlStreamReader::TokenType LimitedXmlReader::readNext()
 {
     const QXmlStreamReader::TokenType token = m_reader.readNext();
+    if (!m_scan.refusal.isEmpty()
+        && (token == QXmlStreamReader::EndDocument || m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)) {
+        // Qt has read everything before the refused markup.
+        m_reader.raiseError(m_scan.refusal);
+        return QXmlStreamReader::Invalid;
+    }
     if (token == QXmlStreamReader::StartElement) {
         if (++m_depth > kMaxXmlDepth) {
             m_reader.raiseError(QStringLiteral("Elements are nested deeper than %1 levels").arg(kMaxXmlDepth));

@@ -1,8 +1,10 @@
 #include "appfixture.h"
 
 #include "app/aboutwindow.h"
+#include "bundle/bundlefixtures.h"
 #include "bundle/widgetinfo.h"
 #include "bundle/widgetinfoxml.h"
+#include "listbox/megalistbox.h"
 #include "platform/recordinginteraction.h"
 
 #include <QLineEdit>
@@ -53,7 +55,9 @@ private slots:
     void whichItemsOpen();
     void secondRequestFrontsEveryWindowAndReadsNothing_data();
     void secondRequestFrontsEveryWindowAndReadsNothing();
-    void otherItemsAreIgnoredWithoutAWord();
+    void otherItemsOpenNothingAndSayWhy();
+    void entriesThatAreNoFilesAreNeverOpened_data();
+    void entriesThatAreNoFilesAreNeverOpened();
     void aNewWidgetNeverMatches();
     void unreadableBundleLeavesNoWindow();
     void openCommandHandsTheChosenFileOn();
@@ -127,8 +131,13 @@ void TestAppOpen::whichItemsOpen()
         // The bundle folder is the definition file's folder, whatever it is called.
         QCOMPARE(App::mainWindows().constFirst()->windowTitle().remove(QStringLiteral("[*]")),
                  QFileInfo(path).fileName());
+        QVERIFY(m_user.calls.isEmpty());
+    } else {
+        // One message, naming what was asked for.
+        QCOMPARE(m_user.calls, QStringList{QStringLiteral("message")});
+        QVERIFY2(m_user.messages.constFirst().explanation.contains(QDir::cleanPath(QDir(path).filePath(request))),
+                 qPrintable(m_user.messages.constFirst().explanation));
     }
-    QVERIFY(m_user.calls.isEmpty());
 }
 
 void TestAppOpen::secondRequestFrontsEveryWindowAndReadsNothing_data()
@@ -160,7 +169,7 @@ void TestAppOpen::secondRequestFrontsEveryWindowAndReadsNothing()
     QCOMPARE(WindowRegistry::frontmost(), window);
 }
 
-void TestAppOpen::otherItemsAreIgnoredWithoutAWord()
+void TestAppOpen::otherItemsOpenNothingAndSayWhy()
 {
     const QString bundle = makeBundle(m_dir.path(), QStringLiteral("Pictures.qvwdgt"), QStringLiteral("Pictures"));
     QFile picture(QDir(bundle).filePath(QStringLiteral("image.png")));
@@ -170,13 +179,58 @@ void TestAppOpen::otherItemsAreIgnoredWithoutAWord()
     app()->NewDocument();
     WNDMain *front = App::mainWindows().constFirst();
 
+    const QString missing = QDir(bundle).filePath(QStringLiteral("missing.xml"));
     app()->OpenDocument(QFileInfo(picture.fileName()));
-    app()->OpenDocument(QFileInfo(QDir(bundle).filePath(QStringLiteral("missing.xml"))));
+    app()->OpenDocument(QFileInfo(missing));
 
     QCOMPARE(App::mainWindows().size(), 2);
     QCOMPARE(WindowRegistry::frontmost(), front); // the bundle's window stays behind
-    QVERIFY(m_user.calls.isEmpty());
+    QCOMPARE(m_user.messages.size(), 2);
+    QCOMPARE(m_user.messages.at(0).explanation,
+             "“" + picture.fileName() + "” is not a widget. Open a widget's folder or the info.xml file inside it.");
+    QCOMPARE(m_user.messages.at(1).explanation, "“" + missing + "” does not exist.");
     QCOMPARE(m_user.beeps, 0);
+}
+
+void TestAppOpen::entriesThatAreNoFilesAreNeverOpened_data()
+{
+    QTest::addColumn<QString>("entry");   // a named pipe in the bundle
+    QTest::addColumn<QString>("request"); // relative to the bundle; "" the bundle itself
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("info.xml") << "info.xml" << "" << false;
+    QTest::newRow("info.xml chosen itself") << "info.xml" << "info.xml" << false;
+    QTest::newRow("image.png") << "image.png" << "" << true;
+    QTest::newRow("image@2x.png") << "image@2x.png" << "" << true;
+    QTest::newRow("an extra file") << "script.js" << "" << true;
+}
+
+// Opening a pipe would wait for ever: that the request returns at all shows it was not opened.
+void TestAppOpen::entriesThatAreNoFilesAreNeverOpened()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, request);
+    QFETCH(bool, opens);
+    const QString bundle = makeBundle(m_dir.path(), QStringLiteral("Piped ") + QTest::currentDataTag(),
+                                      QStringLiteral("Piped"));
+    const QString piped = QDir(bundle).filePath(entry);
+    QFile::remove(piped);
+    QVERIFY(BundleFixtures::makePipe(piped));
+    QVERIFY(BundleFixtures::writeFile(QDir(bundle).filePath(QStringLiteral("kept.js")), "k"));
+
+    m_user.fileAnswers = {QDir(bundle).filePath(request)};
+    QVERIFY(app()->_FileOpen_Action());
+
+    QCOMPARE(m_user.messages.size(), 1);
+    const MessageBoxRequest &told = m_user.messages.constFirst();
+    QVERIFY2((told.message + told.explanation).contains(opens ? "“" + entry + "”" : "\"" + piped + "\""),
+             qPrintable(told.message + " / " + told.explanation));
+    QVERIFY2((told.message + told.explanation).contains(QStringLiteral("named pipe")), qPrintable(told.explanation));
+    QCOMPARE(namesOfMainWindows(), opens ? QStringList{"Piped"} : QStringList());
+    if (opens) {
+        MegaListbox *extraFiles = App::mainWindows().constFirst()->LSTExtraFiles();
+        QCOMPARE(extraFiles->ListCount(), 1);
+        QCOMPARE(extraFiles->Cell(0, 0), QStringLiteral("kept.js"));
+    }
 }
 
 void TestAppOpen::aNewWidgetNeverMatches()

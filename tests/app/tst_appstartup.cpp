@@ -125,7 +125,8 @@ void TestAppStartup::requestsThatComeToNothingQuit()
     App::instance()->launch({folder.path(), folder.filePath(QStringLiteral("missing.txt"))});
     QVERIFY(QTest::qWaitFor([&] { return ended.count() == 1; }, 2000));
     QVERIFY(App::mainWindows().isEmpty());
-    QVERIFY(m_user.calls.isEmpty());
+    // Each path is named once.
+    QCOMPARE(m_user.calls, (QStringList{QStringLiteral("message"), QStringLiteral("message")}));
 }
 
 void TestAppStartup::valueEditorsComeFromTheStartUp()

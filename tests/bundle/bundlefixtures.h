@@ -18,7 +18,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // A widget as the main window holds it, without the window: the identity texts, the two lists
 // and the help fields, and the plain values they give the bundle.
@@ -144,6 +147,43 @@ inline QByteArray readFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray("<unreadable>");
     return file.readAll();
+}
+
+// Every entry of a folder, hidden ones too, in name order.
+inline QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The entries a save makes for itself and must not leave behind.
+inline QStringList temporariesIn(const QString &folder)
+{
+    QStringList names = entriesOf(folder);
+    names.removeIf([](const QString &name) { return !name.startsWith(QLatin1String(".gizmora-")); });
+    return names;
+}
+
+// A named pipe: whoever opens it for reading waits until a writer comes, which none does.
+inline bool makePipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A Unix socket's entry, left on disk after its socket is closed.
+inline bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    if (name.size() >= qsizetype(sizeof(address.sun_path)))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // Folders too, which QFile cannot open to set their time.

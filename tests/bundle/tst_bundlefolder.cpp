@@ -39,21 +39,40 @@ private slots:
 
     void listing_data()
     {
-        QTest::addColumn<QStringList>("files"); // "name" a file, "name/" a folder, "name@N" an N x N picture
+        // "name" a file, "name/" a folder, "name@N" an N x N picture, "name|" a named pipe, "name=" a socket
+        QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("extraFiles");
         QTest::addColumn<int>("image");   // size of the hidden canvas's picture, 0 for none
         QTest::addColumn<int>("image2x"); // size of the preview's picture
+        QTest::addColumn<QStringList>("refused");
         QTest::newRow("a saved bundle") << QStringList{"info.xml", "image.png@100", "image@2x.png@200", "a.js", "css/"}
-                                        << QStringList{"a.js", "css"} << 100 << 200;
+                                        << QStringList{"a.js", "css"} << 100 << 200 << QStringList{};
         QTest::newRow("names in any letter case") << QStringList{"INFO.XML", "Image.PNG@100", "IMAGE@2X.png@200", "b.txt"}
-                                                  << QStringList{"b.txt"} << 100 << 200;
-        QTest::newRow("hidden entries skipped") << QStringList{".DS_Store", ".git/", "x"} << QStringList{"x"} << 0 << 0;
-        QTest::newRow("without image@2x: both get image.png") << QStringList{"image.png@100"} << QStringList{} << 100 << 100;
+                                                  << QStringList{"b.txt"} << 100 << 200 << QStringList{};
+        // A name beginning with "." is the designer's too; only the system's clutter and a save's
+        // own temporaries are no part of the widget.
+        QTest::newRow("dot names listed") << QStringList{".htaccess", ".well-known/", "x"}
+                                          << QStringList{".htaccess", ".well-known", "x"} << 0 << 0 << QStringList{};
+        QTest::newRow("system clutter skipped") << QStringList{".DS_Store", ".ds_store", "._x", "._", "x"}
+                                                << QStringList{"x"} << 0 << 0 << QStringList{};
+        QTest::newRow("temporaries of a save skipped")
+            << QStringList{".gizmora-0a1b2c3d.tmp", ".gizmora-0a1b2c3e.tmp/", ".gizmora-old-lib/", "lib/"}
+            << QStringList{"lib"} << 0 << 0 << QStringList{};
+        QTest::newRow("names that only look alike listed") << QStringList{".gizmora", "gizmora-x.tmp", ".DS_Store2"}
+                                                           << QStringList{".DS_Store2", ".gizmora", "gizmora-x.tmp"}
+                                                           << 0 << 0 << QStringList{};
+        QTest::newRow("without image@2x: both get image.png") << QStringList{"image.png@100"} << QStringList{} << 100 << 100 << QStringList{};
         QTest::newRow("damaged image@2x: image.png as well") << QStringList{"image.png@100", "image@2x.png"}
-                                                              << QStringList{} << 100 << 100;
-        QTest::newRow("only image@2x") << QStringList{"image@2x.png@200"} << QStringList{} << 0 << 200;
-        QTest::newRow("a folder named image.png") << QStringList{"image.png/"} << QStringList{} << 0 << 0;
-        QTest::newRow("any folder name is read") << QStringList{"info.xml", "notes"} << QStringList{"notes"} << 0 << 0;
+                                                              << QStringList{} << 100 << 100 << QStringList{};
+        QTest::newRow("only image@2x") << QStringList{"image@2x.png@200"} << QStringList{} << 0 << 200 << QStringList{};
+        QTest::newRow("a folder named image.png") << QStringList{"image.png/"} << QStringList{} << 0 << 0 << QStringList{};
+        // Opening either would wait for ever; neither is a picture or an extra file.
+        QTest::newRow("pipes and sockets")
+            << QStringList{"info.xml", "image.png|", "image@2x.png=", "a.js", "feed|", "sock=", ".hidden|"}
+            << QStringList{"a.js"} << 0 << 0 << QStringList{".hidden", "feed", "image.png", "image@2x.png", "sock"};
+        QTest::newRow("a pipe as image@2x") << QStringList{"image.png@100", "IMAGE@2x.png|"} << QStringList{} << 100
+                                            << 100 << QStringList{"IMAGE@2x.png"};
+        QTest::newRow("any folder name is read") << QStringList{"info.xml", "notes"} << QStringList{"notes"} << 0 << 0 << QStringList{};
     }
     void listing()
     {
@@ -61,10 +80,15 @@ private slots:
         QFETCH(QStringList, extraFiles);
         QFETCH(int, image);
         QFETCH(int, image2x);
+        QFETCH(QStringList, refused);
         const QString folder = fresh("listing");
         for (const QString &file : files) {
             if (file.endsWith('/'))
                 QVERIFY(QDir(folder).mkdir(file.chopped(1)));
+            else if (file.endsWith('|'))
+                QVERIFY(makePipe(folder + "/" + file.chopped(1)));
+            else if (file.endsWith('='))
+                QVERIFY(makeSocket(folder + "/" + file.chopped(1)));
             else if (file.contains(".png@", Qt::CaseInsensitive))
                 QVERIFY(makeImage(folder + "/" + file.section('@', 0, -2), file.section('@', -1).toInt()));
             else
@@ -77,6 +101,7 @@ private slots:
             QCOMPARE(entry.absolutePath(), QFileInfo(folder).absoluteFilePath());
         }
         QCOMPARE(names, extraFiles);
+        QCOMPARE(listing.refusedEntries, refused);
         QCOMPARE(listing.image.width(), image);
         QCOMPARE(listing.image2x.width(), image2x);
         if (image)
@@ -113,7 +138,7 @@ private slots:
         QVERIFY(listing.image.isNull() && listing.image2x.isNull());
     }
 
-    // ---- Folder identity (decision 6) ----
+    // ---- Folder identity ----
 
     void sameFolder_data()
     {

@@ -6,9 +6,11 @@
 
 #include "bundlefixtures.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,11 +26,6 @@ ino_t inodeOf(const QString &path)
 {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
-QStringList temporaryLeftovers(const QString &folder)
-{
-    return QDir(folder).entryList({".gizmora-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
 // Clears the injected faults whatever the test's outcome.
@@ -104,7 +101,7 @@ private slots:
         QCOMPARE(pixelsOf(folder + "/image@2x.png"), quarters(200));
         QCOMPARE(pixelsOf(folder + "/image.png"), quarters(100));
         QCOMPARE(readFile(folder + "/notes.txt"), QByteArray("not the program's"));
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
         QVERIFY(m_user.calls.isEmpty());
     }
 
@@ -192,7 +189,7 @@ private slots:
         } else {
             QCOMPARE(inodeOf(copy), before); // not touched
         }
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
     }
 
     void foldersCopiedWithoutTheirLinks()
@@ -226,7 +223,7 @@ private slots:
         QVERIFY(!QFileInfo(folder + "/lib/up").isSymLink() && !QFileInfo::exists(folder + "/lib/up"));
         QVERIFY(!QFileInfo::exists(folder + "/lib/stale.js"));
         QCOMPARE(readFile(base + "/outside.txt"), QByteArray("outside"));
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
     }
 
     void aLinkInTheBundleIsReplacedNotFollowed()
@@ -288,7 +285,7 @@ private slots:
         QVERIFY(WidgetBundle::save(r).complete());
     }
 
-    // ---- Refusals (decision 4): nothing is written ----
+    // ---- Refusals: nothing is written ----
 
     void refusals_data()
     {
@@ -334,7 +331,7 @@ private slots:
         QVERIFY(m_user.calls.isEmpty());
     }
 
-    // ---- The target folder (decision 5) ----
+    // ---- The target folder ----
 
     void aPlainFileIsNoFolder()
     {
@@ -408,8 +405,10 @@ private slots:
         enum { InjectedInfo, UnknownInfo, DirectoryInfo, ReadOnlyFolder, LargeImage, SmallImage, Copy };
         QTest::newRow("info.xml write fails") << int(InjectedInfo) << "An error occured while writing to the info.xml file."
                                               << "The file is currently in use by another process" << QStringList{"info.xml"};
+        // An error without words of ours is told in the system's.
         QTest::newRow("info.xml fails with an unknown error") << int(UnknownInfo) << "An error occured while writing to the info.xml file."
-                                                              << "Unknown error: 200" << QStringList{"info.xml"};
+                                                              << QString::fromLocal8Bit(std::strerror(200))
+                                                              << QStringList{"info.xml"};
         QTest::newRow("a folder in place of info.xml") << int(DirectoryInfo) << "An error occured while writing to the info.xml file."
                                                        << "" << QStringList{};
         if (::geteuid() != 0)
@@ -479,7 +478,7 @@ private slots:
             }
         }
         QCOMPARE(result.extraFiles.first(), unchanged.contains("a.js") ? base + "/a.js" : folder + "/a.js");
-        QVERIFY(temporaryLeftovers(folder).isEmpty());
+        QVERIFY(temporariesIn(folder).isEmpty());
     }
 
     void reportNamesEveryFailure()
@@ -501,7 +500,9 @@ private slots:
                  "An error occured while writing to the info.xml file.\n\nThe file is currently in use by another process"
                  "\n\n\"a.js\" could not be copied into the widget bundle.\n\nWhy");
 
-        WidgetBundle::reportFailures(SaveResult{SaveResult::Outcome::Complete, {}, {}}, nullptr);
+        SaveResult complete;
+        complete.outcome = SaveResult::Outcome::Complete;
+        WidgetBundle::reportFailures(complete, nullptr);
         QCOMPARE(m_user.messages.size(), 2);
     }
 
@@ -559,6 +560,255 @@ private slots:
         QVERIFY(third.complete());
         for (const QString &entry : QStringList{"app.js", "fonts", "fonts/a.woff"})
             QCOMPARE(inodeOf(folder + "/" + entry), inodes.value(entry));
+    }
+
+    // ---- Extra files looked at again when saving ----
+
+    void changedSinceListed_data()
+    {
+        QTest::addColumn<QString>("becomes"); // what the listed "data" entry of the bundle is now
+        QTest::addColumn<QString>("why");     // a word of the message's reason
+        QTest::newRow("link to a private file") << "link to file" << "link";
+        QTest::newRow("link to a folder") << "link to folder" << "link";
+        QTest::newRow("dangling link") << "dangling link" << "link";
+        QTest::newRow("named pipe") << "pipe" << "pipe";
+        QTest::newRow("socket") << "socket" << "socket";
+    }
+    // An entry that is no longer a file or a folder is neither followed nor opened, by Save and by
+    // Save As: it is named in the one failure list and the other files are saved all the same.
+    void changedSinceListed()
+    {
+        QFETCH(QString, becomes);
+        QFETCH(QString, why);
+        const QString base = fresh("changed");
+        const QString bundle = base + "/w.qvwdgt";
+        QVERIFY(QDir().mkpath(bundle));
+        QVERIFY(QDir().mkpath(base + "/private"));
+        QVERIFY(writeFile(base + "/private/id_rsa", "PRIVATE KEY"));
+        QVERIFY(writeFile(bundle + "/before.js", "b"));
+        QVERIFY(writeFile(bundle + "/after.css", "a"));
+        const QString data = bundle + "/data";
+        if (becomes == "link to file")
+            QVERIFY(QFile::link(base + "/private/id_rsa", data));
+        else if (becomes == "link to folder")
+            QVERIFY(QFile::link(base + "/private", data));
+        else if (becomes == "dangling link")
+            QVERIFY(QFile::link(base + "/private/gone", data));
+        else if (becomes == "pipe")
+            QVERIFY(makePipe(data));
+        else
+            QVERIFY(makeSocket(data));
+        const QStringList before = entriesOf(bundle);
+
+        for (const QString &folder : QStringList{bundle, base + "/copy.qvwdgt"}) {
+            SaveRequest r = request(folder);
+            r.documentFolder = bundle;
+            for (const QString &name : QStringList{"before.js", "data", "after.css"})
+                r.extraFiles << ExtraFile::of(QFileInfo(bundle + "/" + name));
+            const SaveResult result = WidgetBundle::save(r);
+            QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+            QCOMPARE(result.failures.size(), 1);
+            QCOMPARE(result.failures.first().message, "\"data\" was not copied into the widget bundle.");
+            QVERIFY2(result.failures.first().detail.contains(why), qPrintable(result.failures.first().detail));
+            QCOMPARE(result.extraFiles.at(1), bundle + "/data");
+            QCOMPARE(readFile(folder + "/before.js"), QByteArray("b"));
+            QCOMPARE(readFile(folder + "/after.css"), QByteArray("a"));
+            QVERIFY(temporariesIn(folder).isEmpty());
+        }
+        // The bundle's own entry is left as it is; the copy has none, and no private byte.
+        QCOMPARE(entriesOf(bundle), (before + QStringList{"image.png", "image@2x.png", "info.xml"}));
+        QCOMPARE(entriesOf(base + "/copy.qvwdgt"),
+                 (QStringList{"after.css", "before.js", "image.png", "image@2x.png", "info.xml"}));
+        QCOMPARE(readFile(base + "/private/id_rsa"), QByteArray("PRIVATE KEY"));
+    }
+
+    // A file the designer chose through a link outside the bundle is what the link points at; a
+    // link there to a pipe is still never opened.
+    void chosenThroughALinkElsewhere()
+    {
+        const QString base = fresh("chosenlink");
+        QVERIFY(QDir().mkpath(base + "/assets"));
+        QVERIFY(writeFile(base + "/assets/real.js", "var real;"));
+        QVERIFY(QFile::link(base + "/assets/real.js", base + "/lib.js"));
+        QVERIFY(makePipe(base + "/assets/fifo"));
+        QVERIFY(QFile::link(base + "/assets/fifo", base + "/feed.txt"));
+        const QString folder = base + "/w.qvwdgt";
+        SaveRequest r = request(folder);
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/lib.js")) << ExtraFile::of(QFileInfo(base + "/feed.txt"));
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.first().message, "\"feed.txt\" was not copied into the widget bundle.");
+        QVERIFY(!QFileInfo(folder + "/lib.js").isSymLink());
+        QCOMPARE(readFile(folder + "/lib.js"), QByteArray("var real;"));
+        QVERIFY(!QFileInfo::exists(folder + "/feed.txt"));
+    }
+
+    // A folder that became a file, or a file a folder, is still the designer's and is copied.
+    void fileBecameFolder()
+    {
+        const QString base = fresh("became");
+        const QString bundle = base + "/w.qvwdgt";
+        QVERIFY(QDir().mkpath(bundle + "/assets"));
+        QVERIFY(writeFile(bundle + "/assets/x.svg", "<svg/>"));
+        SaveRequest r = request(base + "/copy.qvwdgt");
+        r.documentFolder = bundle;
+        r.extraFiles = {ExtraFile::of(QFileInfo(bundle + "/assets"))};
+        QVERIFY(WidgetBundle::save(r).complete());
+        QCOMPARE(readFile(base + "/copy.qvwdgt/assets/x.svg"), QByteArray("<svg/>"));
+    }
+
+    // ---- Entries taken off the list ----
+
+    void removedEntries_data()
+    {
+        QTest::addColumn<QString>("trash");     // "home": a trash in the data folder; "none": no trash can be made
+        QTest::addColumn<bool>("saveFails");    // another part of the save fails
+        QTest::addColumn<bool>("intoOtherFolder");
+        QTest::addColumn<bool>("trashed");
+        QTest::newRow("moved to the trash") << "home" << false << false << true;
+        QTest::newRow("no trash: stays, and the save says so") << "none" << false << false << false;
+        QTest::newRow("a save that fails moves nothing") << "home" << true << false << false;
+        QTest::newRow("Save As leaves the earlier bundle alone") << "home" << false << true << false;
+    }
+    // An entry that the window listed from its bundle and that the designer took off the list goes
+    // to the trash with the next complete save into that bundle; nothing else in the folder is
+    // touched: not an entry the window never listed, not one still listed under the same name.
+    void removedEntries()
+    {
+        QFETCH(QString, trash);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, intoOtherFolder);
+        QFETCH(bool, trashed);
+        const QString base = fresh("removed");
+        const QString data = base + "/data";
+        QVERIFY(QDir().mkpath(data));
+        if (trash == "none")
+            QVERIFY(writeFile(data + "/Trash", "a file where the trash would be"));
+        // The trash of a home on the bundle's own disk; Qt would look for one at the top of another.
+        const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        qputenv("HOME", QFile::encodeName(base));
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_DATA_HOME", oldData);
+            qputenv("HOME", oldHome);
+        });
+
+        const QString bundle = base + "/w.qvwdgt";
+        QVERIFY(QDir().mkpath(bundle + "/old-lib"));
+        QVERIFY(writeFile(bundle + "/old-lib/x.js", "x"));
+        QVERIFY(writeFile(bundle + "/old.js", "old"));
+        QVERIFY(writeFile(bundle + "/kept.js", "kept"));
+        QVERIFY(writeFile(bundle + "/renamed.css", "in the bundle"));
+        QVERIFY(writeFile(bundle + "/notes.txt", "never listed"));
+        QVERIFY(writeFile(base + "/renamed.css", "from elsewhere, newer and longer"));
+
+        SaveRequest r = request(intoOtherFolder ? base + "/copy.qvwdgt" : bundle);
+        r.documentFolder = bundle;
+        r.listedEntries = {"old.js", "old-lib", "kept.js", "renamed.css", "gone.js"};
+        r.extraFiles = {ExtraFile::of(QFileInfo(bundle + "/kept.js")), ExtraFile::of(QFileInfo(base + "/renamed.css"))};
+        WidgetBundle::Faults faults;
+        if (saveFails)
+            faults.imageErrno = EIO;
+        const FaultScope scope(faults);
+        const SaveResult result = WidgetBundle::save(r);
+
+        QCOMPARE(result.complete(), !saveFails);
+        QCOMPARE(QFileInfo::exists(bundle + "/old.js"), !trashed);
+        QCOMPARE(QFileInfo::exists(bundle + "/old-lib"), !trashed);
+        if (trashed) {
+            QCOMPARE(readFile(data + "/Trash/files/old.js"), QByteArray("old"));
+            QCOMPARE(readFile(data + "/Trash/files/old-lib/x.js"), QByteArray("x"));
+            QVERIFY(result.notices.isEmpty());
+        }
+        QCOMPARE(readFile(bundle + "/kept.js"), QByteArray("kept"));
+        QCOMPARE(readFile(bundle + "/notes.txt"), QByteArray("never listed"));
+        if (!intoOtherFolder)
+            QCOMPARE(readFile(bundle + "/renamed.css"), QByteArray("from elsewhere, newer and longer"));
+
+        if (trash == "none") {
+            QVERIFY(result.complete());
+            QCOMPARE(result.notices.size(), 2);
+            QCOMPARE(result.notices.first().message, "\"old.js\" is still in the widget bundle.");
+            WidgetBundle::reportFailures(result, nullptr);
+            QCOMPARE(m_user.messages.size(), 1);
+            QVERIFY(m_user.messages.first().explanation.contains("\"old-lib\" is still in the widget bundle."));
+            // Told once: the window no longer lists them.
+            QCOMPARE(result.listedEntries, (QStringList{"kept.js", "renamed.css"}));
+        } else if (saveFails && !intoOtherFolder) {
+            // Still waiting for a save that writes everything.
+            QCOMPARE(result.listedEntries, (QStringList{"kept.js", "renamed.css", "old.js", "old-lib"}));
+        }
+    }
+
+    // ---- Another program's save ----
+
+    void changedOnDisk_data()
+    {
+        QTest::addColumn<QString>("change"); // what another program did to "info.xml" since
+        QTest::addColumn<int>("answer");     // 0 Save, 1 Cancel
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("unchanged") << "" << 1 << false << true;
+        QTest::newRow("rewritten, same length, answered Save") << "same length" << 0 << true << true;
+        QTest::newRow("rewritten, same length, cancelled") << "same length" << 1 << true << false;
+        QTest::newRow("other length, cancelled") << "other length" << 1 << true << false;
+        QTest::newRow("deleted") << "deleted" << 1 << false << true;
+        QTest::newRow("saved elsewhere: not asked") << "elsewhere" << 1 << false << true;
+    }
+    void changedOnDisk()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        const QString base = fresh("ondisk");
+        const QString bundle = earlierBundle("ondisk/Gallery.qvwdgt");
+        QVERIFY(writeFile(base + "/a.js", "new script"));
+        const BundleEntry::Stamp read = BundleEntry::stampOf(bundle + "/info.xml");
+        if (change == "same length" || change == "other length") {
+            QByteArray theirs = readFile(bundle + "/info.xml");
+            theirs[9] = 'E';
+            QVERIFY(writeFile(bundle + "/info.xml", change == "same length" ? theirs : "<widget>another program's</widget>"));
+            // A second later, as a file system that counts whole seconds would see it.
+            QVERIFY(setModified(bundle + "/info.xml", QDateTime::fromMSecsSinceEpoch(read.modifiedNs / 1000000).addSecs(1)));
+        } else if (change == "deleted") {
+            QVERIFY(QFile::remove(bundle + "/info.xml"));
+        }
+        const QHash<QString, QByteArray> before = {{"info.xml", readFile(bundle + "/info.xml")},
+                                                   {"image.png", readFile(bundle + "/image.png")},
+                                                   {"notes.txt", readFile(bundle + "/notes.txt")}};
+        const QStringList entries = entriesOf(bundle);
+
+        m_user.messageAnswers = {answer};
+        SaveRequest r = request(change == "elsewhere" ? base + "/copy.qvwdgt" : bundle);
+        r.documentFolder = bundle;
+        r.infoXmlStamp = read;
+        r.extraFiles = {ExtraFile::of(QFileInfo(base + "/a.js"))};
+        const SaveResult result = WidgetBundle::save(r);
+
+        QCOMPARE(m_user.calls.contains("message"), asked);
+        if (asked) {
+            const MessageBoxRequest &question = m_user.messages.first();
+            QCOMPARE(question.message, QStringLiteral("The widget \u201cGallery.qvwdgt\u201d was changed on disk by "
+                                                      "another program since it was opened."));
+            QCOMPARE(question.explanation, "Save over it?");
+            QCOMPARE(question.buttons, (QStringList{"Save", "Cancel"}));
+        }
+        QCOMPARE(result.complete(), written);
+        QVERIFY(result.failures.isEmpty());
+        if (written) {
+            QCOMPARE(readFile(r.folder + "/info.xml"), r.infoXml.toUtf8());
+            QVERIFY(result.infoXmlStamp);
+            QCOMPARE(*result.infoXmlStamp, BundleEntry::stampOf(r.folder + "/info.xml"));
+        } else {
+            // Cancel leaves every file of the folder as it was.
+            QCOMPARE(entriesOf(bundle), entries);
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                QCOMPARE(readFile(bundle + "/" + it.key()), it.value());
+            QVERIFY(!result.infoXmlStamp);
+        }
     }
 };
 

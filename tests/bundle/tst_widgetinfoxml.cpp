@@ -2,6 +2,7 @@
 #include "bundle/widgetinfoxml.h"
 #include "model/runtimeexceptionplus.h"
 #include "platform/exceptions.h"
+#include "platform/xmlreading.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportablestring.h"
 
@@ -12,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace BundleFixtures;
 
@@ -41,6 +46,18 @@ WidgetInfo plainInfo()
     info.ApplicationVersion = "3";
     info.settingsBlock = "<dict></dict>";
     return info;
+}
+
+// The process's resident size now, from /proc.
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 // Whether a bare stream reader takes the whole text.
@@ -414,7 +431,7 @@ private slots:
         QCOMPARE(WidgetInfoXML::readWindowOption(windowOptions.at(0).at(0).value<QDomElement>()).includeApplyButton, true);
     }
 
-    // ---- Failed readings (decision 4) ----
+    // ---- Failed readings ----
 
     void malformedTextRaises_data()
     {
@@ -423,11 +440,22 @@ private slots:
         QTest::newRow("unclosed") << "<widget><info>";
         QTest::newRow("two roots") << "<a/><b/>";
         QTest::newRow("forbidden character") << QString("<widget>") + QChar(1) + "</widget>";
+        QString attributes;
+        for (int i = 0; i < 1001; ++i)
+            attributes += QStringLiteral(" a%1=\"\"").arg(i);
+        // Qt would check each such tag in time quadratic in its attributes.
+        QTest::newRow("1,001 attributes") << "<widget><info" + attributes + "/></widget>";
+        QTest::newRow("declared default attributes") << "<!DOCTYPE widget [<!ATTLIST info a CDATA 'x'>]><widget/>";
     }
     void malformedTextRaises()
     {
         QFETCH(QString, text);
-        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::parse(text));
+        try {
+            WidgetInfoXML::parse(text);
+            QFAIL("parsed");
+        } catch (const UnsupportedFormatException &error) {
+            QVERIFY2(error.Message.startsWith("The widget definition is not well-formed XML: "), qPrintable(error.Message));
+        }
     }
 
     void fileReading()
@@ -454,6 +482,110 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::read(path));
         QVERIFY(writeFile(path, QByteArray("<?xml version=\"1.0\" encoding=\"x-unknown\"?><w/>")));
         QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WidgetInfoXML::read(path));
+    }
+
+    // Nothing but a regular file within the size limit is read; a pipe would block the reader
+    // for ever, so the reading returning at all shows the entry was never opened.
+    void definitionEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("tooLarge"); // UnsupportedFormatException, else IOException
+        QTest::addColumn<QString>("says");  // after the quoted path
+        QTest::newRow("named pipe") << "pipe" << false << "is a named pipe, not a file, and was not read.";
+        QTest::newRow("socket") << "socket" << false << "is a socket, not a file, and was not read.";
+        QTest::newRow("link to a named pipe") << "link to pipe" << false << "is a named pipe, not a file, and was not read.";
+        QTest::newRow("folder") << "folder" << false << "is a folder, not a file.";
+        QTest::newRow("missing") << "missing" << false << "could not be read: The file or folder could not be found";
+        QTest::newRow("one byte over 16 MB") << "16 MB + 1" << true << "is larger than 16 MB and was not read.";
+        QTest::newRow("1 GB") << "1 GB" << true << "is larger than 16 MB and was not read.";
+    }
+    void definitionEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, tooLarge);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("info.xml");
+        if (entry == "pipe") {
+            QVERIFY(makePipe(path));
+        } else if (entry == "socket") {
+            QVERIFY(makeSocket(path));
+        } else if (entry == "link to pipe") {
+            QVERIFY(makePipe(dir.filePath("fifo")));
+            QVERIFY(QFile::link(dir.filePath("fifo"), path));
+        } else if (entry == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("info.xml"));
+        } else if (entry != "missing") {
+            // Sparse: no disk space, and reading it whole would take all of it into memory.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(entry == "1 GB" ? qint64(1) << 30 : Platform::kMaxXmlTextSize + 1));
+        }
+        try {
+            WidgetInfoXML::read(path);
+            QFAIL("read");
+        } catch (const RuntimeException &error) {
+            QCOMPARE(error.typeName(), tooLarge ? QString("UnsupportedFormatException") : QString("IOException"));
+            QCOMPARE(error.Message, "\"" + path + "\" " + says);
+        }
+    }
+
+    void definitionAtTheSizeLimitIsRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray text = "<widget><info><PluginName>x</PluginName></info></widget>";
+        text.insert(8, QByteArray(Platform::kMaxXmlTextSize - text.size(), ' '));
+        QVERIFY(writeFile(dir.filePath("info.xml"), text));
+        QCOMPARE(WidgetInfoXML::read(dir.filePath("info.xml")).PluginName, "x");
+    }
+
+    void largeDefinitionTakesNoMemory()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("info.xml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(1) << 30));
+        file.close();
+        // In a child, whose peak resident size is set back to its size before the reading.
+        int report[2];
+        QCOMPARE(::pipe(report), 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(report[0]);
+            long grownKilobytes = -1;
+            QFile clear(QStringLiteral("/proc/self/clear_refs"));
+            const long before = residentKilobytes();
+            if (before > 0 && clear.open(QIODevice::WriteOnly) && clear.write("5") == 1) {
+                clear.close();
+                bool refused = false;
+                try {
+                    WidgetInfoXML::read(path);
+                } catch (const UnsupportedFormatException &) {
+                    refused = true;
+                } catch (...) {
+                }
+                rusage usage {};
+                ::getrusage(RUSAGE_SELF, &usage);
+                if (refused)
+                    grownKilobytes = usage.ru_maxrss - before;
+            }
+            const bool written = ::write(report[1], &grownKilobytes, sizeof grownKilobytes) == sizeof grownKilobytes;
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(report[1]);
+        long grownKilobytes = -1;
+        const bool got = ::read(report[0], &grownKilobytes, sizeof grownKilobytes) == sizeof grownKilobytes;
+        ::close(report[0]);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(got && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY2(grownKilobytes >= 0, "the child could not measure, or the file was not refused");
+        QVERIFY2(grownKilobytes < 100 * 1024, qPrintable(QString::number(grownKilobytes) + " KB"));
     }
 
     // ---- Round trips ----

@@ -60,31 +60,45 @@ private slots:
         QTest::addColumn<bool>("handled");
         QTest::addColumn<QStringList>("optionNames"); // after pasting into a list holding "speed" (a slider)
         QTest::addColumn<int>("windowOptions");
+        QTest::addColumn<QString>("told"); // the one message of the paste, "" for none
 
         const QString other = "<option>\n\t\t<controlType>4</controlType>\n\t\t<optionName>box</optionName>\n\t</option>";
-        QTest::newRow("copied control, name taken") << kSlider << true << QStringList({"speed", "speed1"}) << 0;
-        QTest::newRow("blank lines before") << "\n\n   " + other + "\n  " << true << QStringList({"speed", "box"}) << 0;
+        const QString unreadable = "The clipboard holds no controls Gizmora can read.";
+        QTest::newRow("copied control, name taken") // numbered silently, as Duplicate does
+            << kSlider << true << QStringList({"speed", "speed1"}) << 0 << QString();
+        QTest::newRow("blank lines before") << "\n\n   " + other + "\n  " << true << QStringList({"speed", "box"}) << 0
+                                            << QString();
         QTest::newRow("capitals") << "<OPTION><controlType>4</controlType><optionName>Box</optionName></OPTION>" << true
-                                  << QStringList({"speed", "Box"}) << 0;
+                                  << QStringList({"speed", "Box"}) << 0 << QString();
         QTest::newRow("several in order") << other + "\n" + kSlider << true << QStringList({"speed", "box", "speed1"})
-                                          << 0;
+                                          << 0 << QString();
         QTest::newRow("options element") << "<options>" + other + "<windowOption><applyButton>TRUE</applyButton>"
                                                                   "</windowOption></options>"
-                                         << true << QStringList({"speed", "box"}) << 1;
+                                         << true << QStringList({"speed", "box"}) << 1 << QString();
         QTest::newRow("nested list value") << "<options><option><controlType>1</controlType><optionName>t</optionName>"
                                               "</option><option><controlType>1</controlType></option></options>"
-                                           << true << QStringList({"speed", "t", "textfield"}) << 0;
+                                           << true << QStringList({"speed", "t", "textfield"}) << 0 << QString();
         QTest::newRow("xml declaration first") << "<?xml version=\"1.0\"?>" + other << false << QStringList({"speed"})
-                                               << 0;
-        QTest::newRow("boolean value") << "TRUE" << false << QStringList({"speed"}) << 0;
+                                               << 0 << QString();
+        QTest::newRow("boolean value") << "TRUE" << false << QStringList({"speed"}) << 0 << QString();
         QTest::newRow("not well-formed") << "<option><controlType>2</controlType>" << true << QStringList({"speed"})
-                                         << 0;
+                                         << 0 << unreadable;
         QTest::newRow("unknown type") << "<option><controlType>42</controlType></option>" << true
-                                      << QStringList({"speed"}) << 0;
+                                      << QStringList({"speed"}) << 0 << unreadable;
+        QString attributes;
+        for (int i = 0; i < 1001; ++i)
+            attributes += QStringLiteral(" x%1=''").arg(i);
+        QTest::newRow("a start tag of 1,001 attributes")
+            << "<options><option" + attributes + "><controlType>2</controlType></option></options>" << true
+            << QStringList({"speed"}) << 0 << unreadable;
+        QTest::newRow("one of two unknown") << "<option><controlType>42</controlType></option>" + other << true
+                                            << QStringList({"speed", "box"}) << 0
+                                            << "One control on the clipboard could not be read and was not pasted.";
         QTest::newRow("same control three times")
-            << kSlider + kSlider + "\n" + kSlider << true << QStringList({"speed", "speed1", "speed2", "speed3"}) << 0;
+            << kSlider + kSlider + "\n" + kSlider << true << QStringList({"speed", "speed1", "speed2", "speed3"}) << 0
+            << "3 pasted controls got new option names, as their names were already in use.";
         QTest::newRow("name filtered") << "<option><controlType>2</controlType><optionName>sp eed</optionName></option>"
-                                       << true << QStringList({"speed", "sp eed"}) << 0;
+                                       << true << QStringList({"speed", "sp eed"}) << 0 << QString();
     }
     void paste()
     {
@@ -92,6 +106,7 @@ private slots:
         QFETCH(bool, handled);
         QFETCH(QStringList, optionNames);
         QFETCH(int, windowOptions);
+        QFETCH(QString, told);
         ListWindow w;
         w.list->FromCode(kSlider);
         w.list->setListIndex(0);
@@ -104,7 +119,22 @@ private slots:
         QCOMPARE(w.list->ListIndex(), 0);
         for (int r = 0; r < w.list->ListCount(); ++r)
             QVERIFY(!w.list->Expanded(r));
-        QVERIFY(w.user.messages.isEmpty());
+        QCOMPARE(w.user.messageTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
+    void manySameNamedControlsAreToldOnce()
+    {
+        // Names run out after "speed99": the rest cannot be added, and the paste says so once.
+        ListWindow w;
+        w.list->FromCode(kSlider);
+        setClipboardText(kSlider.repeated(250));
+        QVERIFY(w.list->_EditPaste_Action());
+        QCOMPARE(w.list->ListCount(), 100);
+        QCOMPARE(w.optionNames().constLast(), QString("speed99"));
+        QCOMPARE(w.user.messageTexts(),
+                 QStringList{"Can't make unique option names for 151 controls, so they can't be added."});
+        QCOMPARE(w.user.messages.constFirst().explanation,
+                 QString("99 pasted controls got new option names, as their names were already in use."));
     }
 
     void pastedControlsFollowTheAddingRules()

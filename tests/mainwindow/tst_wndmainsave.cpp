@@ -51,6 +51,7 @@ private:
 
     RecordingInteraction m_user;
     QTemporaryDir m_root;
+    QString m_documents;
     const QDateTime m_sourceTime = QDateTime::currentDateTime().addSecs(-1000);
 };
 
@@ -59,6 +60,7 @@ void TestWNDMainSave::initTestCase()
     setUserInteraction(&m_user);
     mWidgetControlHelper::LoadControlTypes();
     QVERIFY(m_root.isValid());
+    m_documents = useOwnHome(m_root.filePath(QStringLiteral("home")));
 }
 
 void TestWNDMainSave::cleanup()
@@ -81,6 +83,7 @@ void TestWNDMainSave::dialogRequest_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("suggested");
     QTest::newRow("new widget") << "My New Widget" << "/some/start" << "My New Widget.qvwdgt";
+    // Without a folder given, the documents folder: never where the program was started.
     QTest::newRow("no start folder") << "My New Widget" << "" << "My New Widget.qvwdgt";
     QTest::newRow("empty name") << "" << "/x" << ".qvwdgt";
     QTest::newRow("blanks kept") << "  Spaced Out " << "/x" << "  Spaced Out .qvwdgt";
@@ -104,7 +107,7 @@ void TestWNDMainSave::dialogRequest()
     QCOMPARE(m_user.calls, QStringList({"saveFile"}));
     const FileDialogRequest &request = m_user.fileRequests.constFirst();
     QCOMPARE(request.suggestedName, suggested);
-    QCOMPARE(request.startFolder, start);
+    QCOMPARE(request.startFolder, start.isEmpty() ? m_documents : start);
     QCOMPARE(request.parent.data(), window.get());
     QCOMPARE(request.packageSuffix, QStringLiteral(".qvwdgt"));
     QCOMPARE(QDir(m_root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);

@@ -35,6 +35,7 @@ private:
 
     RecordingInteraction m_user;
     QTemporaryDir m_root;
+    QString m_documents;
     WNDMain *m_window = nullptr;
 };
 
@@ -43,6 +44,7 @@ void TestWNDMainSaveRequests::initTestCase()
     setUserInteraction(&m_user);
     mWidgetControlHelper::LoadControlTypes();
     QVERIFY(m_root.isValid());
+    m_documents = useOwnHome(m_root.filePath(QStringLiteral("home")));
 }
 
 void TestWNDMainSaveRequests::init()
@@ -82,7 +84,7 @@ void TestWNDMainSaveRequests::cancelledDialogStillAnswersTrue()
     QVERIFY(m_window->SendMessage(QStringLiteral("doSave"), QVariant(QString())));
     QCOMPARE(m_user.calls, QStringList{QStringLiteral("saveFile")});
     QCOMPARE(m_user.fileRequests.first().suggestedName, QStringLiteral("Saved.qvwdgt"));
-    QCOMPARE(m_user.fileRequests.first().startFolder, QString());
+    QCOMPARE(m_user.fileRequests.first().startFolder, m_documents);
     QVERIFY(m_window->isWindowModified());
     QVERIFY(!QFileInfo::exists(bundle()));
 }

@@ -64,12 +64,16 @@ private:
     RecordingInteraction m_user;
     QTemporaryDir m_data; // the user's application-data folder
     QTemporaryDir m_work;
+    QTemporaryDir m_home;
+    QString m_documents;
 };
 
 void TestWNDMainSaving::initTestCase()
 {
     QVERIFY(m_data.isValid());
     QVERIFY(m_work.isValid());
+    QVERIFY(m_home.isValid());
+    m_documents = useOwnHome(m_home.path());
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), m_data.path());
     setUserInteraction(&m_user);
@@ -104,15 +108,17 @@ void TestWNDMainSaving::saveRows_data()
     QTest::addColumn<int>("host");
     QTest::addColumn<bool>("answer");      // the dialog is answered with a new folder
     QTest::addColumn<bool>("dialog");
-    QTest::addColumn<QString>("startFolder"); // relative to the data folder; "-" for none
+    // Relative to the data folder; "documents" the user's documents folder, "beside" the folder
+    // that holds the widget's bundle.
+    QTest::addColumn<QString>("startFolder");
     QTest::addColumn<QString>("writtenTo");   // "old", "new" or "" for nothing
 
-    QTest::newRow("Save, new widget, cancelled") << 0 << false << false << int(NoHost) << false << true << "-" << "";
-    QTest::newRow("Save, new widget, answered") << 0 << false << false << int(NoHost) << true << true << "-" << "new";
+    QTest::newRow("Save, new widget, cancelled") << 0 << false << false << int(NoHost) << false << true << "documents" << "";
+    QTest::newRow("Save, new widget, answered") << 0 << false << false << int(NoHost) << true << true << "documents" << "new";
     QTest::newRow("Save, saved widget") << 0 << true << false << int(NoHost) << false << false << "-" << "old";
     QTest::newRow("Save, bundle folder deleted") << 0 << true << true << int(NoHost) << false << false << "-" << "old";
-    QTest::newRow("Save As, saved widget, cancelled") << 1 << true << false << int(NoHost) << false << true << "-" << "";
-    QTest::newRow("Save As, saved widget, answered") << 1 << true << false << int(NoHost) << true << true << "-" << "new";
+    QTest::newRow("Save As, saved widget, cancelled") << 1 << true << false << int(NoHost) << false << true << "beside" << "";
+    QTest::newRow("Save As, saved widget, answered") << 1 << true << false << int(NoHost) << true << true << "beside" << "new";
     QTest::newRow("To Quorvel, no host") << 2 << false << false << int(NoHost) << true << false << "-" << "";
     QTest::newRow("To Quorvel, saved widget, no host") << 2 << true << false << int(NoHost) << true << false << "-" << "";
     QTest::newRow("To Quorvel, host without Widgets") << 2 << false << false << int(HostFolderOnly) << true << true
@@ -167,7 +173,9 @@ void TestWNDMainSaving::saveRows()
     QCOMPARE(m_user.calls.count(QStringLiteral("saveFile")), dialog ? 1 : 0);
     if (dialog) {
         const FileDialogRequest &request = m_user.fileRequests.first();
-        const QString expected = startFolder == QLatin1String("-") ? QString() : QDir(dataFolder()).filePath(startFolder);
+        const QString expected = startFolder == QLatin1String("documents") ? m_documents
+                                 : startFolder == QLatin1String("beside") ? m_work.path()
+                                                                          : QDir(dataFolder()).filePath(startFolder);
         QCOMPARE(request.startFolder, expected);
         QCOMPARE(request.suggestedName, QStringLiteral("Gallery.qvwdgt"));
         QCOMPARE(request.parent.data(), window);
@@ -223,7 +231,7 @@ void TestWNDMainSaving::controlListSaveRequest()
 
     QCOMPARE(m_user.calls.count(QStringLiteral("saveFile")), saved ? 0 : 1);
     if (!saved)
-        QCOMPARE(m_user.fileRequests.first().startFolder, QString());
+        QCOMPARE(m_user.fileRequests.first().startFolder, m_documents);
     const bool written = saved || answer;
     QCOMPARE(hasInfo(folder), written);
     QCOMPARE(window->isWindowModified(), !written);

@@ -8,6 +8,8 @@
 #include "platform/windowregistry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPointer>
 #include <QPair>
@@ -75,6 +77,17 @@ inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Points the user's home at a folder of the test's own, with a documents folder, where a save
+// dialog opens when it has nowhere better to start. Returns that documents folder.
+inline QString useOwnHome(const QString &home)
+{
+    const QString documents = home + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    return documents;
 }
 
 // Every main window a test left behind.

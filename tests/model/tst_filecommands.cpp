@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QRegularExpression>
 #include <QtTest>
 #include <cerrno>
+#include <cstring>
+
+#include "forkedchild.h"
 
 namespace {
 
@@ -40,6 +44,9 @@ private slots:
     void messagesForCodes();
     void errnoValuesMapOntoCodes_data();
     void errnoValuesMapOntoCodes();
+    void systemErrorTexts_data();
+    void systemErrorTexts();
+    void realFullDiskReachesItsText();
     void realFailuresReachTheirTexts();
     void translationsComeFromTheInstalledTranslator();
     void fileIsOK();
@@ -93,15 +100,17 @@ void TestFileCommands::errnoValuesMapOntoCodes_data()
     QTest::newRow("ENOENT") << ENOENT << qint64(101);
     QTest::newRow("ENOTDIR") << ENOTDIR << qint64(101);
     QTest::newRow("EACCES") << EACCES << qint64(102);
-    QTest::newRow("EROFS") << EROFS << qint64(102);
     QTest::newRow("EPERM") << EPERM << qint64(-5000);
     QTest::newRow("ENOMEM") << ENOMEM << qint64(103);
     QTest::newRow("EBUSY") << EBUSY << qint64(104);
     QTest::newRow("EEXIST") << EEXIST << qint64(105);
     QTest::newRow("EISDIR") << EISDIR << qint64(105);
     QTest::newRow("EXDEV") << EXDEV << qint64(-10);
-    QTest::newRow("ENOSPC unknown") << ENOSPC << qint64(ENOSPC);
-    QTest::newRow("errno that looks like a code") << 101 << qint64(1101);
+    // The others keep their number apart from the codes above.
+    QTest::newRow("ENOSPC") << ENOSPC << FileCommands::kCodeSystemError + ENOSPC;
+    QTest::newRow("EROFS") << EROFS << FileCommands::kCodeSystemError + EROFS;
+    QTest::newRow("errno that looks like a code") << 101 << FileCommands::kCodeSystemError + 101;
+    QTest::newRow("no errno at all") << 0 << FileCommands::kCodeSystemError + EIO;
 }
 
 void TestFileCommands::errnoValuesMapOntoCodes()
@@ -109,6 +118,69 @@ void TestFileCommands::errnoValuesMapOntoCodes()
     QFETCH(int, error);
     QFETCH(qint64, code);
     QCOMPARE(FileCommands::errorCodeFromErrno(error), code);
+}
+
+void TestFileCommands::systemErrorTexts_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("ENOSPC") << ENOSPC << "There is not enough space on the disk.";
+    QTest::newRow("EDQUOT") << EDQUOT << "The disk space allowed to your user account is used up.";
+    QTest::newRow("EFBIG") << EFBIG << "The file is larger than this disk or this system allows.";
+    QTest::newRow("EROFS") << EROFS << "The disk is read-only.";
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << "The name of the file or of its folder is too long.";
+    QTest::newRow("EIO") << EIO << "The disk could not read or write the data.";
+    QTest::newRow("no errno") << 0 << "The disk could not read or write the data.";
+    QTest::newRow("EACCES") << EACCES << kAccessDenied;
+    QTest::newRow("EPERM") << EPERM
+                           << "You do not have the correct permissions to perform this operation. Check to make "
+                              "sure your user account does not have any file system restrictions.";
+    // Without words of our own, the system's.
+    QTest::newRow("ENOTEMPTY") << ENOTEMPTY << QString::fromLocal8Bit(std::strerror(ENOTEMPTY));
+    QTest::newRow("EMFILE") << EMFILE << QString::fromLocal8Bit(std::strerror(EMFILE));
+    QTest::newRow("no such errno") << 4000 << QString::fromLocal8Bit(std::strerror(4000));
+}
+
+// Every system error reads as words, never as a number alone.
+void TestFileCommands::systemErrorTexts()
+{
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    const QString shown = FileCommands::GetFileSystemError(FileCommands::errorCodeFromErrno(error));
+    QCOMPARE(shown, text);
+    QVERIFY(!shown.startsWith(QStringLiteral("Unknown error: ")));
+    QVERIFY(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3}"))));
+}
+
+// A write beyond what the system lets a file hold, as on a full disk, is told in words.
+void TestFileCommands::realFullDiskReachesItsText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("big.bin"));
+    const ForkedChild::Outcome outcome = ForkedChild::run(
+        [&] {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                return QByteArray("not opened");
+            // The first write stops short at the limit; the next one meets it.
+            const QByteArray bytes(8192, 'x');
+            qint64 done = 0;
+            qint64 written = 0;
+            do {
+                errno = 0;
+                written = file.write(bytes.constData() + done, bytes.size() - done);
+                done += qMax<qint64>(written, 0);
+            } while (written > 0 && done < bytes.size());
+            const int saved = errno;
+            return FileCommands::GetFileSystemError(
+                       FileCommands::errorCodeFromFileError(file.error(), saved, QFileInfo(path)))
+                .toUtf8();
+        },
+        4096);
+    QVERIFY(outcome.exited);
+    QCOMPARE(QString::fromUtf8(outcome.output), QStringLiteral("The file is larger than this disk or this system allows."));
 }
 
 void TestFileCommands::realFailuresReachTheirTexts()

@@ -2,6 +2,8 @@
 #include "platform/recordinginteraction.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +20,35 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir(m_dir.path()).mkdir("Gallery.qvwdgt"));
         QVERIFY(QDir(m_dir.path()).mkdir("Plain folder"));
+        QVERIFY(QDir(m_dir.path()).mkpath("home/Documents"));
+        qputenv("HOME", QFile::encodeName(m_dir.filePath("home")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath("home/.config")));
+    }
+
+    void startFolder_data()
+    {
+        QTest::addColumn<QString>("wanted"); // "$" stands for the test folder
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("an existing folder") << "$/Plain folder" << "$/Plain folder";
+        QTest::newRow("a missing folder: its nearest parent") << "$/Plain folder/Quorvel/Widgets" << "$/Plain folder";
+        QTest::newRow("nothing wanted: the documents") << "" << "$/home/Documents";
+        QTest::newRow("a relative path: the documents") << "Widgets" << "$/home/Documents";
+    }
+    // Never the folder the program happens to run in.
+    void startFolder()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(QString, opens);
+        wanted.replace('$', m_dir.path());
+        opens.replace('$', m_dir.path());
+        QCOMPARE(saveDialogFolder(wanted), opens);
+    }
+
+    void startFolderWithoutDocuments()
+    {
+        QVERIFY(QDir(m_dir.filePath("home/Documents")).removeRecursively());
+        const auto restore = qScopeGuard([&] { QDir(m_dir.path()).mkpath("home/Documents"); });
+        QCOMPARE(saveDialogFolder(QString()), m_dir.filePath("home"));
     }
 
     void choosing_data()

@@ -29,6 +29,61 @@ class TestXmlReading : public QObject
         return depth;
     }
 
+    // A start tag of `count` attributes, each holding `value` in the quote given.
+    static QString tagWithAttributes(int count, const QString &value = QStringLiteral("v"), QChar quote = u'"')
+    {
+        QString tag = QStringLiteral("<a");
+        tag.reserve(count * (value.size() + 12) + 4);
+        for (int i = 0; i < count; ++i)
+            tag += QStringLiteral(" x%1=").arg(i) + quote + value + quote;
+        return tag + QStringLiteral("/>");
+    }
+
+    // One attribute whose value fills the tag to `size` characters from "<" to ">".
+    static QString tagOfSize(qsizetype size)
+    {
+        const QString head = QStringLiteral("<a x=\"");
+        const QString tail = QStringLiteral("\"/>");
+        return head + QString(size - head.size() - tail.size(), u'y') + tail;
+    }
+
+    // What a reader made of a text: "read" with the number of elements, or the reason it failed.
+    struct Outcome
+    {
+        bool read = false;
+        int elements = 0;
+        QString error;
+    };
+
+    // Reads until the end, adding the next piece whenever the reader has used up what it has.
+    template <typename Piece>
+    static Outcome readPieces(const QList<Piece> &pieces)
+    {
+        Platform::LimitedXmlReader reader;
+        Outcome outcome;
+        for (const Piece &piece : pieces) {
+            reader.addData(piece);
+            do {
+                if (reader.readNext() == QXmlStreamReader::StartElement)
+                    ++outcome.elements;
+            } while (!reader.atEnd());
+            if (reader.stream().error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                break;
+        }
+        outcome.read = !reader.hasError();
+        outcome.error = reader.hasError() ? reader.errorText() : QString();
+        return outcome;
+    }
+
+    template <typename Piece>
+    static QList<Piece> split(const Piece &whole, qsizetype pieceSize)
+    {
+        QList<Piece> pieces;
+        for (qsizetype at = 0; at < whole.size(); at += pieceSize)
+            pieces.append(whole.mid(at, pieceSize));
+        return pieces;
+    }
+
 private slots:
     void depthLimit_data()
     {
@@ -76,6 +131,88 @@ private slots:
         QCOMPARE(why, QStringLiteral("The text is larger than 16 MB"));
         QVERIFY(!Platform::readXmlDocument(text.toLatin1(), document, Platform::XmlWhitespace::KeepInLeaves));
         QCOMPARE(Platform::xmlSizeError(Platform::kMaxXmlTextSize), QString());
+    }
+
+    void markupBounds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("elements"); // read before the reader stops
+        QTest::addColumn<QString>("refusal"); // "" when the text is read
+        QTest::addColumn<QString>("place");   // where the refused markup begins
+        const QString tooMany = QStringLiteral("A start tag holds more than 1000 attributes");
+        const QString tooLong = QStringLiteral("A start tag is longer than 256 KB");
+        const int bound = Platform::kMaxXmlAttributes;
+        QTest::newRow("attributes at the bound") << "<r>" + tagWithAttributes(bound) + "</r>" << 2 << QString() << QString();
+        QTest::newRow("one attribute more") << "<r><b/>" + tagWithAttributes(bound + 1) + "</r>" << 2 << tooMany << "line 1, column 7";
+        // Qt alone would check this tag for a minute and a half.
+        QTest::newRow("200,000 attributes") << tagWithAttributes(200000) << 0 << tooMany << "line 1, column 0";
+        QTest::newRow("'=' and '>' inside values")
+            << "<r>" + tagWithAttributes(bound, QStringLiteral("a=b>c=d")) + "</r>" << 2 << QString() << QString();
+        QTest::newRow("'>' inside values hides no attribute")
+            << tagWithAttributes(bound + 1, QStringLiteral(">"), u'\'') << 0 << tooMany << "line 1, column 0";
+        QTest::newRow("the other quote inside values")
+            << "<r>" + tagWithAttributes(bound, QStringLiteral("it's"), u'"') + tagWithAttributes(2, "\"=\"", u'\'')
+                   + "</r>"
+            << 3 << QString() << QString();
+        QTest::newRow("tag at the size bound") << tagOfSize(Platform::kMaxXmlStartTagSize) << 1 << QString() << QString();
+        QTest::newRow("tag one character longer")
+            << "<r>\n<b/>\n" + tagOfSize(Platform::kMaxXmlStartTagSize + 1) + "</r>" << 2 << tooLong << "line 3, column 0";
+        QTest::newRow("a long name") << "<" + QString(Platform::kMaxXmlStartTagSize, u'n') + "/>" << 0 << tooLong << "line 1, column 0";
+        const QString manyEquals = QString(QStringLiteral(" x=1")).repeated(bound + 1);
+        QTest::newRow("comment, CDATA, instruction and text are no tags")
+            << "<?pi" + manyEquals + "?><!--<a" + manyEquals + "--><r><![CDATA[<a" + manyEquals + "]]>" + manyEquals
+                   + "</r><!-- - -->"
+            << 1 << QString() << QString();
+        QTest::newRow("document type without declarations")
+            << "<!DOCTYPE r SYSTEM 'a\"[b]'><r/>" << 1 << QString() << QString();
+        QTest::newRow("document type declaring default attributes")
+            << "<!DOCTYPE r [<!ATTLIST r x CDATA 'd'>]><r/>" << 0
+            << "A document type declaration with declarations of its own is not read" << "line 1, column 0";
+    }
+    void markupBounds()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, elements);
+        QFETCH(QString, refusal);
+        QFETCH(QString, place);
+        const auto check = [&](const Outcome &outcome, const char *form) {
+            const QByteArray where = QByteArray(form) + ": " + outcome.error.toUtf8();
+            QVERIFY2(outcome.read == refusal.isEmpty(), where.constData());
+            QVERIFY2(outcome.elements == elements, where.constData());
+            // The reader stops where the refused markup begins.
+            if (!refusal.isEmpty())
+                QVERIFY2(outcome.error == refusal + QStringLiteral(" (%1)").arg(place), where.constData());
+        };
+        check(readPieces(QList<QString>{text}), "text");
+        const QByteArray utf8 = text.toUtf8();
+        check(readPieces(QList<QByteArray>{utf8}), "UTF-8");
+        check(readPieces(QList<QByteArray>{QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text)}),
+              "UTF-16 with byte-order mark");
+        check(readPieces(QList<QByteArray>{QStringEncoder(QStringConverter::Utf16BE)(text)}), "UTF-16 without mark");
+        // Pieces whose ends fall inside the tags, inside quotes and between "<" and "!".
+        for (const qsizetype size : {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(4093)}) {
+            if (size < 4093 && text.size() > 20000)
+                continue;
+            check(readPieces(split(text, size)), "text in pieces");
+            check(readPieces(split(utf8, size)), "UTF-8 in pieces");
+        }
+        // Every reader of outside text builds its document through the same reader.
+        QDomDocument document;
+        QString why;
+        QCOMPARE(Platform::readXmlDocument(text, document, Platform::XmlWhitespace::KeepInLeaves, &why), refusal.isEmpty());
+        QVERIFY2(why.startsWith(refusal), qPrintable(why));
+    }
+
+    void refusedMarkupAfterTheRootElement()
+    {
+        // Qt would end the document with the root element; the text as a whole is still refused.
+        const QString text = "<r/>\n" + tagWithAttributes(Platform::kMaxXmlAttributes + 1);
+        const Outcome outcome = readPieces(QList<QString>{text});
+        QCOMPARE(outcome.elements, 1);
+        QVERIFY2(outcome.error.startsWith(QLatin1String("A start tag holds more than 1000 attributes (line 2, ")),
+                 qPrintable(outcome.error));
+        QDomDocument document;
+        QVERIFY(!Platform::readXmlDocument(text.toUtf8(), document, Platform::XmlWhitespace::DropEverywhere));
     }
 
     void whitespace_data()

@@ -1,0 +1,297 @@
+#include "bundle/bundlecopy.h"
+#include "bundle/bundlefolder.h"
+#include "bundle/widgetbundle.h"
+#include "model/filecommands.h"
+#include "platform/recordinginteraction.h"
+
+#include "bundlefixtures.h"
+#include "forkedchild.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+
+using namespace BundleFixtures;
+using BundleCopy::Step;
+using WidgetBundle::ExtraFile;
+
+Q_DECLARE_METATYPE(BundleCopy::Step)
+
+namespace {
+
+// Every file under a folder with its bytes, "name/" for folders: what a folder holds, whole.
+QMap<QString, QByteArray> treeOf(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (QFileInfo(path).isDir())
+            tree.insert(relative + '/', QByteArray());
+        else
+            tree.insert(relative, readFile(path));
+    }
+    return tree;
+}
+
+QStringList listedNames(const QString &folder)
+{
+    QStringList names;
+    for (const QFileInfo &entry : BundleFolder::list(folder).extraFiles)
+        names << entry.fileName();
+    return names;
+}
+
+// Sets the hooks for a scope and clears them whatever the test's outcome.
+struct HookScope
+{
+    explicit HookScope(const BundleCopy::TestHooks &hooks) { BundleCopy::testHooks() = hooks; }
+    ~HookScope() { BundleCopy::testHooks() = {}; }
+    HookScope(const HookScope &) = delete;
+    HookScope &operator=(const HookScope &) = delete;
+};
+
+} // namespace
+
+// Replacing an extra entry of a bundle, and what a save stopped at any point of it leaves for the
+// next opening and the next save.
+class tst_BundleCopy : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_root;
+    RecordingInteraction m_user;
+    std::unique_ptr<ScopedInteraction> m_scope;
+    const QDateTime m_old = QDateTime::currentDateTime().addSecs(-2000);
+    const QDateTime m_new = QDateTime::currentDateTime().addSecs(-1000);
+
+    QString fresh(const QString &name)
+    {
+        const QString path = m_root.filePath(name);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A bundle whose extra folder "lib" is older than the source folder that replaces it.
+    struct Scene
+    {
+        QString bundle;
+        QString source;
+        QMap<QString, QByteArray> oldTree;
+        QMap<QString, QByteArray> newTree;
+    };
+    Scene scene(const QString &name)
+    {
+        Scene s;
+        const QString base = fresh(name);
+        s.bundle = base + "/w.qvwdgt";
+        s.source = base + "/src/lib";
+        QDir().mkpath(s.bundle + "/lib/old");
+        writeFile(s.bundle + "/info.xml", "<widget/>");
+        writeFile(s.bundle + "/lib/a.js", "old a");
+        writeFile(s.bundle + "/lib/old/b.js", "old b");
+        setModified(s.bundle + "/lib", m_old);
+        QDir().mkpath(s.source + "/new");
+        writeFile(s.source + "/a.js", "new a, longer");
+        writeFile(s.source + "/new/c.js", "new c");
+        setModified(s.source, m_new);
+        s.oldTree = treeOf(s.bundle + "/lib");
+        s.newTree = treeOf(s.source);
+        return s;
+    }
+
+    WidgetBundle::SaveRequest request(const Scene &s) const
+    {
+        WidgetBundle::SaveRequest r;
+        r.folder = s.bundle;
+        r.documentFolder = s.bundle;
+        r.infoXml = QStringLiteral("<widget>new</widget>");
+        r.extraFiles = {ExtraFile::of(QFileInfo(s.source))};
+        return r;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_scope = std::make_unique<ScopedInteraction>(&m_user);
+    }
+    void init() { m_user = RecordingInteraction(); }
+
+    void replacement_data()
+    {
+        QTest::addColumn<bool>("withoutExchange");
+        QTest::addColumn<QString>("oldKind"); // what the bundle holds under the name: "folder" or "file"
+        QTest::addColumn<QString>("newKind");
+        for (const bool without : {false, true}) {
+            const QString way = without ? QStringLiteral("in two steps: ") : QStringLiteral("exchanged: ");
+            QTest::newRow(qPrintable(way + "folder over folder")) << without << "folder" << "folder";
+            QTest::newRow(qPrintable(way + "folder over file")) << without << "file" << "folder";
+            QTest::newRow(qPrintable(way + "file over folder")) << without << "folder" << "file";
+        }
+    }
+    // Either way the bundle ends up with the new entry whole, and nothing temporary stays.
+    void replacement()
+    {
+        QFETCH(bool, withoutExchange);
+        QFETCH(QString, oldKind);
+        QFETCH(QString, newKind);
+        const QString base = fresh("replacement");
+        const QString target = base + "/bundle/lib";
+        const QString source = base + "/lib";
+        QDir().mkpath(base + "/bundle");
+        if (oldKind == "folder") {
+            QVERIFY(QDir().mkpath(target + "/inner"));
+            QVERIFY(writeFile(target + "/inner/x.js", "old"));
+        } else {
+            QVERIFY(writeFile(target, "old file"));
+        }
+        if (newKind == "folder") {
+            QVERIFY(QDir().mkpath(source + "/deeper"));
+            QVERIFY(writeFile(source + "/deeper/y.js", "new"));
+        } else {
+            QVERIFY(writeFile(source, "new file"));
+        }
+        QList<Step> steps;
+        BundleCopy::TestHooks hooks;
+        hooks.withoutExchange = withoutExchange;
+        hooks.reached = [&](Step step) { steps << step; };
+        const HookScope scope(hooks);
+
+        QCOMPARE(BundleCopy::copyInto(source, target), 0);
+        if (newKind == "folder")
+            QCOMPARE(treeOf(target), treeOf(source));
+        else
+            QCOMPARE(readFile(target), QByteArray("new file"));
+        QVERIFY(temporariesIn(base + "/bundle").isEmpty());
+        const QList<Step> expected = withoutExchange ? QList<Step>{Step::CopyComplete, Step::SetAside, Step::MovedIn}
+                                                     : QList<Step>{Step::CopyComplete, Step::Exchanged};
+        QCOMPARE(steps, expected);
+    }
+
+    // Without exchange, an entry whose set-aside name would be too long for the file system is
+    // not replaced at all rather than put where no later save could find it.
+    void tooLongToSetAside()
+    {
+        const QString base = fresh("toolong");
+        const QString name = QString(250, u'n');
+        QVERIFY(QDir().mkpath(base + "/bundle/" + name));
+        QVERIFY(writeFile(base + "/bundle/" + name + "/x", "old"));
+        QVERIFY(QDir().mkpath(base + "/src/" + name));
+        QVERIFY(writeFile(base + "/src/" + name + "/x", "new"));
+        BundleCopy::TestHooks hooks;
+        hooks.withoutExchange = true;
+        const HookScope scope(hooks);
+        QCOMPARE(BundleCopy::copyInto(base + "/src/" + name, base + "/bundle/" + name),
+                 FileCommands::errorCodeFromErrno(ENAMETOOLONG));
+        QCOMPARE(readFile(base + "/bundle/" + name + "/x"), QByteArray("old"));
+        QVERIFY(temporariesIn(base + "/bundle").isEmpty());
+    }
+
+    void killedSave_data()
+    {
+        QTest::addColumn<bool>("withoutExchange");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<bool>("newOne"); // the bundle holds the new folder once opened again
+        QTest::newRow("exchange: copy complete") << false << Step::CopyComplete << false;
+        QTest::newRow("exchange: swapped, old not yet removed") << false << Step::Exchanged << true;
+        QTest::newRow("two steps: copy complete") << true << Step::CopyComplete << false;
+        QTest::newRow("two steps: old set aside, new not yet in") << true << Step::SetAside << false;
+        QTest::newRow("two steps: new in, old not yet removed") << true << Step::MovedIn << true;
+    }
+    // A save killed at each step of replacing an extra folder: opening the bundle again finds the
+    // folder whole, old or new, and lists no temporary; the next save leaves none behind.
+    void killedSave()
+    {
+        QFETCH(bool, withoutExchange);
+        QFETCH(Step, step);
+        QFETCH(bool, newOne);
+        const Scene s = scene("killed");
+        const WidgetBundle::SaveRequest r = request(s);
+
+        const ForkedChild::Outcome outcome = ForkedChild::run([&] {
+            BundleCopy::testHooks().withoutExchange = withoutExchange;
+            BundleCopy::testHooks().reached = [step](Step reached) {
+                if (reached == step)
+                    ForkedChild::killNow();
+            };
+            WidgetBundle::save(r);
+            return QByteArray("not killed");
+        });
+        QVERIFY2(outcome.killed, outcome.output.constData());
+        QVERIFY(!temporariesIn(s.bundle).isEmpty());
+
+        // Opening: what a stopped save set aside comes back; temporaries are never extra files.
+        BundleCopy::restoreSetAside(s.bundle);
+        QCOMPARE(listedNames(s.bundle), QStringList{"lib"});
+        QCOMPARE(treeOf(s.bundle + "/lib"), newOne ? s.newTree : s.oldTree);
+
+        // Saving: the folder is brought up to date and nothing temporary stays.
+        const WidgetBundle::SaveResult result = WidgetBundle::save(r);
+        QVERIFY(result.complete());
+        QCOMPARE(treeOf(s.bundle + "/lib"), s.newTree);
+        QVERIFY2(temporariesIn(s.bundle).isEmpty(), qPrintable(temporariesIn(s.bundle).join(", ")));
+        QCOMPARE(listedNames(s.bundle), QStringList{"lib"});
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
+    // A save (not opening) also puts back a folder set aside, before it looks at the folder.
+    void saveAlonePutsBack()
+    {
+        const Scene s = scene("saveputsback");
+        const ForkedChild::Outcome outcome = ForkedChild::run([&] {
+            BundleCopy::testHooks().withoutExchange = true;
+            BundleCopy::testHooks().reached = [](Step reached) {
+                if (reached == Step::SetAside)
+                    ForkedChild::killNow();
+            };
+            WidgetBundle::save(request(s));
+            return QByteArray("not killed");
+        });
+        QVERIFY(outcome.killed);
+        QVERIFY(!QFileInfo::exists(s.bundle + "/lib"));
+
+        // The designer took "lib" off the list meanwhile: it stays as it was, put back.
+        WidgetBundle::SaveRequest r = request(s);
+        r.extraFiles.clear();
+        QVERIFY(WidgetBundle::save(r).complete());
+        QCOMPARE(treeOf(s.bundle + "/lib"), s.oldTree);
+        QVERIFY(temporariesIn(s.bundle).isEmpty());
+    }
+
+    // What earlier saves left in every shape: removed by the next save, never listed, and an
+    // entry whose only copy sits aside is put back, not removed.
+    void leftoversOfEarlierSaves()
+    {
+        const QString bundle = fresh("leftovers") + "/w.qvwdgt";
+        QVERIFY(QDir().mkpath(bundle + "/.gizmora-0000abcd.tmp/part"));
+        QVERIFY(QDir().mkpath(bundle + "/.gizmora-old-kept"));
+        QVERIFY(writeFile(bundle + "/.gizmora-old-kept/k.js", "only copy"));
+        QVERIFY(QDir().mkpath(bundle + "/.gizmora-old-lib"));
+        QVERIFY(QDir().mkpath(bundle + "/lib"));
+        QVERIFY(writeFile(bundle + "/lib/l.js", "current"));
+        QVERIFY(writeFile(bundle + "/.gizmora-1234abcd.tmp", "cut copy"));
+        QVERIFY(writeFile(bundle + "/.gizmora-1234abcd.tmp.Xy12Zq", "cut info"));
+        QVERIFY(writeFile(bundle + "/.htaccess", "Deny from all"));
+        QVERIFY(writeFile(bundle + "/info.xml", "<widget/>"));
+        QCOMPARE(listedNames(bundle), (QStringList{".htaccess", "lib"}));
+
+        WidgetBundle::SaveRequest r;
+        r.folder = bundle;
+        r.documentFolder = bundle;
+        r.infoXml = "<widget/>";
+        QVERIFY(WidgetBundle::save(r).complete());
+        QVERIFY(temporariesIn(bundle).isEmpty());
+        QCOMPARE(readFile(bundle + "/kept/k.js"), QByteArray("only copy"));
+        QCOMPARE(readFile(bundle + "/lib/l.js"), QByteArray("current"));
+        QCOMPARE(readFile(bundle + "/.htaccess"), QByteArray("Deny from all"));
+    }
+};
+
+QTEST_MAIN(tst_BundleCopy)
+#include "tst_bundlecopy.moc"
