@@ -129,8 +129,10 @@ void SelectColorBevel::DisplayColorRect()
     {
         QPainter p(&Scrap);
         if (!isEnabled()) {
-            p.fillRect(0, 0, w, h, QColor(170, 170, 170));
-            p.fillRect(1, 1, w - 2, h - 2, QColor(255, 255, 255));
+            // The look of a disabled field in this palette, so that a dark one shows no white box.
+            const QPalette &colours = palette();
+            p.fillRect(0, 0, w, h, colours.color(QPalette::Disabled, QPalette::Text));
+            p.fillRect(1, 1, w - 2, h - 2, colours.color(QPalette::Disabled, QPalette::Base));
         } else {
             const ColorValue c = GetColor();
             ColorValue outer = c;
@@ -215,6 +217,14 @@ void SelectColorBevel::showEvent(QShowEvent *event)
     emit Open();
     DisplayColorRect();
     setAcceptDrops(true);
+}
+
+void SelectColorBevel::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    // A disabled swatch is drawn in the palette's colours: a new palette draws it again.
+    if (event->type() == QEvent::PaletteChange && !Scrap.isNull())
+        DisplayColorRect();
 }
 
 void SelectColorBevel::dragEnterEvent(QDragEnterEvent *event)

@@ -4,11 +4,11 @@
 #include "model/econtroltype.h"
 #include "model/mwidgetcontrolhelper.h"
 #include "dialogs/textfield.h"
+#include "dialogs/windowmodalsheet.h"
 #include "platform/edgelocks.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,16 +41,18 @@ QLineEdit *makeField(QWidget *parent, EdgeLocks *locks, const QString &name, int
 
 } // namespace
 
-WNDCreateControl *WNDCreateControl::instance()
+WNDCreateControl *WNDCreateControl::instance(QWidget *asker)
 {
-    if (WNDCreateControl *open = existing())
-        return open;
-    // The sheet belongs to the window whose button asked for it.
-    auto *sheet = new WNDCreateControl(QApplication::activeWindow());
-    g_open = sheet;
-    sheet->open();
-    // It blocks the window behind it, so the keys must come to it.
-    sheet->activateWindow();
+    WNDCreateControl *sheet = existing();
+    if (!sheet) {
+        sheet = new WNDCreateControl(nullptr);
+        g_open = sheet;
+    } else if (!asker) {
+        return sheet;
+    }
+    // The sheet belongs to the window whose button asked for it; it blocks that window, so the
+    // keys must come to the sheet.
+    WindowModalSheet::showOn(sheet, asker);
     return sheet;
 }
 
@@ -209,6 +211,7 @@ void WNDCreateControl::ShowMe(mCallBack *caller, const CallBackDictionary &setti
     txtVarName()->setText(candidate);
 
     txtDefaultValue()->setText(settings.lookup(QStringLiteral("defaultValue"), QVariant(QString())).toString());
+    WindowModalSheet::focusField(txtVarName());
 }
 
 bool WNDCreateControl::isUsedName(const QString &name) const

@@ -24,15 +24,17 @@ public:
     static constexpr int kWidth = 379;
     static constexpr int kHeight = 210;
 
-    // The open sheet unchanged, or a new empty one, opened at once on the active window.
-    static WNDCreateControl *instance();
+    // The open sheet, or a new empty one, on screen at once and modal to the asker's window (no
+    // asker: the active window for a new one; an open one stays where it is).
+    static WNDCreateControl *instance(QWidget *asker = nullptr);
     // The open sheet, or nullptr; never creates one.
     static WNDCreateControl *existing();
 
     ~WNDCreateControl() override;
 
     // Fills the sheet for one request: the opener, the types on offer (without "Assets List" when
-    // one of the controls is one), the first free variable name and settings["defaultValue"].
+    // one of the controls is one), the first free variable name, focused and selected, and
+    // settings["defaultValue"].
     // A sheet still open from an earlier request is emptied first.
     void ShowMe(mCallBack *caller, const CallBackDictionary &settings,
                 const QList<std::shared_ptr<cWidgetControl>> &controls);

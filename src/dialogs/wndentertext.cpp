@@ -2,6 +2,7 @@
 
 #include "model/optionxml.h"
 #include "dialogs/textfield.h"
+#include "dialogs/windowmodalsheet.h"
 #include "platform/edgelocks.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
@@ -29,13 +30,16 @@ QString shortened(const QString &text)
 
 } // namespace
 
-WNDEnterText *WNDEnterText::instance()
+WNDEnterText *WNDEnterText::instance(QWidget *asker)
 {
-    if (WNDEnterText *open = existing())
-        return open;
-    auto *dialog = new WNDEnterText;
-    g_open = dialog;
-    dialog->show();
+    WNDEnterText *dialog = existing();
+    if (!dialog) {
+        dialog = new WNDEnterText;
+        g_open = dialog;
+    } else if (!asker) {
+        return dialog;
+    }
+    WindowModalSheet::showOn(dialog, asker);
     return dialog;
 }
 
@@ -57,7 +61,8 @@ void WNDEnterText::Layout()
 {
     setObjectName(QStringLiteral("WNDEnterText"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Enter"));
     setFixedSize(kWidth, kHeight);
 }
@@ -112,6 +117,7 @@ void WNDEnterText::ShowMe(mCallBack *caller, const QString &text)
     inCaller = CallBackRef(caller);
     TXTValue()->setText(text);
     WindowRegistry::bringToFront(this);
+    WindowModalSheet::focusField(TXTValue());
 }
 
 bool WNDEnterText::isAcceptableName(const QString &text)

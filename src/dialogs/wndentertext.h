@@ -8,8 +8,9 @@
 class QLineEdit;
 class QPushButton;
 
-// "Enter": names a new custom property of the control selected in the opener. The opener decides
-// whether it takes the name ("New Property"); the dialog closes on yes and beeps on no.
+// "Enter": names a new custom property of the control selected in the opener, in a sheet on the
+// window that asked. The opener decides whether it takes the name ("New Property"); the dialog
+// closes on yes and beeps on no.
 class WNDEnterText : public QDialog
 {
     Q_OBJECT
@@ -17,15 +18,16 @@ public:
     static constexpr int kWidth = 332;
     static constexpr int kHeight = 110;
 
-    // The open dialog unchanged, or a new one, on screen at once with an empty field.
-    static WNDEnterText *instance();
+    // The open dialog, or a new one with an empty field, on screen at once and modal to the
+    // asker's window (no asker: the active window for a new one; an open one stays where it is).
+    static WNDEnterText *instance(QWidget *asker = nullptr);
     // The open dialog, or nullptr; never creates one.
     static WNDEnterText *existing();
 
     ~WNDEnterText() override;
 
     // Takes the opener (replacing any earlier one) and the text (replacing the field's whole
-    // content) and brings the dialog to the front.
+    // content), brings the dialog to the front and selects the text in the focused field.
     void ShowMe(mCallBack *caller, const QString &text);
 
     QPushButton *PBOk() const;

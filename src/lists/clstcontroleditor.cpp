@@ -562,6 +562,9 @@ bool cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &contro
         }
         rowName += QLatin1Char(' ') + QString::number(sameType + 1);
     }
+    // The control holds the name its row shows: painting, the open name editor and the saved
+    // widget all read it from there.
+    copy->SetPropertyValue(QStringLiteral("displayName"), rowName);
 
     const std::shared_ptr<cControlProperty> optionName = copy->GetPropertyByInternalName(kOptionName);
     const bool generate = !optionName || optionName->value.isEmpty();
@@ -620,6 +623,9 @@ bool cLSTControlEditor::_Editcopy_Action()
     else if (const std::shared_ptr<cWidgetControl> control = controlAt(selected))
         text = control->AsCode();
     else
+        return false;
+    // An empty value is nothing to copy: the clipboard keeps what the designer put there.
+    if (text.isEmpty())
         return false;
     QGuiApplication::clipboard()->setText(text);
     return true;
@@ -715,7 +721,8 @@ void cLSTControlEditor::onCellAction(int row, int column)
     if (column == 0) {
         const QString name = Cell(row, 0);
         const std::shared_ptr<cWidgetControl> control = controlAt(row);
-        if (name.isEmpty() || !control)
+        // A name committed as it stood is no rename.
+        if (name.isEmpty() || !control || name == control->displayName)
             return;
         control->SetPropertyValue(QStringLiteral("displayName"), name);
         markChanged();

@@ -50,6 +50,8 @@ public:
 
     // Menu handlers, registered on the list under "Editcopy", "EditPaste", "EditDuplicate" and
     // "EditSelectAll"; true when handled.
+    // Copy puts the selected control's XML or property's value on the clipboard; with nothing to
+    // copy (no row, or an empty value) it declines and leaves the clipboard alone.
     bool _Editcopy_Action();
     bool _EditDuplicate_Action();
     bool _EditPaste_Action();

@@ -2,23 +2,12 @@
 
 #include "model/epropertytype.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSize>
 
 namespace SettingValueCell {
-
-QFont measuringFont()
-{
-    QFont font = QApplication::font();
-    font.setPointSize(12);
-    font.setBold(false);
-    font.setItalic(false);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-    return font;
-}
 
 int fileListCount(const QString &value)
 {

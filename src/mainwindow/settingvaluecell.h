@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 #include <optional>
 
@@ -15,15 +14,12 @@ namespace SettingValueCell {
 // Pixels at the cell's right end kept free for the row's button.
 constexpr int kButtonReserve = 60;
 
-// The font that decides whether a value fits: the application font at 12 points.
-QFont measuringFont();
-
 // Entries of a file-list value: its LF-separated fields, 0 for an empty value; a trailing LF
 // counts as one more (empty) entry.
 int fileListCount(const QString &value);
 
 // The text the window draws itself in place of the list, or nothing when the list draws the cell.
-// type is the setting's type code; measure is measuringFont()'s metrics.
+// type is the setting's type code; measure holds the metrics of the font the cell is drawn in.
 std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth, const QFontMetrics &measure);
 
 // Draws the text on the cell's one line from its left edge, vertically centred, in the painter's

@@ -272,6 +272,8 @@ private:
     bool addExtraFiles(const QString &fileList);
     // The value editor whose quick-control request the sheet answers for this window.
     QPointer<QObject> m_quickControlRequester;
+    // The sheet was cancelled: the editor that asked stops waiting for a control.
+    void quickControlSheetCancelled();
     // The option names the value editors offer: the non-empty ones of the controls, in list order.
     QStringList variableNames() const;
     // The value editors opened from this window list the controls' option names as they are now:

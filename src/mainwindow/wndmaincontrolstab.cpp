@@ -26,7 +26,7 @@ void WNDMain::BBAddProperty_Action(BevelButton *)
     if (list->ListCount() == 0 || list->ListIndex() == -1)
         return;
     // The name comes back as "New Property" to this window, for the control selected then.
-    WNDEnterText::instance()->ShowMe(this, QStringLiteral("New Property"));
+    WNDEnterText::instance(this)->ShowMe(this, QStringLiteral("New Property"));
 }
 
 void WNDMain::popControls_Change(popControlList *chooser)

@@ -165,11 +165,22 @@ bool WNDMain::NewPropertyMessage(const QVariant &payload)
 bool WNDMain::CreateQuickControlMessage(const QVariant &payload)
 {
     const CallBackDictionary request = dictionaryPayload(payload, QStringLiteral("CreateQuickControl"));
-    WNDCreateControl *sheet = WNDCreateControl::instance();
+    QObject *requester = qvariant_cast<QObject *>(request.lookup(QStringLiteral("Requester")));
+    // The sheet opens on the editor that asked, not on this window.
+    WNDCreateControl *sheet = WNDCreateControl::instance(qobject_cast<QWidget *>(requester));
     // The sheet answers the latest request only: an earlier one of this window is superseded.
-    m_quickControlRequester = qvariant_cast<QObject *>(request.lookup(QStringLiteral("Requester")));
+    m_quickControlRequester = requester;
+    connect(sheet, &QDialog::rejected, this, &WNDMain::quickControlSheetCancelled, Qt::UniqueConnection);
     sheet->ShowMe(this, request, LSTControls()->GetAllControls());
     return true;
+}
+
+void WNDMain::quickControlSheetCancelled()
+{
+    // No control will come for the request: the editor that asked waits no longer.
+    if (auto *editor = qobject_cast<WNDValueEditor *>(m_quickControlRequester.data()))
+        editor->WaitingForNewControl = false;
+    m_quickControlRequester.clear();
 }
 
 bool WNDMain::QuickControlCreatedMessage(const QVariant &payload)

@@ -150,8 +150,9 @@ bool WNDMain::LSTPluginProps_CellTextPaint(cLSTMainProperties *list, QPainter &g
     if (!definition)
         return false;
     const QSize cell = list->cellRect(row, column).size();
-    const std::optional<QString> text = SettingValueCell::ownText(
-        definition->Type, list->Cell(row, 1), cell.width(), QFontMetrics(SettingValueCell::measuringFont()));
+    // Measured in the font it is drawn with, so that a value cut short always shows its ellipsis.
+    const std::optional<QString> text =
+        SettingValueCell::ownText(definition->Type, list->Cell(row, 1), cell.width(), QFontMetrics(g.font()));
     if (!text)
         return false;
     SettingValueCell::draw(g, *text, cell, list->textRightEdge(row, column, cell.width()));

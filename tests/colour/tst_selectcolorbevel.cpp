@@ -38,6 +38,7 @@ private slots:
     void swatchBorders_data();
     void swatchBorders();
     void swatchOnTheGrabbedButton();
+    void disabledLook_data();
     void disabledLook();
     void pressOpensThePicker_data();
     void pressOpensThePicker();
@@ -159,24 +160,52 @@ void TestSelectColorBevel::swatchOnTheGrabbedButton()
     QVERIFY(m_button->text().isEmpty());
 }
 
+void TestSelectColorBevel::disabledLook_data()
+{
+    // A palette's disabled field colours: the frame and the inside of a disabled swatch.
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("frame");
+    QTest::addColumn<QColor>("inside");
+    QTest::newRow("light") << QColor(239, 239, 239) << QColor(190, 190, 190) << QColor(247, 247, 247);
+    QTest::newRow("dark") << QColor(50, 50, 50) << QColor(110, 110, 110) << QColor(40, 40, 40);
+}
+
 void TestSelectColorBevel::disabledLook()
 {
+    QFETCH(QColor, window);
+    QFETCH(QColor, frame);
+    QFETCH(QColor, inside);
+    QPalette palette(window);
+    palette.setColor(QPalette::Disabled, QPalette::Text, frame);
+    palette.setColor(QPalette::Disabled, QPalette::Base, inside);
+    m_window->setPalette(palette);
+
     m_button->SetColor(ColorValue::fromRgb(200, 100, 50));
     m_button->DoEnable(false);
     m_button->SetColor(ColorValue::fromRgb(0, 0, 255));
     QCOMPARE(m_button->GetColor(), ColorValue::fromRgb(0, 0, 255));
-    QCOMPARE(m_button->swatch().pixel(0, 0), rgb(170, 170, 170));
-    QCOMPARE(m_button->swatch().pixel(1, 1), rgb(255, 255, 255));
+    QCOMPARE(m_button->swatch().pixel(0, 0), frame.rgb());
+    QCOMPARE(m_button->swatch().pixel(1, 1), inside.rgb());
     const QImage image = m_button->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int y = image.height() / 2;
     int edge = image.width() / 2;
-    QCOMPARE(image.pixel(edge, y), rgb(255, 255, 255)); // not a greyed-out copy
-    while (edge > 0 && image.pixel(edge - 1, y) == rgb(255, 255, 255))
+    QCOMPARE(image.pixel(edge, y), inside.rgb()); // not a greyed-out copy, and no white box
+    while (edge > 0 && image.pixel(edge - 1, y) == inside.rgb())
         --edge;
-    QCOMPARE(image.pixel(edge - 1, y), rgb(170, 170, 170));
+    QCOMPARE(image.pixel(edge - 1, y), frame.rgb());
+    QCOMPARE(image.width() / 2 - (edge - 1), 34); // the whole swatch, centred
+
+    // A new palette draws the disabled swatch in its colours.
+    QPalette other(window);
+    other.setColor(QPalette::Disabled, QPalette::Text, QColor(1, 2, 3));
+    other.setColor(QPalette::Disabled, QPalette::Base, QColor(4, 5, 6));
+    m_window->setPalette(other);
+    QCOMPARE(m_button->swatch().pixel(0, 0), rgb(1, 2, 3));
+    QCOMPARE(m_button->swatch().pixel(1, 1), rgb(4, 5, 6));
+
     // Enabling through the button itself draws no new swatch; DoEnable does.
     m_button->setEnabled(true);
-    QCOMPARE(m_button->swatch().pixel(1, 1), rgb(255, 255, 255));
+    QCOMPARE(m_button->swatch().pixel(1, 1), rgb(4, 5, 6));
     m_button->DoEnable(true);
     QCOMPARE(m_button->swatch().pixel(5, 5), rgb(0, 0, 255));
 }

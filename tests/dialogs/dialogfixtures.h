@@ -5,11 +5,14 @@
 #include "platform/windowregistry.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QStringList>
 #include <QTest>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 
 // An opener that records every message it gets and answers from a queue (false when empty).
@@ -63,4 +66,24 @@ inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// What keeps the dialog from being a sheet of the owner (modal to it, stacked over it) with the
+// keys in the field and its whole text selected; empty when nothing does.
+inline QString notASheetOf(const QDialog *dialog, const QWidget *owner, const QLineEdit *field)
+{
+    QStringList problems;
+    if (dialog->parentWidget() != owner)
+        problems << QStringLiteral("another parent");
+    if (dialog->windowModality() != Qt::WindowModal)
+        problems << QStringLiteral("not window-modal");
+    if (!dialog->windowHandle() || dialog->windowHandle()->transientParent() != owner->windowHandle())
+        problems << QStringLiteral("not stacked over its owner");
+    if (QApplication::activeModalWidget() != dialog)
+        problems << QStringLiteral("not the active modal window");
+    if (QApplication::focusWidget() != field)
+        problems << QStringLiteral("the keys go elsewhere");
+    if (field->text().isEmpty() || field->selectedText() != field->text())
+        problems << QStringLiteral("its text is not selected");
+    return problems.join(QStringLiteral(", "));
 }

@@ -111,6 +111,33 @@ private slots:
         QVERIFY(sheet->strUsedOptionNames.isEmpty());
     }
 
+    void opensOnTheAskingWindowWithTheNameSelected()
+    {
+        RecordingCaller caller;
+        QWidget other;
+        other.resize(300, 200);
+        QVERIFY(bringForward(&other)); // the active window is not the one that asks
+        WNDCreateControl *sheet = WNDCreateControl::instance(editor);
+        sheet->ShowMe(&caller, {}, textFieldsNamed({"newControl"}));
+        QTRY_COMPARE(QApplication::activeWindow(), sheet);
+
+        QString problem = notASheetOf(sheet, editor, sheet->txtVarName());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("newControl-1"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("speed"));
+        QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("speed"));
+
+        // A request from another window (whose button was pressed) moves the open sheet there.
+        QVERIFY(bringForward(&other));
+        QCOMPARE(WNDCreateControl::instance(&other), sheet);
+        sheet->ShowMe(&caller, {}, {});
+        QTRY_COMPARE(QApplication::activeWindow(), sheet);
+        problem = notASheetOf(sheet, &other, sheet->txtVarName());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(sheet->txtVarName()->text(), QStringLiteral("newControl"));
+        delete sheet; // before the window it stands on
+    }
+
     void controlsInPlace_data()
     {
         QTest::addColumn<QString>("name");

@@ -53,8 +53,8 @@ private slots:
         QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QVERIFY(!(flags & Qt::WindowFullscreenButtonHint));
-        QVERIFY(!dialog->isModal());
-        QCOMPARE(dialog->windowModality(), Qt::NonModal);
+        // Modal to the window that asks, yet shown without waiting for the answer.
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
 
         QCOMPARE(dialog->PBOk()->text(), QStringLiteral("OK"));
         QCOMPARE(dialog->PBCancel()->text(), QStringLiteral("Cancel"));
@@ -73,6 +73,35 @@ private slots:
         QVERIFY(dialog->PBCancel()->geometry().right() < dialog->PBOk()->x());
         QVERIFY(dialog->PBOk()->geometry().bottom() < 110);
         QVERIFY(dialog->PBOk()->geometry().right() < 332);
+    }
+
+    void opensOnTheAskingWindowWithItsTextSelected()
+    {
+        RecordingCaller first, second;
+        for (RecordingCaller *caller : {&first, &second})
+            caller->resize(300, 200);
+        QVERIFY(bringForward(&first));
+        WNDEnterText *dialog = WNDEnterText::instance(&first);
+        dialog->ShowMe(&first, QStringLiteral("New Property"));
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+
+        // A sheet of the window that asked, the keys in its field, whose text typing replaces.
+        QString problem = notASheetOf(dialog, &first, dialog->TXTValue());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("width"));
+        QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("width"));
+
+        // Another window that asks takes the open dialog over, with its text selected again.
+        QVERIFY(bringForward(&second));
+        QCOMPARE(WNDEnterText::instance(&second), dialog);
+        dialog->ShowMe(&second, QStringLiteral("New Property"));
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        problem = notASheetOf(dialog, &second, dialog->TXTValue());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
+        QCOMPARE(dialog->inCaller.get(), static_cast<mCallBack *>(&second));
+        delete dialog; // before the windows it stands on
     }
 
     void tabOrderRunsOkCancelField()

@@ -70,9 +70,74 @@ private slots:
         QCOMPARE(w.list->isEditing() && w.list->editingRow() == last, lastEdited);
         QCOMPARE(w.user.messageTexts().isEmpty() ? QString() : w.user.messages.last().message, message);
         QVERIFY(w.window.isWindowModified());
-        // The row name is written to the cell only; the control keeps its own name.
-        QCOMPARE(w.list->controlAt(last)->displayName, mWidgetControlHelper::CreateControl(
-                                                           w.list->controlAt(last)->internalID)->displayName);
+        // The control holds the (numbered) name its row shows.
+        QCOMPARE(w.list->controlAt(last)->displayName, rowNames.last());
+        QCOMPARE(w.list->controlAt(last)->GetPropertyByInternalName("displayName")->value, rowNames.last());
+    }
+
+    void numberedNameStaysEverywhere_data()
+    {
+        QTest::addColumn<bool>("duplicate"); // the second Text Field duplicated from the first, not added
+        QTest::addColumn<QString>("typed");  // typed into the opened name; "" commits it by a click elsewhere
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("changed");   // the window marked changed by the commit
+        QTest::newRow("added, left as it is") << false << "" << "Text Field 2" << false;
+        QTest::newRow("added, typed") << false << "Second" << "Second" << true;
+        QTest::newRow("duplicated, left as it is") << true << "" << "Text Field 2" << false;
+        QTest::newRow("duplicated, typed") << true << "Second" << "Second" << true;
+    }
+    void numberedNameStaysEverywhere()
+    {
+        QFETCH(bool, duplicate);
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QFETCH(bool, changed);
+        ListWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        const auto clickRow = [&w](int row) {
+            const QRect cell = w.list->cellRect(row, 0).translated(-w.list->viewport()->pos());
+            QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+
+        w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_Return);
+        QVERIFY(!w.list->isEditing());
+        if (duplicate) {
+            clickRow(0);
+            QVERIFY(w.list->DuplicateControl());
+        } else {
+            w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+        }
+        QCOMPARE(w.list->editingRow(), 1);
+
+        // The first painting keeps the numbered name in the cell and in the open editor, whose text
+        // stays selected so that typing replaces it.
+        w.list->viewport()->repaint();
+        QLineEdit *editor = w.list->ActiveCell();
+        QVERIFY(editor);
+        QCOMPARE(w.list->Cell(1, 0), QString("Text Field 2"));
+        QCOMPARE(editor->text(), QString("Text Field 2"));
+        QCOMPARE(editor->selectedText(), QString("Text Field 2"));
+        QCOMPARE(w.list->controlAt(1)->displayName, QString("Text Field 2"));
+
+        w.window.setWindowModified(false);
+        if (typed.isEmpty()) {
+            clickRow(0); // the next selection change commits the name
+        } else {
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QVERIFY(!w.list->isEditing());
+        w.list->viewport()->repaint();
+        QCOMPARE(w.list->Cell(1, 0), name);
+        QCOMPARE(w.list->controlAt(1)->displayName, name);
+        QCOMPARE(w.window.isWindowModified(), changed);
+
+        // The saved controls read back under the same names.
+        ListWindow reread;
+        QVERIFY(reread.list->FromCode(w.list->AsCode()));
+        QCOMPARE(reread.rowNames(), QStringList({"Text Field", name}));
     }
 
     void numberingCountsTheControlsLeft()

@@ -48,9 +48,11 @@ private slots:
         w.list->setListIndex(valueRow("UpdateUI"));
         QVERIFY(w.list->_Editcopy_Action());
         QCOMPARE(clipboardText(), QString("TRUE"));
+        // An empty value is nothing to copy: not handled, clipboard untouched.
         w.list->setListIndex(valueRow("helpText"));
-        QVERIFY(w.list->_Editcopy_Action());
-        QCOMPARE(clipboardText(), QString());
+        QVERIFY(!w.list->_Editcopy_Action());
+        QCOMPARE(clipboardText(), QString("TRUE"));
+        setClipboardText(QString());
         QVERIFY(!w.list->_EditPaste_Action()); // an empty text is no control XML
     }
 
@@ -200,7 +202,8 @@ private slots:
 };
 
 const QString tst_ControlClipboard::kSlider =
-    "<option>\n\t\t<controlType>2</controlType>\n\t\t<optionName>speed</optionName>\n\t\t<minValue>3</minValue>\n\t</option>";
+    "<option>\n\t\t<controlType>2</controlType>\n\t\t<optionName>speed</optionName>\n\t\t<displayName>Slider</displayName>\n"
+    "\t\t<minValue>3</minValue>\n\t</option>";
 
 QTEST_MAIN(tst_ControlClipboard)
 #include "tst_controlclipboard.moc"

@@ -175,9 +175,11 @@ private slots:
         w.list->AddControl(ListWindow::bareControl(eControlType::Slider, {{"optionName", "speed"}, {"minValue", "4"}}), -1);
         w.list->AddControl(ListWindow::bareControl(eControlType::Checkbox, {{"optionName", "on"}, {"helpText", "a<b"}}), -1);
         w.list->setExpanded(0, true);
+        // An added control carries the name its row shows.
         const QString slider = "<option>\n\t\t<controlType>2</controlType>\n\t\t<optionName>speed</optionName>\n"
-                               "\t\t<minValue>4</minValue>\n\t</option>";
+                               "\t\t<displayName>Slider</displayName>\n\t\t<minValue>4</minValue>\n\t</option>";
         const QString box = "<option>\n\t\t<controlType>4</controlType>\n\t\t<optionName>on</optionName>\n"
+                            "\t\t<displayName>Checkbox</displayName>\n"
                             "\t\t<helpText><![CDATA[a<b]]></helpText>\n\t</option>";
         QCOMPARE(w.list->AsCode(), slider + "\n" + box);
         QCOMPARE(w.list->controlAt(0)->AsCode(), slider);
@@ -202,7 +204,7 @@ private slots:
                                                        {{"optionName", "assets"}, {"rowTags", inner.list->AsCode()}}),
                                -1);
         const QString expected = "<option>\n\t\t<controlType>8</controlType>\n\t\t<optionName>assets</optionName>\n"
-                                 "\t\t<rowTags>\n<options>\n\t" + inner.list->AsCode() + "\n</options></rowTags>\n"
+                                 "\t\t<displayName>Assets List</displayName>\n\t\t<rowTags>\n<options>\n\t" + inner.list->AsCode() + "\n</options></rowTags>\n"
                                  "\t</option>";
         QCOMPARE(outer.list->AsCode(), expected);
 

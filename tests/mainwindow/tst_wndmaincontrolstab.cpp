@@ -8,6 +8,8 @@
 #include "model/econtroltype.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +62,8 @@ private slots:
     void duplicateInsertsTheCopyBelow();
     void plusAsksForThePropertyName();
     void plusWithoutSelectionDoesNothing();
+    void copyKeyTakesOnlyWhatThereIsToCopy_data();
+    void copyKeyTakesOnlyWhatThereIsToCopy();
 
 private:
     RecordingInteraction m_user;
@@ -253,6 +257,14 @@ void TestWNDMainControlsTab::plusAsksForThePropertyName()
     QVERIFY(!WNDEnterText::existing());
     first->setWindowModified(false);
 
+    first->popControls()->setCurrentIndex(chooserRow(first->popControls(), eControlType::Slider));
+    // A click on "Add Control" as the window system delivers it.
+    const auto clickAddControl = [](WNDMain *window) {
+        QPushButton *button = window->PBAddControl();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    };
+    QVERIFY(bringForward(first));
+
     QTest::mouseClick(first->BBAddProperty(), Qt::LeftButton);
     WNDEnterText *dialog = WNDEnterText::existing();
     QVERIFY(dialog);
@@ -260,17 +272,75 @@ void TestWNDMainControlsTab::plusAsksForThePropertyName()
     QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
     QCOMPARE(dialog->inCaller.get(), static_cast<mCallBack *>(first));
     QVERIFY(!first->isWindowModified());
+    // A sheet of this window: in front of it and blocking it, the keys in its field, whose text
+    // typing replaces.
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    QCOMPARE(dialog->parentWidget(), first);
+    QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+    QCOMPARE(dialog->windowHandle()->transientParent(), first->windowHandle());
+    QCOMPARE(QApplication::focusWidget(), dialog->TXTValue());
+    QCOMPARE(dialog->TXTValue()->selectedText(), QStringLiteral("New Property"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("typed"));
+    const int controls = first->LSTControls()->ListCount();
+    clickAddControl(first);
+    QCOMPARE(first->LSTControls()->ListCount(), controls);
 
-    // Another window's "+" takes the same dialog over, with the text put back.
-    dialog->TXTValue()->setText(QStringLiteral("typed"));
+    // Another window's "+" takes the same dialog over, with the text put back; the first window
+    // takes clicks again.
     WNDMain *second = controlsWindow();
     second->LSTControls()->AddControl(mWidgetControlHelper::CreateControl(eControlType::Slider), -1);
     second->LSTControls()->setListIndex(0);
+    QVERIFY(bringForward(second));
     QTest::mouseClick(second->BBAddProperty(), Qt::LeftButton);
     QCOMPARE(WNDEnterText::existing(), dialog);
     QCOMPARE(dialog->inCaller.get(), static_cast<mCallBack *>(second));
     QCOMPARE(dialog->TXTValue()->text(), QStringLiteral("New Property"));
+    QCOMPARE(dialog->parentWidget(), second);
+    QTRY_COMPARE(QApplication::activeWindow(), dialog);
+    QCOMPARE(QApplication::focusWidget(), dialog->TXTValue());
+    QCOMPARE(dialog->TXTValue()->selectedText(), QStringLiteral("New Property"));
+    clickAddControl(first);
+    QCOMPARE(first->LSTControls()->ListCount(), controls + 1);
     QVERIFY(m_user.calls.isEmpty());
+}
+
+void TestWNDMainControlsTab::copyKeyTakesOnlyWhatThereIsToCopy_data()
+{
+    QTest::addColumn<QString>("row");       // selected: "" none, "control", or a property's internal name
+    QTest::addColumn<QString>("clipboard"); // after Ctrl+C from "kept"; "<option>" stands for the control's XML
+    QTest::newRow("no row") << "" << "kept";
+    QTest::newRow("control") << "control" << "<option>";
+    QTest::newRow("property with a value") << "optionName" << "textfield";
+    QTest::newRow("property without a value") << "helpText" << "kept";
+}
+
+void TestWNDMainControlsTab::copyKeyTakesOnlyWhatThereIsToCopy()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, clipboard);
+    WNDMain *window = controlsWindow();
+    QVERIFY(bringForward(window));
+    cLSTControlEditor *list = window->LSTControls();
+    list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
+    QTest::keyClick(list->ActiveCell(), Qt::Key_Return);
+    list->setExpanded(0, true);
+    int selected = -1;
+    for (int r = 0; r < list->ListCount(); ++r)
+        if ((row == QLatin1String("control") && list->isControl(r))
+            || (list->isControlProperty(r) && list->propertyAt(r)->internalName == row))
+            selected = r;
+    QCOMPARE(selected < 0, row.isEmpty());
+    list->setListIndex(selected);
+    list->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    const QString text = QGuiApplication::clipboard()->text();
+    if (clipboard == QLatin1String("<option>"))
+        QCOMPARE(text, list->controlAt(0)->AsCode());
+    else
+        QCOMPARE(text, clipboard);
 }
 
 void TestWNDMainControlsTab::plusWithoutSelectionDoesNothing()

@@ -115,6 +115,8 @@ private slots:
     void quickControlReachesThisWindowsEditors();
     void quickControlOfASupersededRequest();
     void refusedQuickControlLeavesTheEditors();
+    void cancelledQuickControlLeavesNoEditorWaiting_data();
+    void cancelledQuickControlLeavesNoEditorWaiting();
 
     void valueSetCheckCell_data();
     void valueSetCheckCell();
@@ -673,6 +675,52 @@ void TestWNDMainMessages::refusedQuickControlLeavesTheEditors()
     QCOMPARE(asking.codeEditor()->Content(), code);
     QVERIFY(asking.WaitingForNewControl);
     QCOMPARE(m_user.calls, QStringList{QStringLiteral("message")});
+}
+
+void TestWNDMainMessages::cancelledQuickControlLeavesNoEditorWaiting_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "cancel";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("window closed") << "close";
+}
+
+void TestWNDMainMessages::cancelledQuickControlLeavesNoEditorWaiting()
+{
+    QFETCH(QString, how);
+    addTwoControls();
+    const QString code = QStringLiteral("<b>Hello</b>");
+    QuickEditor asking(m_window, m_window, 5, code);
+    QVERIFY(QTest::qWaitForWindowActive(&asking));
+    asking.select(3, 5);
+    QTest::mouseClick(asking.PBCreateQuickControl(), Qt::LeftButton);
+    QVERIFY(asking.WaitingForNewControl);
+    WNDCreateControl *sheet = WNDCreateControl::existing();
+    QVERIFY(sheet);
+    // A sheet of the editor that asked, with the proposed name selected in its focused field.
+    QCOMPARE(sheet->parentWidget(), &asking);
+    QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+    QTRY_COMPARE(QApplication::activeWindow(), sheet);
+    QCOMPARE(QApplication::focusWidget(), sheet->txtVarName());
+    QCOMPARE(sheet->txtVarName()->selectedText(), QStringLiteral("newControl"));
+
+    if (how == QLatin1String("cancel"))
+        QTest::mouseClick(sheet->PushButton2(), Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else
+        QVERIFY(sheet->close());
+    QVERIFY(!WNDCreateControl::existing());
+    QVERIFY(!asking.WaitingForNewControl);
+    QCOMPARE(asking.codeEditor()->Content(), code);
+    QCOMPARE(controlRows(), 2);
+    QVERIFY(!m_window->isWindowModified());
+
+    // A control that arrives later is offered as a variable but changes no code.
+    QVERIFY(m_window->SendMessage(QStringLiteral("QuickControlCreated"),
+                                  QVariant::fromValue(quickControl(eControlType::TextField, QStringLiteral("later")))));
+    QVERIFY(asking.variables().contains(QStringLiteral("later")));
+    QCOMPARE(asking.codeEditor()->Content(), code);
 }
 
 // ---- "ValueSet"

@@ -117,6 +117,8 @@ private slots:
     void valueCellLeftToTheList_data();
     void valueCellLeftToTheList();
     void longValueIsCutBeforeTheButton();
+    void valueIsMeasuredInTheListFont_data();
+    void valueIsMeasuredInTheListFont();
 
 private:
     void press(WNDMain &window, int row)
@@ -528,7 +530,7 @@ void TestWNDMainSettingsTab::valueCellText()
     QFETCH(int, room);
     QFETCH(bool, drawn);
     QFETCH(QString, text);
-    const QFontMetrics measure(SettingValueCell::measuringFont());
+    const QFontMetrics measure(QApplication::font());
     const int width = measure.horizontalAdvance(value) + SettingValueCell::kButtonReserve + room;
     const std::optional<QString> own = SettingValueCell::ownText(type, value, width, measure);
     QCOMPARE(own.has_value(), drawn);
@@ -626,6 +628,62 @@ void TestWNDMainSettingsTab::longValueIsCutBeforeTheButton()
             inkNearLeft = inkNearLeft || dark(x, y);
     QVERIFY(inkNearLeft);
     QVERIFY(!window->isWindowModified());
+}
+
+void TestWNDMainSettingsTab::valueIsMeasuredInTheListFont_data()
+{
+    QTest::addColumn<int>("points");   // the font the list hands to the painting
+    QTest::addColumn<bool>("tooWide"); // the value just too wide to end before the button reserve, or just narrow enough
+    for (int points : {9, 14, 18}) {
+        QTest::addRow("%d pt, just too wide", points) << points << true;
+        QTest::addRow("%d pt, just fits", points) << points << false;
+    }
+}
+
+void TestWNDMainSettingsTab::valueIsMeasuredInTheListFont()
+{
+    QFETCH(int, points);
+    QFETCH(bool, tooWide);
+    auto *shown = new PaintingWindow;
+    PaintingWindow &window = *shown;
+    window.TabPanel1()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    cLSTMainProperties *list = window.LSTPluginProps();
+    addSetting(window, QStringLiteral("Plugin Name"));
+    const QSize cell = list->cellRect(0, 1).size();
+    const int room = cell.width() - SettingValueCell::kButtonReserve;
+    QFont font = list->font();
+    font.setPointSize(points);
+    const QFontMetrics metrics(font);
+    QString value;
+    while (metrics.horizontalAdvance(value + QLatin1Char('W')) <= room)
+        value += QLatin1Char('W');
+    if (tooWide)
+        value += QLatin1Char('W');
+    list->setCell(0, 1, value);
+
+    QImage image(cell, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    g.setFont(font);
+    g.setPen(Qt::black);
+    // Drawn here exactly when it is too wide in the font it is drawn in; otherwise the list draws it.
+    QCOMPARE(window.paintCell(g, 0, 1), tooWide);
+    g.end();
+    int rightmost = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 100)
+                rightmost = x;
+    if (!tooWide) {
+        QCOMPARE(rightmost, -1);
+        return;
+    }
+    // Cut short, its ellipsis ending before the reserve and the button.
+    const int limit = std::min(room, list->textRightEdge(0, 1, cell.width()) - 3);
+    QVERIFY2(rightmost < limit, qPrintable(QString::number(rightmost)));
+    QVERIFY2(rightmost >= limit - metrics.horizontalAdvance(QStringLiteral("W\u2026")) - 2,
+             qPrintable(QString::number(rightmost)));
 }
 
 QTEST_MAIN(TestWNDMainSettingsTab)
