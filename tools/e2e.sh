@@ -207,7 +207,7 @@ compare_saved() {
     if ! cmp -s "$expected" "$saved"; then
         echo "e2e: expected (<) and saved (>) info.xml differ:" >&2
         diff "$expected" "$saved" >&2 || true
-        fail "$saved is not the expected info.xml"
+        fail "$saved (kept as $SHOTS/$name) is not the expected info.xml"
     fi
 }
 
