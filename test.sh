@@ -9,6 +9,4 @@ cmake --build build-test -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
 # Drives the built program as a user would, under Xvfb; screenshots stay in build-test/e2e-shots.
-# Pointer and keyboard automation under a bare X server can lose one event on a loaded machine:
-# a failure counts only when a second run fails too.
-tools/e2e.sh build-test/Gizmora || { echo "e2e: first run failed; running it once more"; tools/e2e.sh build-test/Gizmora; }
+tools/e2e.sh build-test/Gizmora

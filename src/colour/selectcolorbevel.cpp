@@ -47,6 +47,8 @@ int hexPairValue(const QByteArray &pair)
 SelectColorBevel::SelectColorBevel(QWidget *parent) : QPushButton(parent)
 {
     resize(80, 22);
+    // Tab reaches the swatch and Space presses it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, &SelectColorBevel::onPressed);
 }
 

@@ -5,7 +5,9 @@
 #include "model/mwidgetcontrolhelper.h"
 #include "dialogs/textfield.h"
 #include "dialogs/windowmodalsheet.h"
+#include "platform/designscale.h"
 #include "platform/edgelocks.h"
+#include "platform/screenfit.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
 
@@ -77,7 +79,10 @@ void WNDCreateControl::Layout()
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Create Quick Control"));
-    setFixedSize(kWidth, kHeight);
+    // Larger with a larger application font, as far as the screen has room.
+    m_scale = DesignScale::factorWithin(QSize(kWidth, kHeight), ScreenFit::availableSize(this), font());
+    setFixedSize(DesignScale::scaled(QSize(kWidth, kHeight), m_scale));
+    ScreenFit::whenFramed(this, {});
 }
 
 void WNDCreateControl::CreateControls()
@@ -87,10 +92,12 @@ void WNDCreateControl::CreateControls()
 
 void WNDCreateControl::_CreateControls0()
 {
-    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight));
+    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight), m_scale);
 
     auto *types = new QComboBox(this);
     types->setObjectName(QStringLiteral("popControlType"));
+    // Filled later: sized by its items as they come, not once when first shown.
+    types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     locks->add(types, QRect(122, 30, 237, 20), kLocks | EdgeLocks::GrowToHint);
 
     QLineEdit *varName = makeField(this, locks, QStringLiteral("txtVarName"), 62);

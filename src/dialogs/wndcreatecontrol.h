@@ -69,4 +69,7 @@ private:
     void CreateControls();
     void _CreateControls0();
     bool isUsedName(const QString &name) const;
+
+    // The design scale of the window's rectangles.
+    double m_scale = 1.0;
 };

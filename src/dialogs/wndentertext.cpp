@@ -3,7 +3,9 @@
 #include "model/optionxml.h"
 #include "dialogs/textfield.h"
 #include "dialogs/windowmodalsheet.h"
+#include "platform/designscale.h"
 #include "platform/edgelocks.h"
+#include "platform/screenfit.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
 
@@ -64,7 +66,10 @@ void WNDEnterText::Layout()
     setWindowFlags(Qt::Sheet | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Enter"));
-    setFixedSize(kWidth, kHeight);
+    // Larger with a larger application font, as far as the screen has room.
+    m_scale = DesignScale::factorWithin(QSize(kWidth, kHeight), ScreenFit::availableSize(this), font());
+    setFixedSize(DesignScale::scaled(QSize(kWidth, kHeight), m_scale));
+    ScreenFit::whenFramed(this, {});
 }
 
 void WNDEnterText::CreateControls()
@@ -74,7 +79,7 @@ void WNDEnterText::CreateControls()
 
 void WNDEnterText::_CreateControls0()
 {
-    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight));
+    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight), m_scale);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("PBOk"));

@@ -54,4 +54,7 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+
+    // The design scale of the window's rectangles.
+    double m_scale = 1.0;
 };

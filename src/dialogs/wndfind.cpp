@@ -2,7 +2,10 @@
 
 #include "dialogs/searchablewindow.h"
 #include "dialogs/textfield.h"
+#include "platform/designscale.h"
 #include "platform/edgelocks.h"
+#include "platform/screenfit.h"
+#include "platform/scrolledcanvas.h"
 #include "platform/menubar1.h"
 #include "platform/menurouter.h"
 #include "platform/userinteraction.h"
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,7 +62,10 @@ void WNDFind::Layout()
     setWindowTitle(QStringLiteral("Find"));
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    resize(kWidth, kHeight);
+    // Larger with a larger application font, as far as the screen has room.
+    m_scale = DesignScale::factorWithin(QSize(kWidth, kHeight), ScreenFit::availableSize(this), font());
+    resize(DesignScale::scaled(QSize(kWidth, kHeight), m_scale));
+    ScreenFit::whenFramed(this, {});
 }
 
 void WNDFind::CreateControls()
@@ -68,19 +75,26 @@ void WNDFind::CreateControls()
 
 void WNDFind::_CreateControls0()
 {
-    auto *locks = new EdgeLocks(this, QSize(kWidth, kHeight));
+    // The controls lie on a canvas that scrolls where the window is made smaller than they need.
+    m_scroll = new ScrolledCanvas(this);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    QWidget *canvas = m_scroll->canvas();
+    auto *locks = new EdgeLocks(canvas, QSize(kWidth, kHeight), m_scale);
+    m_scroll->setLocks(locks);
 
-    QLineEdit *field = makeTextField(this, QStringLiteral("txtSearch"));
+    QLineEdit *field = makeTextField(canvas, QStringLiteral("txtSearch"));
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     locks->add(field, QRect(120, 29, 343, 22), kLocks);
 
-    auto *label = new QLabel(QStringLiteral("Search"), this);
+    auto *label = new QLabel(QStringLiteral("Search"), canvas);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     locks->add(label, QRect(8, 29, 100, 20), kLocks);
 
-    auto *search = new QPushButton(QStringLiteral("Search"), this);
+    auto *search = new QPushButton(QStringLiteral("Search"), canvas);
     search->setObjectName(QStringLiteral("PBSearch"));
     search->setAutoDefault(false);
     search->setDefault(true);
@@ -88,6 +102,7 @@ void WNDFind::_CreateControls0()
     connect(search, &QPushButton::clicked, this, [this, search] { PBSearch_Action(search); });
 
     setTabOrder(field, search);
+    m_scroll->fitTo(size());
 }
 
 void WNDFind::AddMenuHandlers()
@@ -105,17 +120,17 @@ void WNDFind::AddMenuHandlers()
 
 QLineEdit *WNDFind::txtSearch() const
 {
-    return findChild<QLineEdit *>(QStringLiteral("txtSearch"), Qt::FindDirectChildrenOnly);
+    return m_scroll->canvas()->findChild<QLineEdit *>(QStringLiteral("txtSearch"), Qt::FindDirectChildrenOnly);
 }
 
 QLabel *WNDFind::Label1() const
 {
-    return findChild<QLabel *>(QStringLiteral("Label1"), Qt::FindDirectChildrenOnly);
+    return m_scroll->canvas()->findChild<QLabel *>(QStringLiteral("Label1"), Qt::FindDirectChildrenOnly);
 }
 
 QPushButton *WNDFind::PBSearch() const
 {
-    return findChild<QPushButton *>(QStringLiteral("PBSearch"), Qt::FindDirectChildrenOnly);
+    return m_scroll->canvas()->findChild<QPushButton *>(QStringLiteral("PBSearch"), Qt::FindDirectChildrenOnly);
 }
 
 void WNDFind::PBSearch_Action(QPushButton *)

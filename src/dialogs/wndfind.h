@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ScrolledCanvas;
 
 // "Find": hands its text to the frontmost searchable window and beeps when that window finds
 // nothing. It holds no search of its own.
@@ -42,4 +43,8 @@ private:
     void CreateControls();
     void _CreateControls0();
     void AddMenuHandlers();
+
+    // The design scale of the window's rectangles, and the scrolled canvas under the controls.
+    double m_scale = 1.0;
+    ScrolledCanvas *m_scroll = nullptr;
 };

@@ -29,6 +29,7 @@ struct ButtonCache
 {
     QFont applicationFont;
     QFont font;
+    int lineHeight = 0;
     bool ready = false;
     QHash<QString, int> widths;
     QHash<QString, QImage> pictures;
@@ -59,11 +60,19 @@ ButtonCache &buttonCache()
         cache.applicationFont = current;
         cache.font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
         cache.font.setBold(true);
+        cache.lineHeight = QFontMetrics(cache.font).height();
         cache.widths.clear();
         cache.pictures.clear();
         cache.ready = true;
     }
     return cache;
+}
+
+// A pill holds its caption's line: taller than the design's where the buttons' font is larger,
+// never taller than its cell.
+int pillHeight(int cellHeight)
+{
+    return std::max(kButtonHeight, std::min(buttonCache().lineHeight, cellHeight));
 }
 
 } // namespace
@@ -123,6 +132,7 @@ QList<std::pair<cListButtonRef, QRect>> MegaListPainter::buttonRects(int row, in
     QList<std::pair<cListButtonRef, QRect>> out;
     int used = 0;
     const int h = cellHeight;
+    const int pill = pillHeight(h);
     for (const cListButtonRef &b : m_list.Buts) {
         if (!b)
             continue;
@@ -131,7 +141,7 @@ QList<std::pair<cListButtonRef, QRect>> MegaListPainter::buttonRects(int row, in
             continue;
         const int w = buttonWidth(caption);
         used += w + 5;
-        out.append({b, QRect(cellWidth - used, (h - kButtonHeight) / 2, w, kButtonHeight)});
+        out.append({b, QRect(cellWidth - used, (h - pill) / 2, w, pill)});
     }
     return out;
 }

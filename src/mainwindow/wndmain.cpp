@@ -11,8 +11,11 @@
 #include "lists/clstmainproperties.h"
 #include "listbox/megalistbox.h"
 #include "lists/popcontrollist.h"
+#include "platform/designscale.h"
 #include "platform/edgelocks.h"
 #include "platform/menubar1.h"
+#include "platform/screenfit.h"
+#include "platform/scrolledcanvas.h"
 #include "platform/windowregistry.h"
 
 #include <QAction>
@@ -95,14 +98,19 @@ void WNDMain::routed(const QString &handler) const
 void WNDMain::Layout()
 {
     MenuBar1::shared()->createMenuBar(this);
+    m_scale = DesignScale::factor(font());
     m_content = new QWidget(this);
     m_content->setObjectName(QStringLiteral("contentArea"));
     m_content->setMinimumSize(minimumContentSize());
     m_content->setMaximumSize(maximumContentSize());
     setCentralWidget(m_content);
     setWindowTitle(QStringLiteral("Editor[*]"));
-    resizeContent(designContentSize());
+    m_locks = new EdgeLocks(m_content, designContentSize(), m_scale);
+    resizeContent(DesignScale::scaled(designContentSize(), m_scale));
+    fitToScreen();
     placeStaggered();
+    ScreenFit::keepOnScreen(this);
+    ScreenFit::whenFramed(this, [this] { fitToScreen(); });
 }
 
 QWidget *WNDMain::contentArea() const
@@ -118,11 +126,37 @@ void WNDMain::resizeContent(const QSize &size)
     // The menu bar's band: what the window has beyond its content area.
     const QSize extra = this->size() - m_content->size();
     setMaximumSize(maximumContentSize() + extra);
-    resize(size.expandedTo(minimumContentSize()).boundedTo(maximumContentSize()) + extra);
+    resize(size.expandedTo(m_content->minimumSize()).boundedTo(maximumContentSize()) + extra);
     frame->invalidate();
     frame->activate();
-    if (m_locks)
-        m_locks->relayout();
+    placeControls(m_content->size());
+}
+
+void WNDMain::placeControls(const QSize &contentSize)
+{
+    m_locks->layout(contentSize);
+    auto *panel = qobject_cast<TabPanel *>(_ControlByName(QStringLiteral("TabPanel1")));
+    if (!panel)
+        return;
+    const QSize pageSize = panel->pageRectAt(m_locks->rectAt(panel, contentSize).size()).size();
+    for (int page = 0; page < panel->count(); ++page)
+        panel->page(page)->fitTo(pageSize);
+}
+
+QSize WNDMain::pageLayoutSize(int page) const
+{
+    const EdgeLocks *locks = TabPanel1()->page(page)->locks();
+    return m_locks->designSize() + (TabPanel1()->page(page)->canvas()->size() - locks->designSize());
+}
+
+void WNDMain::fitToScreen()
+{
+    QLayout *frame = layout();
+    frame->activate();
+    const QSize room = ScreenFit::availableSize(this) - (size() - m_content->size());
+    m_content->setMinimumSize(minimumContentSize().boundedTo(room));
+    resizeContent(m_content->size().boundedTo(room));
+    ScreenFit::keepOnScreen(this);
 }
 
 void WNDMain::placeStaggered()

@@ -63,6 +63,11 @@ public:
     // Resizes the window so that its content area gets that size, and places the controls at once
     // (also while the window is hidden).
     void resizeContent(const QSize &size);
+    // The factor by which the design rectangles grow with the application font (1 at the design
+    // font), and the content size for which a page (counted from 0) places its controls: the
+    // content area's own, or more where the page scrolls.
+    double designScale() const { return m_scale; }
+    QSize pageLayoutSize(int page) const;
 
     // The control registry: every control under its name, in the order of creation.
     QWidget *_ControlByName(const QString &name) const; // nullptr for a name never registered
@@ -252,6 +257,11 @@ private:
     void _AddControl(const QString &name, QWidget *control);
     void chainFocus();
     void placeStaggered();
+    // Places the window's own controls for a content area of that size, and sizes each page's
+    // canvas for the page the tab panel then has.
+    void placeControls(const QSize &contentSize);
+    // Opening at most as large as the screen's available area, the minimum size too.
+    void fitToScreen();
     void runOpeningSteps();
     void runClosingSteps();
     // User edits of controls that route no event still change the document.
@@ -291,6 +301,7 @@ private:
 
     QWidget *m_content = nullptr;
     EdgeLocks *m_locks = nullptr;
+    double m_scale = 1.0;
     QHash<QString, QPointer<QWidget>> m_controls;
     QStringList m_order;
     bool m_closed = false;

@@ -14,6 +14,8 @@
 #include "lists/clstmainproperties.h"
 #include "lists/popcontrollist.h"
 #include "platform/edgelocks.h"
+#include "platform/readingorder.h"
+#include "platform/scrolledcanvas.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -79,7 +81,6 @@ struct WNDMainWiring
         int container; // 0 the window itself, 1 to 3 that page of TabPanel1
         QRect rect;    // in content coordinates at 812 x 854
         int locks;     // EdgeLocks flags
-        int focusOrder;
         QList<Setting> settings; // applied in this order, by name
         QList<Binding> events;   // attached in this order
         bool userEditsChangeDocument = false;
@@ -133,7 +134,7 @@ const QList<WNDMainWiring::ControlSpec> &WNDMainWiring::pass(int number)
                            {"UseGradientBackground", false}, {"BackColor1", QColor(0, 0, 0)},
                            {"BackColor2", QColor(0, 0, 0)}, {"IconScale", 50}, {"BorderColor", QColor(0, 0, 0)},
                            {"borderSize", 0}, {"intGradientAngle", 0}, {"borderStyle", 0}};
-    static const S swatch = {{"Enabled", false}, {"AcceptFocus", false}, {"getAsRGB", false}};
+    static const S swatch = {{"Enabled", false}, {"getAsRGB", false}};
     static const S plus = {{"Caption", text("+")}, {"HasMenu", 0}, {"MenuValue", 0}};
     static const S pushButton = {{"Default", false}, {"Cancel", false}};
     static const S listBase = {{"HasHeading", true}, {"SelectionType", 0}, {"DropIndicatorVisible", false},
@@ -155,142 +156,142 @@ const QList<WNDMainWiring::ControlSpec> &WNDMainWiring::pass(int number)
     static const S slider = {{"LineStep", 1}, {"PageStep", 20}, {"LiveScroll", true}};
 
     static const QList<ControlSpec> first = {
-        {"TabPanel1", Kind::TabPanel, 0, {20, 38, 772, 796}, L | T | R | B, 0,
+        {"TabPanel1", Kind::TabPanel, 0, {20, 38, 772, 796}, L | T | R | B,
          {{"Pages", text("Main Settings\rWidget Settings\rControls")}, {"Value", 0}}, {}},
-        {"txtAppMinVersion", Kind::TextField, 1, {258, 189, 514, 22}, L | T | R, 3, field, {}, true},
-        {"txtPluginVersion", Kind::TextField, 1, {258, 155, 514, 22}, L | T | R, 2, field, {}, true},
-        {"txtPluginName", Kind::TextField, 1, {258, 123, 514, 22}, L | T | R, 1, field, {}, true},
-        {"BBAddPluginOption", Kind::BevelButton, 2, {712, 689, 60, 22}, R | B, 1, plus,
+        {"txtAppMinVersion", Kind::TextField, 1, {258, 189, 514, 22}, L | T | R, field, {}, true},
+        {"txtPluginVersion", Kind::TextField, 1, {258, 155, 514, 22}, L | T | R, field, {}, true},
+        {"txtPluginName", Kind::TextField, 1, {258, 123, 514, 22}, L | T | R, field, {}, true},
+        {"BBAddPluginOption", Kind::BevelButton, 2, {712, 689, 60, 22}, R | B, plus,
          {on("Close", &BevelButton::Close, &W::BBAddPluginOption_Close),
           on("Action", &BevelButton::Action, &W::BBAddPluginOption_Action),
           on("Open", &BevelButton::Open, &W::BBAddPluginOption_Open),
           hook("MouseDown", &BevelButton::onMouseDown, &W::BBAddPluginOption_MouseDown)}},
-        {"LSTPluginProps", Kind::SettingsList, 2, {40, 135, 732, 542}, L | T | R | B, 0, settingsList,
+        {"LSTPluginProps", Kind::SettingsList, 2, {40, 135, 732, 542}, L | T | R | B, settingsList,
          {on("Open", &MegaListbox::Open, &W::LSTPluginProps_Open),
           on("Change", &MegaListbox::Change, &W::LSTPluginProps_Change),
           on("ListButtonAction", &MegaListbox::ListButtonAction, &W::LSTPluginProps_ListButtonAction),
           hook("CellTextPaint", &MegaListbox::onCellTextPaint, &W::LSTPluginProps_CellTextPaint)}},
-        {"LSTControls", Kind::ControlList, 3, {40, 135, 732, 542}, L | T | R | B, 0, controlList,
+        {"LSTControls", Kind::ControlList, 3, {40, 135, 732, 542}, L | T | R | B, controlList,
          {on("Change", &MegaListbox::Change, &W::LSTControls_Change),
           on("ParseWindowOption", &cLSTControlEditor::ParseWindowOption, &W::LSTControls_ParseWindowOption),
           on("SaveContent", &cLSTControlEditor::SaveContent, &W::LSTControls_SaveContent)}},
-        {"BBAddProperty", Kind::BevelButton, 3, {712, 689, 60, 22}, R | B, 1, plus + S{{"Enabled", false}},
+        {"BBAddProperty", Kind::BevelButton, 3, {712, 689, 60, 22}, R | B, plus + S{{"Enabled", false}},
          {on("Close", &BevelButton::Close, &W::BBAddProperty_Close),
           on("Action", &BevelButton::Action, &W::BBAddProperty_Action)}},
-        {"popControls", Kind::Chooser, 3, {40, 689, 271, 20}, L | B, 2, {},
+        {"popControls", Kind::Chooser, 3, {40, 689, 271, 20}, L | B, {},
          {on("Change", &QComboBox::currentIndexChanged, &W::popControls_Change)}},
-        {"PBAddControl", Kind::PushButton, 3, {323, 690, 126, 20}, L | B, 3,
+        {"PBAddControl", Kind::PushButton, 3, {323, 690, 126, 20}, L | B,
          pushButton + S{{"Caption", text("Add Control")}},
          {on("Action", &QPushButton::clicked, &W::PBAddControl_Action)}},
-        {"Label1", Kind::Label, 1, {40, 76, 501, 36}, L | T, 0,
+        {"Label1", Kind::Label, 1, {40, 76, 501, 36}, L | T,
          wrapping + S{{"Text", text("Set general Widget settings below.")}}, {}},
-        {"Label2", Kind::Label, 1, {40, 124, 206, 20}, L | T, 4, label + S{{"Text", text("Widget Name")}}, {}},
-        {"Label3", Kind::Label, 1, {40, 156, 206, 20}, L | T, 7, label + S{{"Text", text("Version Number")}}, {}},
-        {"Label4", Kind::Label, 1, {40, 191, 206, 20}, L | T, 8,
+        {"Label2", Kind::Label, 1, {40, 124, 206, 20}, L | T, label + S{{"Text", text("Widget Name")}}, {}},
+        {"Label3", Kind::Label, 1, {40, 156, 206, 20}, L | T, label + S{{"Text", text("Version Number")}}, {}},
+        {"Label4", Kind::Label, 1, {40, 191, 206, 20}, L | T,
          label + S{{"Text", text("Minimum Quorvel Version")}}, {}},
-        {"Label5", Kind::Label, 2, {40, 84, 732, 39}, L | T | R, 2,
+        {"Label5", Kind::Label, 2, {40, 84, 732, 39}, L | T | R,
          wrapping + S{{"Text", text("Set general Widget Settings below. Required settings include Plugin Name, "
                                     "Width and Height settings.")}},
          {}},
-        {"Label6", Kind::Label, 3, {40, 84, 732, 47}, L | T | R, 4,
+        {"Label6", Kind::Label, 3, {40, 84, 732, 47}, L | T | R,
          wrapping + S{{"Text", text("Add your widget controls below and then add edit their properties by clicking "
                                     "the triangle next  to each control name. Bold properties are required.")},
                       {"HelpTag", text("Add your widget controls below and then add edit their properties by "
                                        "clicking the triangle next  to each control name. Bold properties are "
                                        "required.")}},
          {}},
-        {"Label7", Kind::Label, 1, {40, 223, 89, 20}, L | T, 9,
+        {"Label7", Kind::Label, 1, {40, 223, 89, 20}, L | T,
          S{{"Multiline", true}, {"Selectable", true}, {"Text", text("Extra Help")}}, {}},
-        {"txtExtraHelp", Kind::TextArea, 1, {258, 222, 514, 68}, L | T | R, 10,
+        {"txtExtraHelp", Kind::TextArea, 1, {258, 222, 514, 68}, L | T | R,
          {{"Border", true}, {"HideSelection", true}, {"Multiline", true}, {"ScrollbarHorizontal", false},
           {"ScrollbarVertical", true}, {"Text", QString()}, {"AcceptTabs", false}, {"ReadOnly", false}},
          {}, true},
         // Wide enough for "YouTube Video"; it grows leftward into the label's empty part and keeps its
         // gap to the text area.
         {"popExtraHelp", Kind::PopupMenu, 1, {166, 222, 80, 20},
-         L | T | EdgeLocks::GrowToHint | EdgeLocks::GrowLeftward, 11,
+         L | T | EdgeLocks::GrowToHint | EdgeLocks::GrowLeftward,
          {{"InitialValue", text("URL\rYouTube Video\rHelp Text")}, {"ListIndex", 0}},
          {on("Change", &QComboBox::currentIndexChanged, &W::popExtraHelp_Change)}},
-        {"LSTExtraFiles", Kind::List, 1, {40, 361, 732, 145}, L | T | R, 12, filesList,
+        {"LSTExtraFiles", Kind::List, 1, {40, 361, 732, 145}, L | T | R, filesList,
          {hook("DeleteKey", &MegaListbox::onDeleteKey, &W::LSTExtraFiles_DeleteKey),
           hook("CellTextPaint", &MegaListbox::onCellTextPaint, &W::LSTExtraFiles_CellTextPaint)}},
-        {"Label8", Kind::Label, 1, {40, 324, 732, 25}, L | T | R, 13,
+        {"Label8", Kind::Label, 1, {40, 324, 732, 25}, L | T | R,
          wrapping + S{{"Text", text("External JS, CSS, PHP etc... files are added automatically here when added "
                                     "under Widget Settings.")}},
          {}},
-        {"LBLMainDescription", Kind::Label, 2, {50, 723, 722, 91}, L | R | B, 3,
+        {"LBLMainDescription", Kind::Label, 2, {50, 723, 722, 91}, L | R | B,
          wrapping + S{{"Text", text("No Selection")}}, {}},
-        {"LBLPropDescription", Kind::Label, 3, {50, 723, 722, 91}, L | R | B, 5,
+        {"LBLPropDescription", Kind::Label, 3, {50, 723, 722, 91}, L | R | B,
          wrapping + S{{"Text", text("No Selection")}}, {}},
-        {"CVIconRetina", Kind::IconCanvas, 1, {400, 564, 200, 200}, L | T, 14, noFocusIcon,
+        {"CVIconRetina", Kind::IconCanvas, 1, {400, 564, 200, 200}, L | T, noFocusIcon,
          {on("GetImageSettings", &cCVIcon::GetImageSettings, &W::CVIconRetina_GetImageSettings)}},
         // Narrowed to its caption: the second swatch lies over the box's empty right part.
-        {"chkUseGradient", Kind::CheckBox, 1, {40, 630, 189, 20}, L | T | EdgeLocks::ShrinkToHint, 17,
+        {"chkUseGradient", Kind::CheckBox, 1, {40, 630, 189, 20}, L | T | EdgeLocks::ShrinkToHint,
          {{"Caption", text("Gradient")}, {"Value", false}, {"Enabled", false}},
          {on("Action", &QCheckBox::toggled, &W::chkUseGradient_Action)}},
-        {"selColorBackground", Kind::Swatch, 1, {149, 596, 80, 22}, L | T, 20, swatch,
+        {"selColorBackground", Kind::Swatch, 1, {149, 596, 80, 22}, L | T, swatch,
          {on("Action", &SelectColorBevel::Action, &W::selColorBackground_Action),
           on("ColorChanged", &SelectColorBevel::ColorChanged, &W::selColorBackground_ColorChanged)}},
-        {"selColorBackground2", Kind::Swatch, 1, {149, 630, 80, 22}, L | T, 21, swatch,
+        {"selColorBackground2", Kind::Swatch, 1, {149, 630, 80, 22}, L | T, swatch,
          {on("Action", &SelectColorBevel::Action, &W::selColorBackground2_Action),
           on("ColorChanged", &SelectColorBevel::ColorChanged, &W::selColorBackground2_ColorChanged)}},
-        {"chkUseBackground", Kind::CheckBox, 1, {40, 564, 189, 20}, L | T, 22,
+        {"chkUseBackground", Kind::CheckBox, 1, {40, 564, 189, 20}, L | T,
          {{"Caption", text("Generate Background")}, {"Value", false}},
          {on("Action", &QCheckBox::toggled, &W::chkUseBackground_Action)}},
-        {"PushButton2", Kind::PushButton, 1, {241, 714, 130, 20}, L | T, 23,
+        {"PushButton2", Kind::PushButton, 1, {241, 714, 130, 20}, L | T,
          pushButton + S{{"Caption", text("Select Icon...")}},
          {on("Action", &QPushButton::clicked, &W::PushButton2_Action)}},
-        {"sldIconScale", Kind::Slider, 1, {40, 738, 189, 23}, L | T, 24,
+        {"sldIconScale", Kind::Slider, 1, {40, 738, 189, 23}, L | T,
          S{{"Minimum", 1}, {"Maximum", 100}, {"Value", 50}} + slider + S{{"TickStyle", 2}, {"Enabled", false}},
          {on("ValueChanged", &QSlider::valueChanged, &W::sldIconScale_ValueChanged)}},
     };
     static const QList<ControlSpec> second = {
-        {"Label9", Kind::Label, 1, {40, 598, 100, 20}, L | T, 25, label + S{{"Text", text("Color")}}, {}},
-        {"Label10", Kind::Label, 1, {40, 518, 732, 44}, L | T | R, 26,
+        {"Label9", Kind::Label, 1, {40, 598, 100, 20}, L | T, label + S{{"Text", text("Color")}}, {}},
+        {"Label10", Kind::Label, 1, {40, 518, 732, 44}, L | T | R,
          wrapping + S{{"Text", text("Select an Icon and use the Generate Background option customize the look.")}},
          {}},
-        {"Label11", Kind::Label, 1, {40, 714, 189, 20}, L | T, 27, label + S{{"Text", text("Icon Size")}}, {}},
-        {"PBDuplicateControl", Kind::PushButton, 3, {461, 690, 151, 20}, L | B, 6,
+        {"Label11", Kind::Label, 1, {40, 714, 189, 20}, L | T, label + S{{"Text", text("Icon Size")}}, {}},
+        {"PBDuplicateControl", Kind::PushButton, 3, {461, 690, 151, 20}, L | B,
          pushButton + S{{"Caption", text("Duplicate Control")}, {"Enabled", false}},
          {on("Action", &QPushButton::clicked, &W::PBDuplicateControl_Action)}},
-        {"chkIncludeApplyButton", Kind::CheckBox, 1, {258, 297, 405, 20}, L | T, 28,
+        {"chkIncludeApplyButton", Kind::CheckBox, 1, {258, 297, 405, 20}, L | T,
          {{"Caption", text("Include Apply Button")},
           {"HelpTag", text("Including an Apply button will not update the Widget until the use presses Apply "
                            "in the Inspector.")},
           {"Value", false}},
          {}, true},
-        {"SldBorder", Kind::Slider, 1, {40, 791, 189, 23}, L | T, 29,
+        {"SldBorder", Kind::Slider, 1, {40, 791, 189, 23}, L | T,
          S{{"Minimum", 0}, {"Maximum", 20}, {"Value", 0}} + slider + S{{"TickStyle", 0}, {"Enabled", false}},
          {on("ValueChanged", &QSlider::valueChanged, &W::SldBorder_ValueChanged)}},
-        {"selColorBorder", Kind::Swatch, 1, {241, 785, 80, 22}, L | T, 30, swatch,
+        {"selColorBorder", Kind::Swatch, 1, {241, 785, 80, 22}, L | T, swatch,
          {on("Action", &SelectColorBevel::Action, &W::selColorBorder_Action),
           on("ColorChanged", &SelectColorBevel::ColorChanged, &W::selColorBorder_ColorChanged)}},
-        {"sldGradientAngle", Kind::Slider, 1, {40, 683, 189, 23}, L | T, 31,
+        {"sldGradientAngle", Kind::Slider, 1, {40, 683, 189, 23}, L | T,
          S{{"Minimum", 0}, {"Maximum", 360}, {"Value", 0}} + slider + S{{"TickStyle", 0}, {"Enabled", false}},
          {on("ValueChanged", &QSlider::valueChanged, &W::sldGradientAngle_ValueChanged)}},
-        {"Label12", Kind::Label, 1, {40, 657, 189, 20}, L | T, 32, label + S{{"Text", text("Angle")}}, {}},
-        {"Label13", Kind::Label, 1, {40, 760, 97, 20}, L | T, 33, label + S{{"Text", text("Border")}}, {}},
-        {"popBorderStyle", Kind::PopupMenu, 1, {241, 759, 80, 20}, L | T | EdgeLocks::GrowToHint, 35,
+        {"Label12", Kind::Label, 1, {40, 657, 189, 20}, L | T, label + S{{"Text", text("Angle")}}, {}},
+        {"Label13", Kind::Label, 1, {40, 760, 97, 20}, L | T, label + S{{"Text", text("Border")}}, {}},
+        {"popBorderStyle", Kind::PopupMenu, 1, {241, 759, 80, 20}, L | T | EdgeLocks::GrowToHint,
          {{"InitialValue", text("Solid\rBoxed\rCircled")}, {"ListIndex", 0}},
          {on("Change", &QComboBox::currentIndexChanged, &W::popBorderStyle_Change)}},
-        {"TextArea1", Kind::TextArea, 0, {-296, -132, 732, 56}, L | T | R, 3,
+        {"TextArea1", Kind::TextArea, 0, {-296, -132, 732, 56}, L | T | R,
          {{"AcceptFocus", false}, {"Border", true}, {"HideSelection", true}, {"Multiline", true},
           {"ScrollbarHorizontal", false}, {"ScrollbarVertical", true}, {"Text", QString()},
           {"AcceptTabs", false}, {"ReadOnly", false}},
          {}},
-        {"PushButton3", Kind::PushButton, 0, {149, -64, 139, 20}, T | R, 4,
+        {"PushButton3", Kind::PushButton, 0, {149, -64, 139, 20}, T | R,
          pushButton + S{{"AcceptFocus", false}, {"Caption", text("Code")}},
          {on("Action", &QPushButton::clicked, &W::PushButton3_Action)}},
-        {"PushButton1", Kind::PushButton, 0, {324, -64, 80, 20}, T | R, 5,
+        {"PushButton1", Kind::PushButton, 0, {324, -64, 80, 20}, T | R,
          pushButton + S{{"AcceptFocus", false}, {"Caption", text("Code")}},
          {on("Action", &QPushButton::clicked, &W::PushButton1_Action)}},
-        {"lBlSavedPath", Kind::PathLabel, 0, {20, 14, 658, 20}, L | T | R, 8,
+        {"lBlSavedPath", Kind::PathLabel, 0, {20, 14, 658, 20}, L | T | R,
          label + S{{"Text", text("Not Saved")}}, {}},
-        {"BBSaveOptions", Kind::BevelButton, 0, {690, 14, 102, 22}, T | R, 9,
+        {"BBSaveOptions", Kind::BevelButton, 0, {690, 14, 102, 22}, T | R,
          {{"Caption", text("Save")}, {"HasMenu", 1}, {"MenuValue", 0}},
          {on("Action", &BevelButton::Action, &W::BBSaveOptions_Action),
           on("Open", &BevelButton::Open, &W::BBSaveOptions_Open)}},
-        {"CVIcon", Kind::IconCanvas, 0, {-113, 209, 100, 100}, L | T, 10, S{{"Visible", false}} + noFocusIcon, {}},
+        {"CVIcon", Kind::IconCanvas, 0, {-113, 209, 100, 100}, L | T, S{{"Visible", false}} + noFocusIcon, {}},
     };
     return number == 0 ? first : second;
 }
@@ -361,7 +362,13 @@ QWidget *WNDMainWiring::create(Kind kind, QWidget *p)
         return button;
     }
     case Kind::BevelButton: return new BevelButton(p);
-    case Kind::PopupMenu: return new QComboBox(p);
+    case Kind::PopupMenu: {
+        auto *popup = new QComboBox(p);
+        // Sized by its items from the start: a pop-up sized only once shown would change its
+        // width, and its place, after the window opens.
+        popup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return popup;
+    }
     case Kind::CheckBox: return new QCheckBox(p);
     case Kind::Slider: return new QSlider(Qt::Horizontal, p);
     case Kind::List: return new MegaListbox(p);
@@ -572,9 +579,11 @@ void WNDMainWiring::apply(QWidget *c, Kind kind, const Setting &s)
         auto *panel = static_cast<TabPanel *>(c);
         if (name == QLatin1String("Pages")) {
             const QStringList titles = carriageReturnList(v);
+            // Each page scrolls over its controls where the window is too small for them.
             for (int page = 0; page < titles.size(); ++page) {
-                auto *content = new QWidget;
+                auto *content = new ScrolledCanvas;
                 content->setObjectName(QStringLiteral("%1Page%2").arg(c->objectName()).arg(page + 1));
+                content->canvas()->setObjectName(content->objectName() + QStringLiteral("Canvas"));
                 panel->addTab(content, titles.at(page));
             }
             done = true;
@@ -748,29 +757,30 @@ void WNDMain::createPass(int number)
         if (g_buildHook)
             g_buildHook(name);
         QWidget *parent = m_content;
-        if (spec.container > 0)
-            parent = TabPanel1()->widget(spec.container - 1);
-        if (!parent)
+        EdgeLocks *locks = m_locks;
+        if (spec.container > 0) {
+            ScrolledCanvas *page = TabPanel1()->page(spec.container - 1);
+            parent = page ? page->canvas() : nullptr;
+            locks = page ? page->locks() : nullptr;
+        }
+        if (!parent || !locks)
             throw NilObjectException(QStringLiteral("%1 has no page %2 to lie on.").arg(name).arg(spec.container));
         QWidget *widget = WNDMainWiring::create(spec.kind, parent);
         _AddControl(name, widget);
 
         QWidget *c = _ControlByName(name);
-        if (!m_locks)
-            m_locks = new EdgeLocks(m_content, designContentSize());
         // Placed first, so that settings that depend on the size (column shares) see it.
-        m_locks->add(c, spec.rect, spec.locks);
+        locks->add(c, spec.rect, spec.locks);
         for (const Setting &setting : spec.settings)
             WNDMainWiring::apply(c, spec.kind, setting);
         if (auto *panel = qobject_cast<TabPanel *>(c)) {
-            // A page starts where the panel lays its pages out, below the tab bar.
+            // Each page lays out its own controls, in the part of the window's design that lies
+            // inside the page, below the tab bar.
+            const QRect r = m_locks->rectAt(panel, m_locks->designSize());
+            const QRect inside = panel->pageRectAt(r.size()).translated(r.topLeft());
             for (int page = 0; page < panel->count(); ++page)
-                m_locks->setOrigin(panel->widget(page), [this, panel] {
-                    const QRect r = m_locks->rectAt(panel, m_content->size());
-                    return r.topLeft() + panel->pageRectAt(r.size()).topLeft();
-                });
+                panel->page(page)->setLocks(new EdgeLocks(panel->page(page)->canvas(), inside, m_scale));
         }
-        c->setProperty("gzFocusOrder", spec.focusOrder);
 
         if (spec.userEditsChangeDocument) {
             if (auto *field = qobject_cast<QLineEdit *>(c))
@@ -784,8 +794,11 @@ void WNDMain::createPass(int number)
             binding.attach(*this, _ControlByName(name), name + QLatin1Char('_') + QLatin1String(binding.event));
     }
     // Controls sized by their captions know their size hints only now.
-    if (m_locks)
-        m_locks->relayout();
+    m_locks->invalidate();
+    if (auto *panel = qobject_cast<TabPanel *>(_ControlByName(QStringLiteral("TabPanel1"))))
+        for (int page = 0; page < panel->count(); ++page)
+            panel->page(page)->locks()->invalidate();
+    placeControls(m_content->size());
 }
 
 void WNDMain::setBuildHook(std::function<void(const QString &)> hook)
@@ -793,34 +806,24 @@ void WNDMain::setBuildHook(std::function<void(const QString &)> hook)
     g_buildHook = std::move(hook);
 }
 
-// Tab walks each container's controls by their focus order; the window's own controls follow the
-// pages.
+// Tab walks the tab bar, then each page's controls as they are read, row by row from the top and
+// each row from the left, then the window's own controls.
 void WNDMain::chainFocus()
 {
-    QList<QWidget *> sequence;
-    const auto containerOf = [this](QWidget *w) {
-        QWidget *parent = w->parentWidget();
-        return parent == m_content ? 0 : TabPanel1()->indexOf(parent) + 1;
-    };
-    const auto byOrder = [this, &containerOf](int container) {
+    QList<QWidget *> sequence{TabPanel1()};
+    for (int page = 0; page < TabPanel1()->count(); ++page) {
+        EdgeLocks *locks = TabPanel1()->page(page)->locks();
         QList<QWidget *> members;
-        for (const QString &name : std::as_const(m_order)) {
-            QWidget *w = _ControlByName(name);
-            if (w && containerOf(w) == container && (w->focusPolicy() & Qt::TabFocus))
+        for (QWidget *w : locks->controls())
+            if (ReadingOrder::takesTab(w))
                 members.append(w);
-        }
-        std::stable_sort(members.begin(), members.end(), [](QWidget *a, QWidget *b) {
-            return a->property("gzFocusOrder").toInt() < b->property("gzFocusOrder").toInt();
-        });
-        return members;
-    };
-    QList<QWidget *> window = byOrder(0);
-    // The tab panel leads, then its pages, then the rest of the window.
-    if (!window.isEmpty() && window.first() == TabPanel1())
-        sequence.append(window.takeFirst());
-    for (int page = 1; page <= TabPanel1()->count(); ++page)
-        sequence.append(byOrder(page));
-    sequence.append(window);
-    for (int k = 1; k < sequence.size(); ++k)
-        setTabOrder(sequence.at(k - 1), sequence.at(k));
+        sequence.append(ReadingOrder::sorted(
+            members, [locks](const QWidget *w) { return locks->rectAt(w, locks->designSize()); }));
+    }
+    for (const QString &name : std::as_const(m_order)) {
+        QWidget *w = _ControlByName(name);
+        if (w != TabPanel1() && w->parentWidget() == m_content && ReadingOrder::takesTab(w))
+            sequence.append(w);
+    }
+    ReadingOrder::chain(sequence);
 }

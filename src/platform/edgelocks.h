@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <functional>
 
 class QWidget;
 
@@ -15,6 +14,11 @@ class QWidget;
 // locked only on the right or bottom it moves, otherwise it stays. Every control is placed at once
 // from a requested size, so code can read geometry right after resizing a window that is hidden
 // (Qt delivers a hidden window's resize events late).
+//
+// The design rectangles are those of the application's design font; with a larger font every one
+// of them grows by the window's design scale (DesignScale), so a caption that fits the design fits.
+// Where the root is narrower than the design, a control that would run past its container is cut
+// back to the container's edge, never below what it needs (its caption, its text).
 class EdgeLocks : public QObject
 {
     Q_OBJECT
@@ -37,16 +41,23 @@ public:
     static constexpr int LockAll = LockLeft | LockTop | LockRight | LockBottom;
 
     // root: the widget whose coordinates the design rectangles use (a window's content area);
-    // designSize: its size when the rectangles were drawn. Follows the root's resizes.
-    EdgeLocks(QWidget *root, const QSize &designSize);
+    // designSize: its size when the rectangles were drawn; scale: the design scale. Follows the
+    // root's resizes.
+    EdgeLocks(QWidget *root, const QSize &designSize, double scale = 1.0);
+    // A root that is one part of a larger design (a page of a tab panel): rootInDesign is its place
+    // and size in that design, already scaled; the rectangles given to add() are the larger
+    // design's.
+    EdgeLocks(QWidget *root, const QRect &rootInDesign, double scale);
 
-    // designRect is in root coordinates; the control is placed relative to its own parent.
+    // designRect, in design coordinates, is scaled and placed in the root; the control is placed
+    // relative to its own parent.
     void add(QWidget *widget, const QRect &designRect, int locks);
-    // Gives an added control a new design rectangle and locks and places it at once; later
-    // relayouts keep it there.
-    void setDesign(QWidget *widget, const QRect &designRect, int locks);
-    // Where a container that is not itself added (a tab page) starts, in root coordinates.
-    void setOrigin(QWidget *container, std::function<QPoint()> originInRoot);
+    // The follower keeps the design's gap to the right of the leader: where the leader grows to its
+    // size hint, the follower moves right with it. Both are added controls.
+    void keepRightOf(QWidget *follower, QWidget *leader);
+    // Gives an added control a new rectangle, in the root's scaled design coordinates (as
+    // designRectFor gives it), and new locks, and places it at once; later relayouts keep it there.
+    void setDesign(QWidget *widget, const QRect &rootDesignRect, int locks);
 
     // The control's rectangle in root coordinates when the root has the given size.
     QRect rectAt(const QWidget *widget, const QSize &rootSize) const;
@@ -59,7 +70,23 @@ public:
     void layout(const QSize &rootSize);
     void relayout();
 
+    // The smallest root size, no larger than the design size, from which on every control shown
+    // in the root keeps what it needs: none lies over another more than in the design (where some
+    // rows meet on a one-pixel seam), a stretching control keeps a useful size, a caption keeps
+    // its text, and what a control needs of its rectangle stays inside its container. A window
+    // smaller than this scrolls (ScrolledCanvas).
+    QSize leastSize() const;
+    // Forgets the least size; it is worked out anew when next asked for.
+    void invalidate();
+
+    // The root's size in the scaled design, and the scale.
     QSize designSize() const { return m_designSize; }
+    double scale() const { return m_scale; }
+    QList<QWidget *> controls() const;
+
+signals:
+    // A control was shown or hidden, or one's size hint changed: the least size may be another.
+    void changed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,12 +97,39 @@ private:
         QPointer<QWidget> widget;
         QRect design;
         int locks = 0;
+        QPointer<QWidget> leader; // keepRightOf
+        int gap = 0;
     };
+    // What a control needs of its rectangle: its caption, its text or a useful size, and the room
+    // it keeps to its container's right and bottom edges (its design's, up to a few points).
+    struct Need
+    {
+        QSize size;
+        int labelWidth = 0; // a wrapped label: the least width at which its text fits its height
+        int marginRight = 0;
+        int marginBottom = 0;
+    };
+    QRect sizedRect(const Entry &entry, const QSize &rootSize) const;
+    const QWidget *containerOf(const QWidget *widget) const;
+    QRect containerRect(const QWidget *widget, const QSize &rootSize) const;
+    bool holdsControls(const QWidget *widget) const;
+    const Need &needOf(const Entry &entry) const;
     QPoint originOf(const QWidget *container, const QSize &rootSize) const;
+    void watch(QWidget *widget);
+    QSize findLeastSize() const;
 
     QPointer<QWidget> m_root;
     QSize m_designSize;
+    QPoint m_designOrigin;
+    double m_scale = 1.0;
     QList<Entry> m_entries;
     QHash<const QWidget *, int> m_index;
-    QHash<const QWidget *, std::function<QPoint()>> m_origins;
+    // The controls shown in the root, and their size hints.
+    QList<const QWidget *> shownControls() const;
+    QList<QSize> hints() const;
+
+    mutable QSize m_leastSize;
+    mutable QList<const QWidget *> m_leastShown; // the controls it was worked out for
+    QList<QSize> m_hints;                        // the size hints when it was last forgotten
+    mutable QHash<const QWidget *, Need> m_needs;
 };

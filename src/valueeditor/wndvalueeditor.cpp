@@ -5,9 +5,13 @@
 #include "listbox/megalistbox.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/popcontrollist.h"
+#include "platform/designscale.h"
 #include "platform/edgelocks.h"
 #include "codeeditor/graffitisyntaxeditor.h"
 #include "platform/menubar1.h"
+#include "platform/readingorder.h"
+#include "platform/screenfit.h"
+#include "platform/scrolledcanvas.h"
 #include "platform/windowregistry.h"
 
 #include <QCheckBox>
@@ -135,15 +139,20 @@ void WNDValueEditor::Layout()
 
     // Linux has no global menu bar: the window shows the shared menus in a bar of its own.
     m_menuBar = MenuBar1::shared()->createMenuBar(this);
-    m_content = new QWidget(this);
+    // Below it, the controls lie on a canvas that scrolls where the window is too small for them.
+    m_scale = DesignScale::factor(font());
+    m_scroll = new ScrolledCanvas(this);
+    m_content = m_scroll->canvas();
     m_content->setObjectName(QStringLiteral("contentArea"));
+    m_locks = new EdgeLocks(m_content, kDesignSize, m_scale);
+    m_scroll->setLocks(m_locks);
 
     const QSize bar(0, menuBarHeight());
     setMinimumSize(kMinimumSize + bar);
     setMaximumSize(kMaximumSize + bar);
-    resize(kDesignSize + bar);
-    placeContent(size());
-    m_locks = new EdgeLocks(m_content, kDesignSize);
+    setContentSize(DesignScale::scaled(kDesignSize, m_scale));
+    // The frame estimated for the first size can be short of the real one.
+    ScreenFit::whenFramed(this, [this] { setContentSize(m_scroll->size()); });
 }
 
 int WNDValueEditor::menuBarHeight() const
@@ -159,18 +168,25 @@ void WNDValueEditor::placeContent(const QSize &windowSize)
     if (m_menuBar && !m_menuBar->isNativeMenuBar())
         m_menuBar->setGeometry(0, 0, windowSize.width(), bar);
     const QSize content(windowSize.width(), qMax(0, windowSize.height() - bar));
-    m_content->setGeometry(QRect(QPoint(0, bar), content));
+    m_scroll->setGeometry(QRect(QPoint(0, bar), content));
     // A hidden window hears of its new size only when shown; place the controls now.
-    if (m_locks)
-        m_locks->layout(content);
+    m_scroll->fitTo(content);
 }
 
 QSize WNDValueEditor::contentSize() const { return m_content->size(); }
 
 void WNDValueEditor::setContentSize(const QSize &size)
 {
-    resize(size.expandedTo(kMinimumSize).boundedTo(kMaximumSize) + QSize(0, menuBarHeight()));
+    // Never larger than the screen leaves room for; the canvas scrolls over the rest.
+    const QSize bar(0, menuBarHeight());
+    const QSize room = ScreenFit::availableSize(this) - bar;
+    resize(size.expandedTo(kMinimumSize).boundedTo(kMaximumSize).boundedTo(room) + bar);
     placeContent(this->size());
+}
+
+void WNDValueEditor::setContentHeight(int designHeight)
+{
+    setContentSize(QSize(contentSize().width(), DesignScale::scaled(QSize(0, designHeight), m_scale).height()));
 }
 
 void WNDValueEditor::resizeEvent(QResizeEvent *event)
@@ -210,6 +226,7 @@ void WNDValueEditor::centreOnParentScreen()
         return;
     const QRect area = screen->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    ScreenFit::keepOnScreen(this);
 }
 
 
@@ -275,13 +292,17 @@ void WNDValueEditor::_CreateControls0()
 
     // 8
     m_popControls = new popControlList(page(3));
-    place(m_popControls, "popControls", QRect(20, 312, 211, 20), L | B);
+    // Sized by the types it fills itself with, from the start.
+    m_popControls->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Wide enough for the longest type name, "Add Control" moving right with it.
+    place(m_popControls, "popControls", QRect(20, 312, 211, 20), L | B | EdgeLocks::GrowToHint);
     connect(m_popControls, &QComboBox::currentIndexChanged, this, [this] { popControls_Change(m_popControls); });
     connect(m_popControls, &popControlList::Open, this, [this] { popControls_Open(m_popControls); });
 
     // 9
     m_PBAddControl = pushButton(QStringLiteral("Add Control"), page(3));
     place(m_PBAddControl, "PBAddControl", QRect(243, 313, 134, 20), L | B);
+    m_locks->keepRightOf(m_PBAddControl, m_popControls);
     connect(m_PBAddControl, &QPushButton::clicked, this, [this] { PBAddControl_Action(m_PBAddControl); });
 
     // 10 to 12
@@ -397,7 +418,6 @@ void WNDValueEditor::_CreateControls0()
 
     // 23, 24
     m_BBColor = new SelectColorBevel(page(9));
-    m_BBColor->setFocusPolicy(Qt::NoFocus);
     m_BBColor->setAutoDefault(false);
     m_BBColor->getAsRGB = false;
     place(m_BBColor, "BBColor", QRect(125, 72, 80, 22), L | T);
@@ -407,7 +427,6 @@ void WNDValueEditor::_CreateControls0()
 
     // 25: made after the colour page's controls, but it belongs to the font page.
     m_BBFontColor = new SelectColorBevel(page(8));
-    m_BBFontColor->setFocusPolicy(Qt::NoFocus);
     m_BBFontColor->setAutoDefault(false);
     m_BBFontColor->getAsRGB = false;
     place(m_BBFontColor, "BBFontColor", QRect(196, 104, 93, 22), L | T);
@@ -454,6 +473,9 @@ void WNDValueEditor::_CreateControls0()
     connect(m_chkSoftWrap, &QCheckBox::toggled, this, [this] { chkSoftWrap_Action(m_chkSoftWrap); });
 
     setUpTabOrder();
+    // The controls' captions and size hints are known only now.
+    m_locks->invalidate();
+    placeContent(size());
 }
 
 void WNDValueEditor::setUpCodeEditor(GraffitiSyntaxEditor *editor, int mode)
@@ -475,22 +497,24 @@ void WNDValueEditor::setUpCodeEditor(GraffitiSyntaxEditor *editor, int mode)
 
 void WNDValueEditor::setUpTabOrder()
 {
-    // Page by page, each in its own order, then the window's own controls after the panel. Labels
-    // and swatches take no focus and stay out.
-    const QList<QWidget *> chain{
-        m_TXTStringValue,
-        m_txtIntValue,
-        m_chkBooleanValue,
-        m_LSTControls, m_popControls, m_PBAddControl,
-        m_gseScriptCode,
-        m_gseHTMLCode,
-        m_gseCSSCode,
-        m_LSTArrayValues, m_PBAddURL, m_PBAddFile,
-        m_popFontName, m_txtFontSize, m_chkFontBold, m_chkFontItalic, m_chkFontunderline,
-        m_PBOk, m_LSTVariables, m_PBCreateQuickControl, m_chkSoftWrap,
-    };
-    for (qsizetype k = 1; k < chain.size(); ++k)
-        QWidget::setTabOrder(chain.at(k - 1), chain.at(k));
+    // Page by page, each as it is read, row by row from the top and each row from the left; then
+    // the window's own controls as the code pages show them: the variables beside the editor, then
+    // the bottom row from the left, OK last. Labels take no focus and stay out.
+    QList<QWidget *> chain;
+    for (int n = 0; n < kPageCount; ++n)
+        chain.append(pageInputs(n));
+    chain << m_LSTVariables << m_PBCreateQuickControl << m_chkSoftWrap << m_PBOk;
+    ReadingOrder::chain(chain);
+}
+
+QList<QWidget *> WNDValueEditor::pageInputs(int n) const
+{
+    QList<QWidget *> members;
+    for (QWidget *w : m_locks->controls())
+        if (w->parentWidget() == page(n) && ReadingOrder::takesTab(w))
+            members.append(w);
+    return ReadingOrder::sorted(members,
+                                [this](const QWidget *w) { return m_locks->rectAt(w, m_locks->designSize()); });
 }
 
 void WNDValueEditor::openControls()

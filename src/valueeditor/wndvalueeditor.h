@@ -25,6 +25,7 @@ class QMimeData;
 class QPushButton;
 class QStackedWidget;
 class QTreeWidget;
+class ScrolledCanvas;
 class SelectColorBevel;
 
 // The window in which one property or widget-setting value is edited, on the page of its type.
@@ -77,13 +78,19 @@ public:
     // The page of PagePanel1 that holds page n's controls.
     QWidget *page(int n) const;
 
-    // The window's own menu bar and the area below it that holds the controls.
+    // The window's own menu bar and, below it, the canvas that holds the controls. The canvas has
+    // the size of the window below the menu bar, or more where that is too small for the shown
+    // controls: then it scrolls.
     QMenuBar *menuBarWidget() const { return m_menuBar; }
     QWidget *contentArea() const { return m_content; }
+    ScrolledCanvas *contentScroll() const { return m_scroll; }
     QSize contentSize() const;
-    // Resizes the window so that its content area gets this size (kept within the minimum and
-    // maximum) and places every control at once, also while the window is hidden.
+    // Resizes the window so that the area below the menu bar gets this size (kept within the
+    // minimum and maximum, and within the screen) and places every control at once, also while
+    // the window is hidden.
     void setContentSize(const QSize &size);
+    // The same for the height a page asks for, in design points: it grows with the design scale.
+    void setContentHeight(int designHeight);
     // The locked-edge layout of the controls, in content coordinates.
     EdgeLocks *edgeLocks() const { return m_locks; }
 
@@ -243,6 +250,8 @@ private:
     void place(QWidget *control, const char *name, const QRect &designRect, int locks);
     void setUpCodeEditor(GraffitiSyntaxEditor *editor, int mode);
     void setUpTabOrder();
+    // The controls of page n that Tab stops at, as the page is read.
+    QList<QWidget *> pageInputs(int n) const;
     // The controls' opening steps, once, as the window is first shown.
     void openControls();
     void placeContent(const QSize &windowSize);
@@ -254,8 +263,10 @@ private:
     void centreOnParentScreen();
 
     QMenuBar *m_menuBar = nullptr;
+    ScrolledCanvas *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     EdgeLocks *m_locks = nullptr;
+    double m_scale = 1.0;
     bool m_controlsOpened = false;
 
     QPushButton *m_PBOk = nullptr;

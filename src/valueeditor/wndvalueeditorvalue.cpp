@@ -112,13 +112,21 @@ void WNDValueEditor::ShowMe(mCallBack *caller, QWidget *parent, const std::share
     setVariables(variables);
 
     WindowRegistry::bringToFront(this);
+    // The keyboard starts at the page's first control as it is read: the value field, the list or
+    // the code; the OK button comes before them in no order the designer sees. Given once shown,
+    // the dialog's opening does not select the field's text.
+    for (QWidget *input : pageInputs(pageNumber))
+        if (input->isEnabled()) {
+            input->setFocus(Qt::OtherFocusReason);
+            break;
+        }
     // Loading raised the pages' change handlers; what was loaded is not an edit.
     setWindowModified(false);
 }
 
 bool WNDValueEditor::loadPage(int pageNumber, const QString &value)
 {
-    const auto setHeight = [this](int height) { setContentSize(QSize(contentSize().width(), height)); };
+    const auto setHeight = [this](int height) { setContentHeight(height); };
     switch (pageNumber) {
     case ePropertyType::Text:
         TXTStringValue()->setText(value);

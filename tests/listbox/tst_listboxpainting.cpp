@@ -5,6 +5,8 @@
 #include <QHash>
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -78,6 +80,7 @@ private slots:
     void cellButtonsPaintRightAligned_data();
     void cellButtonsPaintRightAligned();
     void noButtonRowsAndSecondButton();
+    void buttonCaptionStaysOnItsPillAtLargerFonts();
     void ownerPaintsOverHighlightAndSuppressesText();
     void alternatingRows();
     void gradientSelection();
@@ -278,6 +281,45 @@ void TstListboxPainting::noButtonRowsAndSecondButton()
     }
     QCOMPARE(list.getButtonCaptionForRow(0), QStringLiteral("More"));
     QCOMPARE(list.getButtonWidthForRow(0), w2);
+}
+
+void TstListboxPainting::buttonCaptionStaysOnItsPillAtLargerFonts()
+{
+    // With a 14 pt application font the caption is taller than the pill of the design font: the
+    // pill grows with it, so no part of the caption lies beside the pill's rounded ends.
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    MegaListbox list;
+    list.setPalette(darkPalette());
+    fillList(list, 3, {150, 250});
+    list.setDefaultRowHeight(24);
+    list.ButtonColumn = 1;
+    auto button = std::make_shared<cListButton>();
+    button->Caption = QStringLiteral("Edit...");
+    list.AddButton(button);
+    list.setCell(1, 1, QString());
+    showList(list);
+    const QImage image = grabList(list);
+    const QRect cell = list.cellRect(1, 1);
+    const QRect pill = MegaListPainter(list).buttonRects(1, cell.width(), cell.height()).first().second.translated(
+        cell.topLeft());
+    QVERIFY(cell.contains(pill));
+    // The pill's body, with a pixel of its smoothed edge.
+    QPainterPath body;
+    body.addRoundedRect(QRectF(pill).adjusted(-1, -1, 1, 1), 9, 9);
+    // Above and below the caption the pill's body shows: the caption's line fits the pill.
+    for (int y : {pill.top() + 1, pill.bottom() - 1})
+        QVERIFY2(!anyPixel(image, QRect(pill.left() + 8, y, pill.width() - 16, 1), Qt::white, 90),
+                 qPrintable(QStringLiteral("caption on the pill's edge in a pill %1 high").arg(pill.height())));
+    QStringList beside;
+    for (int y = pill.top(); y <= pill.bottom(); ++y)
+        for (int x = pill.left(); x <= pill.right(); ++x)
+            if (!body.contains(QPointF(x + 0.5, y + 0.5)) && near(image.pixel(x, y), Qt::white, 90))
+                beside << QStringLiteral("%1,%2").arg(x - pill.left()).arg(y - pill.top());
+    QVERIFY2(beside.isEmpty(), qPrintable(QStringLiteral("caption beside the pill at ") + beside.join(QLatin1Char(' '))));
 }
 
 void TstListboxPainting::ownerPaintsOverHighlightAndSuppressesText()

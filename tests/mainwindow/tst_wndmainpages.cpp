@@ -10,7 +10,9 @@
 #include "mainwindow/pathlabel.h"
 #include "mainwindow/tabpanel.h"
 #include "mainwindow/textarea.h"
+#include "platform/designscale.h"
 #include "platform/menurouter.h"
+#include "platform/scrolledcanvas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +24,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -41,7 +46,7 @@ int pageOf(WNDMain &window, QWidget *c)
 {
     if (c->parentWidget() == window.contentArea())
         return 0;
-    return window.TabPanel1()->indexOf(c->parentWidget()) + 1;
+    return window.TabPanel1()->pageHolding(c) + 1;
 }
 
 // The locked-edge rule, written out for the test: L T R B letters.
@@ -116,6 +121,8 @@ private slots:
     void editItemsReachTheFocusedControlList();
     void userEditsMarkTheWindowChanged();
     void helpTextSwitchesToOneLineInPlace();
+    void helpKindPopupHasItsSizeFromTheFirstShow();
+    void controlsRowKeepsItsOrderAtTheMinimumSize();
     void routedEventsReachTheirHandlers();
     void handlersReceiveTheControlAndArguments();
     void openingAndClosingStepsRunOnce();
@@ -287,7 +294,8 @@ void TestWNDMainPages::valuesRangesAndSteps()
     for (SelectColorBevel *swatch : {window->selColorBackground(), window->selColorBackground2(), window->selColorBorder()}) {
         QCOMPARE(swatch->GetColor(), ColorValue::fromRgb(0, 0, 0));
         QVERIFY(!swatch->getAsRGB);
-        QCOMPARE(swatch->focusPolicy(), Qt::NoFocus);
+        // Tab reaches a swatch; a click leaves the focus where it was.
+        QCOMPARE(swatch->focusPolicy(), Qt::TabFocus);
     }
     for (cCVIcon *icon : {window->CVIconRetina(), window->CVIcon()}) {
         QVERIFY(!icon->UseBackground);
@@ -364,11 +372,23 @@ void TestWNDMainPages::rectangles()
     auto *window = new WNDMain;
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QWidget *c = window->_ControlByName(name);
-    window->TabPanel1()->setCurrentIndex(pageOf(*window, c) - 1);
+    const int page = pageOf(*window, c) - 1;
+    window->TabPanel1()->setCurrentIndex(page);
+    ScrolledCanvas *area = window->TabPanel1()->page(page);
     for (const QSize &size : {QSize(812, 854), QSize(400, 500), QSize(1600, 1200), QSize(812, 854)}) {
         QVERIFY(resizeShown(*window, size));
-        const QRect expected = locked(design, locks.section(QLatin1Char(' '), 0, 0), size);
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        // A page places its controls for the content size, or for more where it scrolls: at the
+        // minimum size every page but the Widget Settings one does.
+        const QSize laidOut = window->pageLayoutSize(page);
+        if (size.width() >= 812 && size.height() >= 854)
+            QCOMPARE(laidOut, size);
+        else if (page != 1)
+            QVERIFY(laidOut != size);
+        const QRect expected = locked(design, locks.section(QLatin1Char(' '), 0, 0), laidOut);
         const QRect actual = contentRect(*window, c);
+        const QRect canvas(area->canvas()->mapTo(window->contentArea(), QPoint(0, 0)), area->canvas()->size());
         if (locks.endsWith(QLatin1String("shrink"))) {
             // Narrowed to its caption, never wider than designed, never under the swatch beside it.
             QCOMPARE(actual.topLeft(), expected.topLeft());
@@ -384,6 +404,14 @@ void TestWNDMainPages::rectangles()
         } else if (locks.endsWith(QLatin1String("grow"))) {
             QCOMPARE(actual.topLeft(), expected.topLeft());
             QVERIFY(actual.width() >= qMax(expected.width(), c->sizeHint().width()));
+        } else if (expected.right() > canvas.right() - 8) {
+            // Where its page is narrower than designed, a control that would run past the page is
+            // cut back to the page's edge, never below what it shows.
+            QCOMPARE(actual.topLeft(), expected.topLeft());
+            QCOMPARE(actual.height(), expected.height());
+            QVERIFY(actual.width() <= expected.width());
+            QVERIFY(actual.right() <= canvas.right());
+            QVERIFY(actual.width() >= qMin(expected.width(), c->minimumSizeHint().width()));
         } else {
             QCOMPARE(actual, expected);
         }
@@ -412,10 +440,11 @@ void TestWNDMainPages::focusWalksEachPage_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("walk");
-    // Disabled controls are passed by; labels, canvases and swatches never take the focus.
+    // As the page is read, row by row from the top and each row from the left. Disabled controls
+    // are passed by; labels and canvases never take the focus.
     QTest::newRow("Main Settings") << 0
-        << QStringList{"txtPluginName", "txtPluginVersion", "txtAppMinVersion", "txtExtraHelp", "popExtraHelp",
-                       "LSTExtraFiles", "chkUseBackground", "PushButton2", "chkIncludeApplyButton", "popBorderStyle",
+        << QStringList{"txtPluginName", "txtPluginVersion", "txtAppMinVersion", "popExtraHelp", "txtExtraHelp",
+                       "chkIncludeApplyButton", "LSTExtraFiles", "chkUseBackground", "PushButton2", "popBorderStyle",
                        "BBSaveOptions"};
     QTest::newRow("Widget Settings") << 1 << QStringList{"LSTPluginProps", "BBAddPluginOption", "BBSaveOptions"};
     QTest::newRow("Controls") << 2 << QStringList{"LSTControls", "popControls", "BBSaveOptions"};
@@ -439,44 +468,55 @@ void TestWNDMainPages::focusWalksEachPage()
         seen.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
     }
     QCOMPARE(seen, walk);
-    // Once the icon controls are enabled, the walk takes them in their focus order too.
+    // Once the icon controls are enabled, the walk takes them in their rows too, the colour
+    // swatches and the sliders among them.
     if (page == 0) {
-        window->chkUseGradient()->setEnabled(true);
-        window->sldIconScale()->setEnabled(true);
-        window->SldBorder()->setEnabled(true);
-        window->sldGradientAngle()->setEnabled(true);
-        window->selColorBackground()->setEnabled(true);
+        QTest::mouseClick(window->chkUseBackground(), Qt::LeftButton, {}, QPoint(8, window->chkUseBackground()->height() / 2));
+        QTest::mouseClick(window->chkUseGradient(), Qt::LeftButton, {}, QPoint(8, window->chkUseGradient()->height() / 2));
         window->chkUseBackground()->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), window->chkUseBackground());
         QStringList after;
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 10; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             after.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(after, (QStringList{"PushButton2", "sldIconScale", "chkIncludeApplyButton", "SldBorder",
-                                     "sldGradientAngle", "popBorderStyle"}));
+        QCOMPARE(after, (QStringList{"selColorBackground", "chkUseGradient", "selColorBackground2", "sldGradientAngle",
+                                     "PushButton2", "sldIconScale", "popBorderStyle", "SldBorder", "selColorBorder",
+                                     "BBSaveOptions"}));
+        // A swatch reached by Tab opens the colour picker on Space.
+        m_user.colourRequests.clear();
+        m_user.colourAnswers = {std::nullopt};
+        window->selColorBorder()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->selColorBorder(), Qt::Key_Space);
+        QCOMPARE(m_user.colourRequests.size(), 1);
         window->txtPluginName()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window->txtPluginName(), Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY(QApplication::focusWidget() != window->txtPluginName());
         window->txtAppMinVersion()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window->txtAppMinVersion(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window->txtExtraHelp());
-        // Tab leaves the help text for the pop-up and types no tab character.
-        QTest::keyClick(window->txtExtraHelp(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window->popExtraHelp());
+        QTest::keyClick(window->popExtraHelp(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->txtExtraHelp());
+        // Tab leaves the help text for the next control and types no tab character.
+        QTest::keyClick(window->txtExtraHelp(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->chkIncludeApplyButton());
         QCOMPARE(window->txtExtraHelp()->toPlainText(), QString());
     }
-    // Once a control type is chosen, "Add Control" takes its place in the walk.
+    // Once a control type is chosen and a control row selected, "Add Control", "Duplicate Control"
+    // and "+" take their places in the row.
     if (page == 2) {
         window->popControls()->setCurrentIndex(2);
+        window->PBDuplicateControl()->setEnabled(true);
+        window->BBAddProperty()->setEnabled(true);
         first->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), first);
         QStringList after;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 5; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             after.append(QApplication::focusWidget()->objectName());
         }
-        QCOMPARE(after, (QStringList{"popControls", "PBAddControl", "BBSaveOptions"}));
+        QCOMPARE(after, (QStringList{"popControls", "PBAddControl", "PBDuplicateControl", "BBAddProperty",
+                                     "BBSaveOptions"}));
     }
 }
 
@@ -530,6 +570,10 @@ void TestWNDMainPages::listsStartAsSet()
     window->TabPanel1()->setCurrentIndex(2);
     QTRY_COMPARE(controls->Heading(1), QStringLiteral("Value"));
     QCOMPARE(controls->frameShape(), QFrame::StyledPanel);
+    // The resizable columns share the list's width as it is designed, each column half of it, not
+    // a share of a page no one had sized yet.
+    const int half = DesignScale::scaled(QSize(732, 1), window->designScale()).width() / 2;
+    QVERIFY2(std::abs(controls->columnWidth(0) - half) <= 1, qPrintable(QString::number(controls->columnWidth(0))));
 }
 
 void TestWNDMainPages::headingClickSortsOnlyExtraFiles()
@@ -691,6 +735,52 @@ void TestWNDMainPages::helpTextSwitchesToOneLineInPlace()
     QVERIFY(help->toPlainText() != QStringLiteral("ab\nc"));
     help->setMultiline(true);
     QCOMPARE(help->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void TestWNDMainPages::helpKindPopupHasItsSizeFromTheFirstShow()
+{
+    auto *window = new WNDMain;
+    QComboBox *popup = window->popExtraHelp();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QRect shown = contentRect(*window, popup);
+    // Its longest item reads whole in the pop-up's field.
+    QStyleOptionComboBox option;
+    option.initFrom(popup);
+    const QRect field = popup->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, popup);
+    QVERIFY2(popup->fontMetrics().horizontalAdvance(QStringLiteral("YouTube Video")) <= field.width(),
+             qPrintable(QString::number(field.width())));
+    // Resizing moves and widens it no more.
+    QVERIFY(resizeShown(*window, QSize(1000, 900)));
+    QVERIFY(resizeShown(*window, QSize(812, 854)));
+    QCOMPARE(contentRect(*window, popup), shown);
+    QVERIFY(!shown.intersects(contentRect(*window, window->txtExtraHelp())));
+    QVERIFY(!shown.intersects(contentRect(*window, window->Label7())));
+}
+
+void TestWNDMainPages::controlsRowKeepsItsOrderAtTheMinimumSize()
+{
+    auto *window = new WNDMain;
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->TabPanel1()->setCurrentIndex(2);
+    QVERIFY(resizeShown(*window, QSize(400, 500)));
+    // The row reads chooser, "Add Control", "Duplicate Control", "+", each clear of the next by
+    // a gap of 8 points at least, and the page scrolls to show its end.
+    const QList<QWidget *> row = {window->popControls(), window->PBAddControl(), window->PBDuplicateControl(),
+                                  window->BBAddProperty()};
+    ScrolledCanvas *area = window->TabPanel1()->page(2);
+    for (int k = 0; k < row.size(); ++k) {
+        const QRect r(row.at(k)->mapTo(area->canvas(), QPoint(0, 0)), row.at(k)->size());
+        QVERIFY(area->canvas()->rect().contains(r));
+        if (k > 0)
+            QVERIFY2(r.left() >= row.at(k - 1)->mapTo(area->canvas(), QPoint(0, 0)).x() + row.at(k - 1)->width()
+                         + int(8 * window->designScale()),
+                     qPrintable(row.at(k)->objectName()));
+    }
+    QVERIFY(area->horizontalScrollBar()->isVisible());
+    area->ensureWidgetVisible(window->BBAddProperty(), 0, 0);
+    QVERIFY(area->viewport()->rect().contains(
+        QRect(window->BBAddProperty()->mapTo(area->viewport(), QPoint(0, 0)), window->BBAddProperty()->size())));
 }
 
 void TestWNDMainPages::routedEventsReachTheirHandlers()

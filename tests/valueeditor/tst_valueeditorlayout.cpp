@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(w.contentSize(), QSize(600, 394));
         const int bar = w.menuBarWidget()->sizeHint().height();
         QVERIFY(bar > 0);
-        QCOMPARE(w.contentArea()->y(), bar);
+        QCOMPARE(w.contentArea()->mapTo(&w, QPoint(0, 0)).y(), bar);
         QCOMPARE(w.size(), QSize(600, 394 + bar));
         QCOMPARE(w.minimumSize(), QSize(250, 160 + bar));
         QCOMPARE(w.maximumSize(), QSize(32000, 32000 + bar));
@@ -240,7 +240,36 @@ private slots:
         w.setContentSize(size);
         QCOMPARE(w.contentSize(), size);
         // Read at once, while the window is hidden.
-        QCOMPARE(contentRect(w, entry.accessor(w)), expectedRect(entry, size));
+        QWidget *control = entry.accessor(w);
+        const QRect expected = expectedRect(entry, size);
+        const QRect actual = contentRect(w, control);
+        const QRect holder = entry.page < 0 ? QRect(QPoint(0, 0), size) : contentRect(w, w.PagePanel1());
+        if (name == QLatin1String("popControls")) {
+            // Wide enough for the longest control type's name in this font, which 211 points of
+            // the design are not for the design font here; as high as its text needs, on its
+            // locked bottom edge.
+            QCOMPARE(actual.left(), expected.left());
+            QCOMPARE(actual.bottom(), expected.bottom());
+            QCOMPARE(actual.width(), qMax(expected.width(), control->sizeHint().width()));
+            QCOMPARE(actual.height(), qMax(expected.height(), control->sizeHint().height()));
+        } else if (name == QLatin1String("PBAddControl")) {
+            // It keeps its gap of 12 to the chooser beside it.
+            QCOMPARE(actual.top(), expected.top());
+            QCOMPARE(actual.height(), expected.height());
+            QCOMPARE(actual.left(), qMax(expected.left(), contentRect(w, w.popControls()).right() + 13));
+        } else if (!entry.right && expected.right() > holder.right() - 8) {
+            // Where the window is narrower than designed, a control that would run past its page
+            // is cut back to the page's edge, never below what it shows.
+            QCOMPARE(actual.topLeft(), expected.topLeft());
+            QCOMPARE(actual.height(), expected.height());
+            QVERIFY(actual.width() <= expected.width());
+            // It ends inside its page, or is no wider than what it shows, or has nothing to cut.
+            QVERIFY(actual == expected || actual.right() <= holder.right()
+                    || actual.width() <= control->sizeHint().width());
+            QVERIFY(actual.width() >= qMin(expected.width(), control->minimumSizeHint().width()));
+        } else {
+            QCOMPARE(actual, expected);
+        }
     }
 
     void geometryAtTheHeightsThePagesUse()
@@ -257,12 +286,15 @@ private slots:
         w.setContentSize(QSize(250, 394));
         QCOMPARE(at(w.TXTStringValue()).width(), 210);
         QCOMPARE(at(w.PBOk()).left(), 150);
-        QCOMPARE(at(w.txtIntValue()).width(), 560);
-        QCOMPARE(at(w.chkBooleanValue()).width(), 560);
+        // The fixed-width integer field and check box are cut back to the window's edge.
+        for (QWidget *c : {static_cast<QWidget *>(w.txtIntValue()), static_cast<QWidget *>(w.chkBooleanValue())}) {
+            QCOMPARE(at(c).left(), 20);
+            QCOMPARE(at(c).right(), 249 - 8);
+        }
 
         w.setContentSize(QSize(600, 400));
         QCOMPARE(at(w.LSTControls()).height(), 254);
-        QCOMPARE(at(w.popControls()).top(), 318);
+        QCOMPARE(at(w.popControls()).bottom(), 318 + 19);
         QCOMPARE(at(w.PBAddControl()).top(), 319);
         QCOMPARE(at(w.PBOk()).top(), 360);
         QCOMPARE(at(w.gseCSSCode()).height(), at(w.gseHTMLCode()).height() - 1);
@@ -284,7 +316,7 @@ private slots:
     void resizingAShownWindowMovesTheControls()
     {
         auto w = shownOnPage(7);
-        const int bar = w->contentArea()->y();
+        const int bar = w->contentArea()->mapTo(w.get(), QPoint(0, 0)).y();
         w->resize(700, 444 + bar);
         QTRY_COMPARE(w->contentSize(), QSize(700, 444));
         QTRY_COMPARE(contentRect(*w, w->PBAddURL()), QRect(566, 352, 121, 20));
@@ -351,10 +383,11 @@ private slots:
         QTest::newRow("4 script") << 4 << QStringList{"gseScriptCode", "PBOk"};
         QTest::newRow("5 html") << 5 << QStringList{"gseHTMLCode", "PBOk"};
         QTest::newRow("6 css") << 6 << QStringList{"gseCSSCode", "PBOk"};
-        QTest::newRow("7 files") << 7 << QStringList{"LSTArrayValues", "PBAddURL", "PBAddFile", "PBOk"};
-        QTest::newRow("8 font") << 8 << QStringList{"popFontName", "txtFontSize", "chkFontBold", "chkFontItalic",
-                                                    "chkFontunderline", "PBOk"};
-        QTest::newRow("9 colour") << 9 << QStringList{"PBOk"};
+        // As read: row by row from the top, each row from the left, the swatches among them.
+        QTest::newRow("7 files") << 7 << QStringList{"LSTArrayValues", "PBAddFile", "PBAddURL", "PBOk"};
+        QTest::newRow("8 font") << 8 << QStringList{"popFontName", "txtFontSize", "BBFontColor", "chkFontBold",
+                                                    "chkFontItalic", "chkFontunderline", "PBOk"};
+        QTest::newRow("9 colour") << 9 << QStringList{"BBColor", "PBOk"};
     }
 
     void tabOrder()
@@ -378,16 +411,18 @@ private slots:
         auto w = shownOnPage(8);
         w->popFontName()->setFocus();
         QStringList seen;
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < 7; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             seen << controlNameOf(*w, QApplication::focusWidget());
         }
-        QCOMPARE(seen, (QStringList{"txtFontSize", "chkFontBold", "chkFontItalic", "chkFontunderline", "PBOk", "popFontName"}));
+        QCOMPARE(seen, (QStringList{"txtFontSize", "BBFontColor", "chkFontBold", "chkFontItalic", "chkFontunderline",
+                                    "PBOk", "popFontName"}));
     }
 
     void windowControlsFollowThePanelInTabOrder()
     {
-        // As the code pages show them: after OK come the variables, the button and the check box.
+        // As the code pages show them: beside the editor the variables, then the bottom row from
+        // the left, OK last.
         auto w = shownOnPage(5);
         w->LSTVariables()->show();
         w->PBCreateQuickControl()->show();
@@ -398,21 +433,31 @@ private slots:
             QVERIFY(w->next());
             seen << controlNameOf(*w, QApplication::focusWidget());
         }
-        QCOMPARE(seen, (QStringList{"PBOk", "LSTVariables", "PBCreateQuickControl", "chkSoftWrap", "gseHTMLCode"}));
+        QCOMPARE(seen, (QStringList{"LSTVariables", "PBCreateQuickControl", "chkSoftWrap", "PBOk", "gseHTMLCode"}));
     }
 
-    void labelsAndSwatchesTakeNoFocus()
+    void labelsTakeNoFocusAndSwatchesOnlyTab()
     {
         WNDValueEditor w;
         for (QWidget *c : {static_cast<QWidget *>(w.LBLLabel()), static_cast<QWidget *>(w.Label1()),
-                           static_cast<QWidget *>(w.Label2()), static_cast<QWidget *>(w.Label3()),
-                           static_cast<QWidget *>(w.BBColor()), static_cast<QWidget *>(w.BBFontColor())})
+                           static_cast<QWidget *>(w.Label2()), static_cast<QWidget *>(w.Label3())})
             QVERIFY2(!(c->focusPolicy() & Qt::TabFocus) && !(c->focusPolicy() & Qt::ClickFocus), qPrintable(c->objectName()));
-        // A click on a swatch leaves the focus where it was.
+        for (QWidget *c : {static_cast<QWidget *>(w.BBColor()), static_cast<QWidget *>(w.BBFontColor())})
+            QCOMPARE(c->focusPolicy(), Qt::TabFocus);
+        // A click on a swatch leaves the focus where it was; Space on a swatch Tab reached opens
+        // the colour picker.
+        RecordingInteraction user;
+        ScopedInteraction scope(&user);
         auto shown = shownOnPage(8);
         shown->txtFontSize()->setFocus();
         QTest::mousePress(shown->BBFontColor(), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), shown->txtFontSize());
+        QTest::mouseRelease(shown->BBFontColor(), Qt::LeftButton);
+        user.colourRequests.clear();
+        QTest::keyClick(shown->txtFontSize(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), shown->BBFontColor());
+        QTest::keyClick(shown->BBFontColor(), Qt::Key_Space);
+        QCOMPARE(user.colourRequests.size(), 1);
     }
 
     void listsHaveTheirOwnSetUpOnceShown()
