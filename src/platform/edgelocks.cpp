@@ -10,12 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
-#include <QSet>
 #include <QSlider>
 #include <QWidget>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -95,7 +95,12 @@ void EdgeLocks::add(QWidget *widget, const QRect &designRect, int locks)
     m_index.insert(widget, int(m_entries.size()));
     m_entries.append({widget, DesignScale::scaled(designRect, m_scale).translated(-m_designOrigin), locks, nullptr, 0});
     watch(widget);
-    invalidate();
+    if (m_addingMany) {
+        m_leastSize = QSize();
+        m_needs.clear();
+    } else {
+        invalidate();
+    }
     if (m_root) {
         const QSize size = m_root->size().isValid() ? m_root->size() : m_designSize;
         widget->setGeometry(rectAt(widget, size).translated(-originOf(widget->parentWidget(), size)));
@@ -476,13 +481,17 @@ QSize EdgeLocks::findLeastSize() const
         }
 
     // Widths first, at the design height: each narrower width is taken while everything holds.
-    QSet<int> sharingColumns; // pairs (a * n + b) that share columns at some width taken
+    // Pairs (a * n + b) that share columns at some width taken; marked in a flat table, as the
+    // scan tries many widths over every pair.
+    QList<int> sharingColumns;
+    std::vector<char> marked(size_t(n) * size_t(n), 0);
+    QList<int> sharing;
     const int leastWidth = scanDown(design.width(), [&](int width) {
         const QSize size(width, design.height());
         const QList<QRect> rects = rectsAt(size);
         if (!eachHolds(Qt::Horizontal, rects, size))
             return false;
-        QSet<int> sharing;
+        sharing.clear();
         for (int a = 0; a < n; ++a)
             for (int b = a + 1; b < n; ++b) {
                 const int pair = a * n + b;
@@ -490,9 +499,13 @@ QSize EdgeLocks::findLeastSize() const
                     continue;
                 if (sharedRows(atDesign[a], atDesign[b]) > seamRows[pair])
                     return false;
-                sharing.insert(pair);
+                sharing.append(pair);
             }
-        sharingColumns.unite(sharing);
+        for (int pair : std::as_const(sharing))
+            if (!marked[size_t(pair)]) {
+                marked[size_t(pair)] = 1;
+                sharingColumns.append(pair);
+            }
         return true;
     });
 

@@ -52,6 +52,9 @@ public:
     // designRect, in design coordinates, is scaled and placed in the root; the control is placed
     // relative to its own parent.
     void add(QWidget *widget, const QRect &designRect, int locks);
+    // While a window adds its controls one after another, add() leaves reading every control's
+    // size hint to the invalidate() that the caller makes after the last of them.
+    void setAddingMany(bool many) { m_addingMany = many; }
     // The follower keeps the design's gap to the right of the leader: where the leader grows to its
     // size hint, the follower moves right with it. Both are added controls.
     void keepRightOf(QWidget *follower, QWidget *leader);
@@ -132,4 +135,5 @@ private:
     mutable QList<const QWidget *> m_leastShown; // the controls it was worked out for
     QList<QSize> m_hints;                        // the size hints when it was last forgotten
     mutable QHash<const QWidget *, Need> m_needs;
+    bool m_addingMany = false;
 };
