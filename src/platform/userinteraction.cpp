@@ -40,15 +40,16 @@ UserInteraction *g_current = nullptr;
 QString saveDialogFolder(const QString &wanted)
 {
     if (!wanted.isEmpty() && QDir::isAbsolutePath(wanted)) {
-        QString folder = QDir::cleanPath(wanted);
-        while (!QFileInfo(folder).isDir()) {
-            const QString parent = QFileInfo(folder).path();
+        // The nearest folder that stands, from the wanted one up to the root.
+        for (QString folder = QDir::cleanPath(wanted);;) {
+            const QFileInfo info(folder);
+            if (info.isDir())
+                return folder;
+            const QString parent = info.path();
             if (parent == folder)
                 break;
             folder = parent;
         }
-        if (QFileInfo(folder).isDir())
-            return folder;
     }
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir())
