@@ -143,9 +143,9 @@ qint64 makeFolder(const QString &folder)
 }
 
 // The seconds of a modification time, compared as the designer's files are: to the millisecond.
-qint64 modified(const QString &path)
+qint64 modified(const QFileInfo &file)
 {
-    return QFileInfo(path).lastModified().toMSecsSinceEpoch();
+    return file.lastModified().toMSecsSinceEpoch();
 }
 
 bool isSameEntry(const QString &a, const QString &b)
@@ -217,9 +217,9 @@ void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile
     if (targetIsCopy) {
         if (isSameEntry(source, target))
             return; // the row's file already is the bundle's entry
-        const qint64 targetTime = modified(target);
-        const qint64 sourceTime = modified(source);
-        if (!(targetTime < sourceTime) && QFileInfo(target).size() == QFileInfo(source).size())
+        const QFileInfo targetInfo(target);
+        const QFileInfo sourceInfo(source);
+        if (!(modified(targetInfo) < modified(sourceInfo)) && targetInfo.size() == sourceInfo.size())
             copy = false;
     }
     if (copy) {
