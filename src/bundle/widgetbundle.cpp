@@ -242,7 +242,8 @@ bool mayWriteOverInfoXml(const SaveRequest &request, bool intoDocumentFolder)
         return true;
     const QString path = QDir(request.folder).filePath(QStringLiteral("info.xml"));
     // Gone is not changed: nothing is written over.
-    if (!BundleEntry::exists(path) || BundleEntry::stampOf(path) == *request.infoXmlStamp)
+    const BundleEntry::Stamp now = BundleEntry::stampOf(path);
+    if (now.size < 0 || now == *request.infoXmlStamp)
         return true;
     MessageBoxRequest question;
     question.message = QStringLiteral("The widget \u201c%1\u201d was changed on disk by another program since it "
