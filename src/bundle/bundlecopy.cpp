@@ -131,9 +131,9 @@ qint64 copyFile(const QString &source, const QString &target)
     return 0;
 }
 
-qint64 copyTree(const QString &source, const QString &target)
+// Copies the entry, of the kind it was seen to be, and what a folder holds.
+qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &target)
 {
-    const BundleEntry::Kind kind = BundleEntry::kindOf(source);
     if (kind == BundleEntry::Kind::File)
         return copyFile(source, target);
     if (kind != BundleEntry::Kind::Folder)
@@ -151,7 +151,7 @@ qint64 copyTree(const QString &source, const QString &target)
                 QStringLiteral("\"%1\" was not copied: it is a link or no plain file").arg(entry.filePath()));
             continue;
         }
-        if (const qint64 code = copyTree(entry.filePath(), target + QLatin1Char('/') + entry.fileName()))
+        if (const qint64 code = copyTree(entry.filePath(), inner, target + QLatin1Char('/') + entry.fileName()))
             return code;
     }
     // Last, so that filling the folder changes neither.
@@ -285,7 +285,7 @@ qint64 copyInto(const QString &source, const QString &target, int failWith)
 {
     const QFileInfo targetInfo(target);
     const QString copy = temporaryName(targetInfo.path());
-    qint64 code = copyTree(source, copy);
+    qint64 code = copyTree(source, BundleEntry::kindOf(source), copy);
     if (!code)
         reach(Step::CopyComplete);
     if (!code && failWith)
