@@ -216,24 +216,15 @@ struct GraffitiSyntaxEditor::Private
 
     // Character positions are counted through a line index, not by walking the text. Building it
     // costs more than loading the text, so it is built when a position is first asked for.
-    bool characterIndex = false;
-    void needCharacterIndex()
-    {
-        if (characterIndex)
-            return;
-        characterIndex = true;
-        sci->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
-                           static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
-    }
     long characterCount()
     {
-        needCharacterIndex();
+        SyntaxEditorFindBar::needCharacterIndex(sci);
         return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL,
                                   sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     }
     long characters(long bytePosition)
     {
-        needCharacterIndex();
+        SyntaxEditorFindBar::needCharacterIndex(sci);
         return sci->SendScintilla(QsciScintillaBase::SCI_COUNTCODEUNITS, 0UL, bytePosition);
     }
 

@@ -220,14 +220,13 @@ long bytesAt(QsciScintilla *sci, long units)
 
 } // namespace
 
-void SyntaxEditorFindBar::needCharacterIndex()
+void SyntaxEditorFindBar::needCharacterIndex(QsciScintilla *editor)
 {
-    // Positions are converted through the editor's line index, built once on the first search.
-    if (m_characterIndex)
+    // The editor itself tells whether the index is built: it is built once, whoever asks first.
+    const auto utf16 = static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16);
+    if (editor->SendScintilla(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) & long(utf16))
         return;
-    m_characterIndex = true;
-    m_editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
-                            static_cast<unsigned long>(QsciScintillaBase::SC_LINECHARACTERINDEX_UTF16));
+    editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, utf16);
 }
 
 bool SyntaxEditorFindBar::find(bool forward)
@@ -238,7 +237,8 @@ bool SyntaxEditorFindBar::find(bool forward)
         userInteraction().beep();
         return false;
     }
-    needCharacterIndex();
+    // Positions are converted through the editor's line index, built on the first search.
+    needCharacterIndex(m_editor);
     QsciScintilla *sci = m_editor;
     const QString text = sci->text();
     const qsizetype selStart = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
@@ -307,7 +307,7 @@ int SyntaxEditorFindBar::replaceAll()
         userInteraction().beep();
         return 0;
     }
-    needCharacterIndex();
+    needCharacterIndex(m_editor);
     QsciScintilla *sci = m_editor;
     // Every match of the text as it stands, so a replacement holding the search text is not
     // searched again; replaced from the last, so the earlier positions stay valid.

@@ -40,6 +40,8 @@ public:
     QLineEdit *lineField() const { return m_line; }
     // The bar's text field that has the focus, or nullptr.
     QLineEdit *focusedField() const;
+    // Builds the editor's UTF-16 line index unless it has it: positions convert through it.
+    static void needCharacterIndex(QsciScintilla *editor);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,7 +54,6 @@ private:
     bool selectionMatches() const;
     void edit(const std::function<void()> &change);
     void goToTypedLine();
-    void needCharacterIndex();
 
     QsciScintilla *m_editor;
     std::function<void(const std::function<void()> &)> m_scope;
@@ -62,5 +63,4 @@ private:
     QLineEdit *m_find;
     QLineEdit *m_replace;
     QLineEdit *m_line;
-    bool m_characterIndex = false;
 };

@@ -752,15 +752,6 @@ void WNDMainWiring::apply(QWidget *c, Kind kind, const Setting &s)
 void WNDMain::createPass(int number)
 {
     const QList<WNDMainWiring::ControlSpec> &table = WNDMainWiring::pass(number);
-    // Every size hint is read once, after the last control is added (below).
-    const auto addingMany = [this](bool many) {
-        m_locks->setAddingMany(many);
-        if (auto *panel = qobject_cast<TabPanel *>(_ControlByName(QStringLiteral("TabPanel1"))))
-            for (int page = 0; page < panel->count(); ++page)
-                if (EdgeLocks *locks = panel->page(page)->locks())
-                    locks->setAddingMany(many);
-    };
-    addingMany(true);
     for (const WNDMainWiring::ControlSpec &spec : table) {
         const QString name = QLatin1String(spec.name);
         if (g_buildHook)
@@ -788,9 +779,7 @@ void WNDMain::createPass(int number)
             const QRect r = m_locks->rectAt(panel, m_locks->designSize());
             const QRect inside = panel->pageRectAt(r.size()).translated(r.topLeft());
             for (int page = 0; page < panel->count(); ++page) {
-                auto *pageLocks = new EdgeLocks(panel->page(page)->canvas(), inside, m_scale);
-                pageLocks->setAddingMany(true);
-                panel->page(page)->setLocks(pageLocks);
+                panel->page(page)->setLocks(new EdgeLocks(panel->page(page)->canvas(), inside, m_scale));
             }
         }
 
@@ -805,7 +794,6 @@ void WNDMain::createPass(int number)
         for (const WNDMainWiring::Binding &binding : spec.events)
             binding.attach(*this, _ControlByName(name), name + QLatin1Char('_') + QLatin1String(binding.event));
     }
-    addingMany(false);
     // Controls sized by their captions know their size hints only now.
     m_locks->invalidate();
     if (auto *panel = qobject_cast<TabPanel *>(_ControlByName(QStringLiteral("TabPanel1"))))

@@ -95,12 +95,11 @@ void EdgeLocks::add(QWidget *widget, const QRect &designRect, int locks)
     m_index.insert(widget, int(m_entries.size()));
     m_entries.append({widget, DesignScale::scaled(designRect, m_scale).translated(-m_designOrigin), locks, nullptr, 0});
     watch(widget);
-    if (m_addingMany) {
-        m_leastSize = QSize();
-        m_needs.clear();
-    } else {
-        invalidate();
-    }
+    // Only the new control's size hint is read here: a window adding many controls would read
+    // every earlier one again on each. The caller's invalidate() after the last reads them all.
+    m_leastSize = QSize();
+    m_needs.clear();
+    m_hints.append(widget->sizeHint());
     if (m_root) {
         const QSize size = m_root->size().isValid() ? m_root->size() : m_designSize;
         widget->setGeometry(rectAt(widget, size).translated(-originOf(widget->parentWidget(), size)));

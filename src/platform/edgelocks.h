@@ -50,11 +50,9 @@ public:
     EdgeLocks(QWidget *root, const QRect &rootInDesign, double scale);
 
     // designRect, in design coordinates, is scaled and placed in the root; the control is placed
-    // relative to its own parent.
+    // relative to its own parent. Of the size hints, only the new control's is read: after adding
+    // controls whose hints change as they are set up, call invalidate().
     void add(QWidget *widget, const QRect &designRect, int locks);
-    // While a window adds its controls one after another, add() leaves reading every control's
-    // size hint to the invalidate() that the caller makes after the last of them.
-    void setAddingMany(bool many) { m_addingMany = many; }
     // The follower keeps the design's gap to the right of the leader: where the leader grows to its
     // size hint, the follower moves right with it. Both are added controls.
     void keepRightOf(QWidget *follower, QWidget *leader);
@@ -135,5 +133,4 @@ private:
     mutable QList<const QWidget *> m_leastShown; // the controls it was worked out for
     QList<QSize> m_hints;                        // the size hints when it was last forgotten
     mutable QHash<const QWidget *, Need> m_needs;
-    bool m_addingMany = false;
 };
