@@ -8,6 +8,7 @@
 #include "benchfixtures.h"
 #include "peakprobe.h"
 
+#include "bundle/widgetinforeading.h"
 #include "bundle/widgetinfoxml.h"
 #include "icon/ccvicon.h"
 #include "lists/clstcontroleditor.h"
@@ -126,11 +127,13 @@ QMainWindow *openFloor(const QString &folder)
     return window;
 }
 
-// What opening a bundle does: a new main window, LoadXMLFile, the first paint.
+// What opening a bundle does (App::Event_OpenDocument): the file's reading started, a new main
+// window built meanwhile, LoadXMLFile, the first paint.
 WNDMain *openBundle(const QString &folder)
 {
+    WidgetInfoReading reading(QFileInfo(folder + QStringLiteral("/info.xml")));
     auto *window = new WNDMain;
-    window->LoadXMLFile(QFileInfo(folder + QStringLiteral("/info.xml")));
+    window->LoadXMLFile(std::move(reading));
     settle();
     return window;
 }

@@ -79,10 +79,12 @@ void App::Event_OpenDocument(const QFileInfo &item)
     if (found)
         return;
 
+    // The file is read on a worker while the window is built.
+    WidgetInfoReading reading(definition);
     auto *window = new WNDMain;
     window->setAttribute(Qt::WA_DeleteOnClose);
     try {
-        window->LoadXMLFile(definition);
+        window->LoadXMLFile(std::move(reading));
     } catch (const RuntimeException &error) {
         // The reader fails before it fills anything: the new window goes, the others stay as they were.
         delete window;

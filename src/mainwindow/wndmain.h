@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bundle/bundleentry.h"
+#include "bundle/widgetinforeading.h"
 #include "model/mcallback.h"
 
 #include <QFileInfo>
@@ -130,6 +131,9 @@ public:
     // shows the window; filling is no edit. A missing, unreadable or malformed file raises
     // IOException or UnsupportedFormatException before anything in the window changes.
     void LoadXMLFile(const QFileInfo &file);
+    // The same for a reading started before the window was built (the opener starts it first, so
+    // that the file is read while the window is made).
+    void LoadXMLFile(WidgetInfoReading reading);
     // Appends the controls of one "options" element (as XML text) to the control list; its window
     // block reaches LSTControls_ParseWindowOption. False when some of it could not be read.
     bool loadMainPluginControls(const QString &optionsBlock);

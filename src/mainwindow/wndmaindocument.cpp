@@ -72,15 +72,22 @@ QString WNDMain::AsCode() const
 
 void WNDMain::LoadXMLFile(const QFileInfo &file)
 {
-    // Taken before reading, so that a change made meanwhile is asked about when saving.
-    const BundleEntry::Stamp stamp = BundleEntry::stampOf(file.absoluteFilePath());
+    LoadXMLFile(WidgetInfoReading(file));
+}
+
+void WNDMain::LoadXMLFile(WidgetInfoReading reading)
+{
+    const QFileInfo &file = reading.file();
+    const QFileInfo folder(file.absolutePath());
+    // The folder is looked at while the file is still being read. An extra folder that a stopped
+    // save had set aside is listed again.
+    BundleCopy::restoreSetAside(folder.absoluteFilePath());
+    const BundleFolder::Listing listing = BundleFolder::list(folder.filePath());
     // Read whole first: a file that cannot be read leaves the window as it was. The controls are
     // read in the same pass over the file as everything else.
-    const WidgetInfoContent content = WidgetInfoXML::read(file.filePath(), WidgetInfoXML::OptionsReading::AsControls);
-    const QFileInfo folder(file.absolutePath());
-    m_infoXmlStamp = stamp;
-    // An extra folder that a stopped save had set aside is listed again.
-    BundleCopy::restoreSetAside(folder.absoluteFilePath());
+    const WidgetInfoContent content = reading.take();
+    // Taken before reading, so that a change made meanwhile is asked about when saving.
+    m_infoXmlStamp = reading.stamp();
     bool readWhole = true;
     QStringList refusedEntries;
 
@@ -98,7 +105,6 @@ void WNDMain::LoadXMLFile(const QFileInfo &file)
 
         MegaListbox *extraFiles = LSTExtraFiles();
         extraFiles->DeleteAllRows();
-        const BundleFolder::Listing listing = BundleFolder::list(folder.filePath());
         refusedEntries = listing.refusedEntries;
         CVIcon()->setMyIcon(listing.image);
         CVIconRetina()->setMyIcon(listing.image2x);

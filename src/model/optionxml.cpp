@@ -39,8 +39,8 @@ bool isValidElementName(const QString &name)
 {
     if (name.isEmpty())
         return false;
-    // Writers ask for the same few property names over and over.
-    static QHash<QString, bool> known;
+    // Writers ask for the same few property names over and over; each thread keeps its own answers.
+    thread_local QHash<QString, bool> known;
     const auto found = known.constFind(name);
     if (found != known.cend())
         return found.value();

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QLocale>
+#include <QMutex>
 
 namespace RuntimeExceptionPlus {
 
@@ -11,6 +12,12 @@ QStringList &debugLogStore()
 {
     static QStringList entries;
     return entries;
+}
+// A file is read on a worker thread while its window is built; both may log.
+QMutex &debugLogLock()
+{
+    static QMutex lock;
+    return lock;
 }
 } // namespace
 
@@ -43,14 +50,16 @@ void DebugLog(const QString &message)
     const QLocale locale;
     const QString entry = QLatin1Char('[') + locale.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
                           + locale.toString(now.time(), QLocale::LongFormat) + QLatin1String("] ") + message;
+    const QMutexLocker locker(&debugLogLock());
     QStringList &entries = debugLogStore();
     entries.prepend(entry);
     while (entries.size() > kDebugLogSize)
         entries.removeLast();
 }
 
-const QStringList &mDebugLog()
+QStringList mDebugLog()
 {
+    const QMutexLocker locker(&debugLogLock());
     return debugLogStore();
 }
 

@@ -20,7 +20,7 @@ void stackTrace(RuntimeException &exception, const QString &trail);
 void DebugLog(const QString &message);
 
 // The kept entries, newest first; at most kDebugLogSize.
-const QStringList &mDebugLog();
+QStringList mDebugLog();
 constexpr int kDebugLogSize = 201;
 
 } // namespace RuntimeExceptionPlus

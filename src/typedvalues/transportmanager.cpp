@@ -32,10 +32,11 @@ QDomDocument newDocument()
     return document;
 }
 
-// The factory of every node the typed values write; it never holds content itself.
+// The factory of every node the typed values write; it never holds content itself. One for each
+// thread: a file may be read on a worker while the window writes values.
 QDomDocument &myXMLDoc()
 {
-    static QDomDocument document = newDocument();
+    thread_local QDomDocument document = newDocument();
     return document;
 }
 
