@@ -138,17 +138,18 @@ WNDMain *openBundle(const QString &folder)
     return window;
 }
 
-// Wall time and the main thread's CPU time of one call, in ms.
+// Wall time and the CPU time of one call, in ms.
 struct Timing
 {
     double wall = 0;
     double cpu = 0;
 };
 
-double threadCpuMs()
+// The process's: ours reads the file on a worker thread while the window is built.
+double processCpuMs()
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
@@ -156,10 +157,10 @@ template <typename Open>
 Timing timed(Open open)
 {
     QElapsedTimer wall;
-    const double cpu = threadCpuMs();
+    const double cpu = processCpuMs();
     wall.start();
     QWidget *window = open();
-    Timing timing{double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpu};
+    Timing timing{double(wall.nsecsElapsed()) / 1e6, processCpuMs() - cpu};
     delete window; // not timed
     return timing;
 }
@@ -171,7 +172,7 @@ double median(std::vector<double> values)
 }
 
 // Both sides one after the other, several times, so that both meet the same load of the machine;
-// the medians, and the median of the ratios of each pair. CPU time is the main thread's.
+// the medians, and the median of the ratios of each pair. CPU time is the whole process's.
 void BM_OpenUntilPainted(benchmark::State &state)
 {
     const int count = int(state.range(0));

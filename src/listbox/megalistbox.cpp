@@ -385,12 +385,33 @@ void MegaListbox::AddFolder(const QString &text)
 
 void MegaListbox::AddFolder(const QString &text, const QVariant &rowTag)
 {
+    appendItem(newFolderItem(text, rowTag));
+}
+
+void MegaListbox::AddFolders(const QList<std::pair<QString, QVariant>> &folders)
+{
+    if (folders.isEmpty())
+        return;
+    QList<QTreeWidgetItem *> items;
+    items.reserve(folders.size());
+    for (const auto &[text, rowTag] : folders)
+        items.append(newFolderItem(text, rowTag));
+    // Each row told to the view and the row index one by one costs more than making the row.
+    if (!m_expandParents.isEmpty())
+        m_expandParents.back()->addChildren(items);
+    else
+        addTopLevelItems(items);
+    m_lastIndex = rowOfItem(items.last());
+}
+
+QTreeWidgetItem *MegaListbox::newFolderItem(const QString &text, const QVariant &rowTag) const
+{
     QTreeWidgetItem *item = newItem(text);
     item->setData(0, FolderRole, true);
     if (rowTag.isValid())
         item->setData(0, RowTagRole, rowTag);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    appendItem(item);
+    return item;
 }
 
 void MegaListbox::InsertRow(int row, const QString &text, int indent)

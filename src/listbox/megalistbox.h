@@ -153,6 +153,8 @@ public:
     void AddFolder(const QString &text);
     // A folder row that has its row tag from the start: no change of a row already listed.
     void AddFolder(const QString &text, const QVariant &rowTag);
+    // AddFolder for each (text, row tag) in order; the list takes them in one step, as one change.
+    void AddFolders(const QList<std::pair<QString, QVariant>> &folders);
     void InsertRow(int row, const QString &text, int indent = 0);
     void InsertFolder(int row, const QString &text, int indent = 0);
     void RemoveRow(int row);
@@ -308,6 +310,7 @@ protected:
 
 private:
     QTreeWidgetItem *newItem(const QString &text) const;
+    QTreeWidgetItem *newFolderItem(const QString &text, const QVariant &rowTag) const;
     void appendItem(QTreeWidgetItem *item);
     void removeItem(QTreeWidgetItem *item);
     void releaseCurrentWithin(const QTreeWidgetItem *top); // nullptr: any current row

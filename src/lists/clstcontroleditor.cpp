@@ -283,8 +283,15 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
     }
 
     int changes = 0;
+    // The rows go into the list together, in order; a window block waits for the rows before it.
+    QList<std::pair<QString, QVariant>> rows;
+    const auto addRows = [this, &rows] {
+        AddFolders(rows);
+        rows.clear();
+    };
     for (const ReadControls::Entry &entry : read.entries) {
         if (!entry.control) {
+            addRows();
             QDomDocument document;
             if (Platform::readXmlDocument(entry.windowOption, document, Platform::XmlWhitespace::DropEverywhere)) {
                 emit ParseWindowOption(document.documentElement());
@@ -316,17 +323,13 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
             takenNames.insert(name.toCaseFolded());
             hasAssetsList = hasAssetsList || control->internalID == eControlType::AssetsList;
         }
-        appendControlRow(control);
+        // The control was made here from the catalogue and is shared with no one: it is the row's own.
+        rows.append({control->displayName, QVariant::fromValue(control)});
         ++changes;
         ++m_pasteOutcome.pasted;
     }
+    addRows();
     return changes;
-}
-
-void cLSTControlEditor::appendControlRow(const std::shared_ptr<cWidgetControl> &control)
-{
-    // The control was made here from the catalogue and is shared with no one: it is the row's own.
-    AddFolder(control->displayName, QVariant::fromValue(control));
 }
 
 // ---- Adding and duplicating ----

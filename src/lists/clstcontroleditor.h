@@ -98,7 +98,6 @@ private:
     };
     PasteOutcome m_pasteOutcome;
     void tellPasteOutcome();
-    void appendControlRow(const std::shared_ptr<cWidgetControl> &control);
     // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
     // "" when all are taken.
     QString uniqueOptionName(const QString &base) const;

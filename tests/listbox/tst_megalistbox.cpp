@@ -22,6 +22,7 @@ private slots:
     void checkBoxCellsToggleByMouse();
     void outOfBoundsRowsAndColumnsThrow();
     void flatRowsStayInStepWithTheTree();
+    void addFoldersIsAddFolderInOneStep();
     void expandAndCollapse_data();
     void expandAndCollapse();
     void onlyFolderRowsExpand();
@@ -205,6 +206,57 @@ void TstMegaListbox::flatRowsStayInStepWithTheTree()
             QCOMPARE(list.itemAtRow(r), walk.at(r));
         }
     }
+}
+
+// Folders added together are the folders AddFolder adds one by one, top-level and inside an
+// expanding row, told to the view as one insertion.
+void TstMegaListbox::addFoldersIsAddFolderInOneStep()
+{
+    const QList<std::pair<QString, QVariant>> folders{
+        {QStringLiteral("one"), QVariant(1)}, {QStringLiteral("two"), QVariant()}, {QStringLiteral("three"), QVariant(3)}};
+    const auto fill = [&folders](MegaListbox &list, bool together) {
+        list.setHierarchical(true);
+        QObject::connect(&list, &MegaListbox::ExpandRow, &list, [&list, &folders, together](int) {
+            if (together) {
+                list.AddFolders(folders);
+            } else {
+                for (const auto &[text, tag] : folders)
+                    list.AddFolder(text, tag);
+            }
+        });
+        list.AddRow(QStringLiteral("before"));
+        list.AddFolder(QStringLiteral("parent"));
+        list.AddRow(QStringLiteral("after"));
+        if (together) {
+            QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+            list.AddFolders(folders);
+            QCOMPARE(inserted.size(), 1);
+            QCOMPARE(inserted.at(0).at(1).toInt(), 3);
+            QCOMPARE(inserted.at(0).at(2).toInt(), 5);
+            list.AddFolders({});
+            QCOMPARE(inserted.size(), 1);
+        } else {
+            for (const auto &[text, tag] : folders)
+                list.AddFolder(text, tag);
+        }
+        QCOMPARE(list.LastIndex(), 5);
+        list.setExpanded(1, true);
+        QCOMPARE(list.LastIndex(), 4);
+    };
+    MegaListbox oneByOne;
+    fill(oneByOne, false);
+    MegaListbox together;
+    fill(together, true);
+    QCOMPARE(together.ListCount(), 9);
+    QCOMPARE(together.ListCount(), oneByOne.ListCount());
+    for (int row = 0; row < together.ListCount(); ++row) {
+        QCOMPARE(together.Cell(row, 0), oneByOne.Cell(row, 0));
+        QCOMPARE(together.RowTag(row), oneByOne.RowTag(row));
+        QCOMPARE(together.RowIsFolder(row), oneByOne.RowIsFolder(row));
+        QCOMPARE(together.RowDepth(row), oneByOne.RowDepth(row));
+        QCOMPARE(together.rowOfItem(together.itemAtRow(row)), row);
+    }
+    QCOMPARE(together.RowDepth(2), 1);
 }
 
 void TstMegaListbox::expandAndCollapse_data()
