@@ -92,6 +92,53 @@ private slots:
         QCOMPARE(described(*read.entries.first().control), described(*controlSetOneByOne(option)));
     }
 
+    // Options read together are each what they are read alone, in order, with the window blocks
+    // between them; an option of no known type is counted, and text that breaks off gives nothing.
+    void longOptionsKeepTheirOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("some") << 65;
+        QTest::newRow("window blocks among them") << 300;
+        QTest::newRow("many") << 2000;
+    }
+    void longOptionsKeepTheirOrder()
+    {
+        QFETCH(int, count);
+        QString text = QStringLiteral("<options>");
+        QStringList expected;
+        int unknown = 0;
+        for (int i = 0; i < count; ++i) {
+            if (i % 97 == 50) {
+                text += QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton></windowOption>").arg(i);
+                expected << QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton></windowOption>").arg(i);
+            }
+            const int type = i % 13 == 5 ? 99 : 1 + i % 19;
+            const QString option = QStringLiteral("<option><controlType>%1</controlType><optionName>o%2</optionName>"
+                                                  "<displayName>Control %2</displayName><extra%3>x</extra%3></option>")
+                                       .arg(type)
+                                       .arg(i)
+                                       .arg(i % 3);
+            text += option;
+            if (type == 99)
+                ++unknown;
+            else
+                expected << described(*controlSetOneByOne(option));
+        }
+        text += QStringLiteral("</options>");
+
+        const ReadControls read = ControlXmlReader::read(text);
+        QCOMPARE(read.unreadParts, unknown);
+        QStringList got;
+        for (const ReadControls::Entry &entry : read.entries)
+            got << (entry.control ? described(*entry.control) : entry.windowOption);
+        QCOMPARE(got, expected);
+
+        const ReadControls broken = ControlXmlReader::read(text.left(text.size() * 3 / 4));
+        QCOMPARE(broken.entries.size(), 0);
+        QCOMPARE(broken.unreadParts, 1);
+    }
+
     // The texts a paste hands over around the clipboard's are read as the one text they make.
     void textsReadAsOne()
     {
