@@ -361,10 +361,12 @@ WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
             // The writer's encoding, whole characters throughout: the parser decodes the bytes
             // itself as it reads on.
             qsizetype given = 0;
+            // Pieces refer to the file's bytes, which outlive the reader: the parser copies what
+            // it takes.
             Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::Utf8Pieces{[&](qsizetype size) {
                 if (given >= bytes.size())
                     return QByteArray();
-                const QByteArray piece = bytes.mid(given, size);
+                const QByteArray piece = QByteArray::fromRawData(bytes.constData() + given, qMin(size, bytes.size() - given));
                 given += piece.size();
                 return piece;
             }});
