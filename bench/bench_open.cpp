@@ -8,7 +8,6 @@
 #include "benchfixtures.h"
 #include "peakprobe.h"
 
-#include "bundle/widgetinforeading.h"
 #include "bundle/widgetinfoxml.h"
 #include "icon/ccvicon.h"
 #include "lists/clstcontroleditor.h"
@@ -127,13 +126,11 @@ QMainWindow *openFloor(const QString &folder)
     return window;
 }
 
-// What opening a bundle does (App::Event_OpenDocument): the file's reading started, a new main
-// window built meanwhile, LoadXMLFile, the first paint.
+// What opening a bundle does (App::Event_OpenDocument): WNDMain::OpenBundle, then the paint of
+// what the file filled in.
 WNDMain *openBundle(const QString &folder)
 {
-    WidgetInfoReading reading(QFileInfo(folder + QStringLiteral("/info.xml")));
-    auto *window = new WNDMain;
-    window->LoadXMLFile(std::move(reading));
+    WNDMain *window = WNDMain::OpenBundle(QFileInfo(folder + QStringLiteral("/info.xml")));
     settle();
     return window;
 }

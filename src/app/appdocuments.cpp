@@ -79,18 +79,10 @@ void App::Event_OpenDocument(const QFileInfo &item)
     if (found)
         return;
 
-    // The file is read on a worker while the window is built.
-    WidgetInfoReading reading(definition);
-    auto *window = new WNDMain;
-    window->setAttribute(Qt::WA_DeleteOnClose);
     try {
-        window->LoadXMLFile(std::move(reading));
+        WNDMain::OpenBundle(definition);
     } catch (const RuntimeException &error) {
         // The reader fails before it fills anything: the new window goes, the others stay as they were.
-        delete window;
         userInteraction().message(QStringLiteral("The widget could not be opened."), error.Message);
-    } catch (...) {
-        delete window;
-        throw;
     }
 }

@@ -17,6 +17,11 @@ WidgetInfoReading::WidgetInfoReading(const QFileInfo &file)
     }
 }
 
+bool WidgetInfoReading::waitFor(std::chrono::milliseconds time) const
+{
+    return !m_content.valid() || m_content.wait_for(time) != std::future_status::timeout;
+}
+
 WidgetInfoContent WidgetInfoReading::take()
 {
     return m_content.get();

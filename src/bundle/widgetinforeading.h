@@ -4,6 +4,7 @@
 #include "widgetinfo.h"
 
 #include <QFileInfo>
+#include <chrono>
 #include <future>
 
 // A widget's info.xml read on a worker thread, its options as controls, so that the window that
@@ -24,6 +25,9 @@ public:
     // The file as it was before the reading began: a change made meanwhile counts as another
     // program's when saving.
     const BundleEntry::Stamp &stamp() const { return m_stamp; }
+    // Waits at most that long; true when take() would not wait (or reads on the spot, without a
+    // thread).
+    bool waitFor(std::chrono::milliseconds time) const;
     // What was read; throws what WidgetInfoXML::read threw. Once only.
     WidgetInfoContent take();
 

@@ -134,6 +134,10 @@ public:
     // The same for a reading started before the window was built (the opener starts it first, so
     // that the file is read while the window is made).
     void LoadXMLFile(WidgetInfoReading reading);
+    // A new window for the bundle of this info.xml, deleted when closed: the file is read while
+    // the window is built and paints itself, then the window is filled (LoadXMLFile). Input waits
+    // until then. Throws as LoadXMLFile does, the window deleted.
+    static WNDMain *OpenBundle(const QFileInfo &definition);
     // Appends the controls of one "options" element (as XML text) to the control list; its window
     // block reaches LSTControls_ParseWindowOption. False when some of it could not be read.
     bool loadMainPluginControls(const QString &optionsBlock);

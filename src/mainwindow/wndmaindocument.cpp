@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDomElement>
 #include <QLineEdit>
@@ -73,6 +74,25 @@ QString WNDMain::AsCode() const
 void WNDMain::LoadXMLFile(const QFileInfo &file)
 {
     LoadXMLFile(WidgetInfoReading(file));
+}
+
+WNDMain *WNDMain::OpenBundle(const QFileInfo &definition)
+{
+    WidgetInfoReading reading(definition);
+    const QPointer<WNDMain> window = new WNDMain;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    try {
+        // Painted as it is while the file is read: afterwards only what the file changes is
+        // painted again. A window closed meanwhile goes as closed windows go.
+        while (!reading.waitFor(std::chrono::milliseconds(1)))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        if (window)
+            window->LoadXMLFile(std::move(reading));
+    } catch (...) {
+        delete window.data();
+        throw;
+    }
+    return window.data();
 }
 
 void WNDMain::LoadXMLFile(WidgetInfoReading reading)

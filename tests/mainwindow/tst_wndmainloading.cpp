@@ -4,10 +4,12 @@
 #include "model/epropertytype.h"
 #include "platform/exceptions.h"
 #include "platform/xmlreading.h"
+#include "platform/windowregistry.h"
 #include "platform/xmltext.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace DocumentFixture;
@@ -204,6 +206,58 @@ private slots:
         QCOMPARE(told, QStringLiteral("\"%1\" cannot be opened. The widget definition is not well-formed XML: %2").arg(info, why));
         QCOMPARE(window->AsCode(), before);
         QCOMPARE(window->LSTControls()->ListCount(), 0);
+    }
+
+    // A window opened for a bundle, painted while its file is read, shows what loading the file
+    // into a window shows; one whose file cannot be read is gone, with the reason.
+    void openedWindowShowsTheFile()
+    {
+        WidgetLists widget;
+        fillEverything(widget);
+        QString text = WidgetInfoXML::write(widget.info());
+        // Many controls, so that the window waits for the reading.
+        const QString option = widget.controls->AsCode().section(QStringLiteral("</option>"), 0, 0) + QStringLiteral("</option>");
+        text.replace(QStringLiteral("</options>"), option.repeated(1500) + QStringLiteral("</options>"));
+        const QString info = infoFile(QStringLiteral("Opened"), text.toUtf8());
+        QVERIFY(!info.isEmpty());
+
+        auto loaded = newWindow();
+        loaded->LoadXMLFile(QFileInfo(info));
+        const int before = int(WindowRegistry::windowsOf<WNDMain>().size());
+        QPointer<WNDMain> opened = WNDMain::OpenBundle(QFileInfo(info));
+        QVERIFY(opened);
+        QVERIFY(opened->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(opened->isVisible());
+        QCOMPARE(shown(*opened), shown(*loaded));
+        QVERIFY(!opened->isWindowModified());
+        QCOMPARE(int(WindowRegistry::windowsOf<WNDMain>().size()), before + 1);
+        opened->close();
+        QTRY_VERIFY(!opened);
+
+        const QString broken = infoFile(QStringLiteral("Broken"), "<widget><options><option></options></widget>");
+        QVERIFY_THROWS_EXCEPTION(UnsupportedFormatException, WNDMain::OpenBundle(QFileInfo(broken)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(int(WindowRegistry::windowsOf<WNDMain>().size()), before);
+    }
+
+    // A window closed while its file is still being read goes as closed windows go; nothing is
+    // left behind.
+    void windowClosedWhileReading()
+    {
+        QString text = QStringLiteral("<widget><options>");
+        for (int i = 0; i < 3000; ++i)
+            text += QStringLiteral("<option><controlType>1</controlType><optionName>o%1</optionName></option>").arg(i);
+        text += QStringLiteral("</options></widget>");
+        const QString info = infoFile(QStringLiteral("Closed"), text.toUtf8());
+        QVERIFY(!info.isEmpty());
+        const int before = int(WindowRegistry::windowsOf<WNDMain>().size());
+        QTimer::singleShot(0, [] {
+            for (WNDMain *window : WindowRegistry::windowsOf<WNDMain>())
+                window->close();
+        });
+        QPointer<WNDMain> opened = WNDMain::OpenBundle(QFileInfo(info));
+        QTRY_VERIFY(!opened);
+        QCOMPARE(int(WindowRegistry::windowsOf<WNDMain>().size()), before);
     }
 
     // The bytes of a character cut off at the very end are left out, as a decoder leaves them.
