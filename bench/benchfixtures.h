@@ -69,19 +69,39 @@ inline void fillAllSettings(cLSTMainProperties &settings)
     }
 }
 
+// The control of fixture item i, the types in turn: one Assets List per widget at the most, or
+// none where a paste would refuse a second one (a Text Field in its place).
+inline std::shared_ptr<cWidgetControl> fixtureControl(int i, bool assetsList = true)
+{
+    const qint64 type = (i % 19) + 1;
+    const bool textField = type == 8 && (!assetsList || i > 19);
+    return mWidgetControlHelper::CreateControl(textField ? 1 : type);
+}
+
+// The control's option element, named after fixture item i.
+inline QString namedCode(cWidgetControl &control, int i)
+{
+    control.SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
+    control.SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
+    return control.AsCode();
+}
+
+// The options element around the option elements, one a line.
+inline QString optionsElement(const QStringList &items)
+{
+    return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
+}
+
 // The options element of `count` controls of every type, each with a name, a caption and help.
 inline QString namedControls(int count)
 {
     QStringList items;
     for (int i = 0; i < count; ++i) {
-        const qint64 type = (i % 19) + 1 == 8 && i > 19 ? 1 : (i % 19) + 1; // one Assets List per widget
-        auto control = mWidgetControlHelper::CreateControl(type);
-        control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-        control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
+        auto control = fixtureControl(i);
         control->SetPropertyValue(QStringLiteral("helpText"), QStringLiteral("Help for <b>%1</b>\nsecond line").arg(i));
-        items << control->AsCode();
+        items << namedCode(*control, i);
     }
-    return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
+    return optionsElement(items);
 }
 
 inline QString thousandNamedControls()
@@ -116,23 +136,19 @@ inline QString fullControls(int count)
     mWidgetControlHelper::LoadControlTypes();
     QStringList items;
     for (int i = 0; i < count; ++i) {
-        const qint64 type = (i % 19) + 1 == 8 && i > 19 ? 1 : (i % 19) + 1; // one Assets List per widget
-        auto control = mWidgetControlHelper::CreateControl(type);
+        auto control = fixtureControl(i);
         for (const auto &property : control->properties)
             property->value = fullValue(*property, i);
-        control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-        control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-        items << control->AsCode();
+        items << namedCode(*control, i);
     }
-    return QStringLiteral("<options>\n") + items.join(QLatin1Char('\n')) + QStringLiteral("\n</options>");
+    return optionsElement(items);
 }
 
 // The option element of a control of any type but the Assets List (a paste refuses a second one),
 // every property given a value of its kind; no nested control lists.
 inline QString fullControlCode(int i)
 {
-    const qint64 type = (i % 19) + 1 == 8 ? 1 : (i % 19) + 1; // a Text Field in place of the Assets List
-    const auto control = mWidgetControlHelper::CreateControl(type);
+    const auto control = fixtureControl(i, false);
     for (const auto &property : control->properties) {
         switch (property->Type) {
         case ePropertyType::Integer:
@@ -149,9 +165,7 @@ inline QString fullControlCode(int i)
             break;
         }
     }
-    control->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("control%1").arg(i));
-    control->SetPropertyValue(QStringLiteral("displayName"), QStringLiteral("Control %1").arg(i));
-    return control->AsCode();
+    return namedCode(*control, i);
 }
 
 // A 512 x 512 picture for the icon: a blue disc on transparency.

@@ -28,14 +28,11 @@ namespace WidgetInfoXML {
 
 namespace {
 
+using Platform::isNamed;
+
 bool isNamed(const QDomNode &node, QLatin1String name)
 {
-    return node.nodeName().compare(name, Qt::CaseInsensitive) == 0;
-}
-
-bool isNamed(QStringView name, QLatin1String wanted)
-{
-    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    return isNamed(node.nodeName(), name);
 }
 
 QString helpKindElement(int kind)

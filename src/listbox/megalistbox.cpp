@@ -348,11 +348,18 @@ QTreeWidgetItem *MegaListbox::newItem(const QString &text) const
 
 void MegaListbox::appendItem(QTreeWidgetItem *item)
 {
+    appendItems({item});
+}
+
+void MegaListbox::appendItems(const QList<QTreeWidgetItem *> &items)
+{
+    // Inside an ExpandRow handler the rows become children of the expanding row. Given together,
+    // the view and the row index hear of them once.
     if (!m_expandParents.isEmpty())
-        m_expandParents.back()->addChild(item);
+        m_expandParents.back()->addChildren(items);
     else
-        addTopLevelItem(item);
-    m_lastIndex = rowOfItem(item);
+        addTopLevelItems(items);
+    m_lastIndex = rowOfItem(items.last());
 }
 
 void MegaListbox::AddRow(const QString &text)
@@ -396,12 +403,7 @@ void MegaListbox::AddFolders(const QList<std::pair<QString, QVariant>> &folders)
     items.reserve(folders.size());
     for (const auto &[text, rowTag] : folders)
         items.append(newFolderItem(text, rowTag));
-    // Each row told to the view and the row index one by one costs more than making the row.
-    if (!m_expandParents.isEmpty())
-        m_expandParents.back()->addChildren(items);
-    else
-        addTopLevelItems(items);
-    m_lastIndex = rowOfItem(items.last());
+    appendItems(items);
 }
 
 QTreeWidgetItem *MegaListbox::newFolderItem(const QString &text, const QVariant &rowTag) const

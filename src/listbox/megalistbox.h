@@ -312,6 +312,7 @@ private:
     QTreeWidgetItem *newItem(const QString &text) const;
     QTreeWidgetItem *newFolderItem(const QString &text, const QVariant &rowTag) const;
     void appendItem(QTreeWidgetItem *item);
+    void appendItems(const QList<QTreeWidgetItem *> &items); // not empty
     void removeItem(QTreeWidgetItem *item);
     void releaseCurrentWithin(const QTreeWidgetItem *top); // nullptr: any current row
     QTreeWidgetItem *checkedItem(int row) const;   // throws OutOfBoundsException

@@ -29,10 +29,7 @@ namespace {
 
 const QString kOptionName = QStringLiteral("optionName");
 
-bool startsWithTag(QStringView text, QLatin1String tag)
-{
-    return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
-}
+using Platform::startsWithTag;
 
 // The first free name of base, base1 .. base99 (base filtered to the option-name characters);
 // "" when all are taken.

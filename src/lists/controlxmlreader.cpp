@@ -13,15 +13,8 @@ namespace ControlXmlReader {
 
 namespace {
 
-bool startsWithTag(const QString &text, QLatin1String tag)
-{
-    return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
-}
-
-bool isNamed(QStringView name, QLatin1String wanted)
-{
-    return name.compare(wanted, Qt::CaseInsensitive) == 0;
-}
+using Platform::isNamed;
+using Platform::startsWithTag;
 
 // Literal whitespace between markup is layout, as the writer indents; text, CDATA and
 // character references (a CR written as "&#13;") are kept exactly.

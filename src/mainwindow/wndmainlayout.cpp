@@ -778,9 +778,8 @@ void WNDMain::createPass(int number)
             // inside the page, below the tab bar.
             const QRect r = m_locks->rectAt(panel, m_locks->designSize());
             const QRect inside = panel->pageRectAt(r.size()).translated(r.topLeft());
-            for (int page = 0; page < panel->count(); ++page) {
+            for (int page = 0; page < panel->count(); ++page)
                 panel->page(page)->setLocks(new EdgeLocks(panel->page(page)->canvas(), inside, m_scale));
-            }
         }
 
         if (spec.userEditsChangeDocument) {

@@ -18,6 +18,15 @@ std::shared_ptr<const ControlPropertyList::NameIndex> indexNames(const ControlPr
     return index;
 }
 
+// A text property added by name: every other field as a new cControlProperty has it.
+ControlPropertyList::Ref namedProperty(QString name, QString value)
+{
+    auto property = std::make_shared<cControlProperty>();
+    property->internalName = std::move(name);
+    property->value = std::move(value);
+    return property;
+}
+
 } // namespace
 
 ControlPropertyList::ControlPropertyList(const ControlPropertyList &other)
@@ -54,12 +63,8 @@ void ControlPropertyList::makeOwnObjects() const
         own.append(property->Copy());
     for (const auto &[index, value] : std::as_const(m_values))
         own[index]->value = value;
-    for (const auto &[name, value] : std::as_const(m_added)) {
-        auto added = std::make_shared<cControlProperty>();
-        added->internalName = name;
-        added->value = value;
-        own.append(added);
-    }
+    for (const auto &[name, value] : std::as_const(m_added))
+        own.append(namedProperty(name, value));
     m_objects = std::move(own);
     m_values.clear();
     m_added.clear();
@@ -218,12 +223,8 @@ void ControlPropertyList::appendNamed(QList<std::pair<QString, QString>> propert
         return;
     }
     m_objects.reserve(m_objects.size() + properties.size());
-    for (auto &[name, value] : properties) {
-        auto added = std::make_shared<cControlProperty>();
-        added->internalName = std::move(name);
-        added->value = std::move(value);
-        m_objects.append(added);
-    }
+    for (auto &[name, value] : properties)
+        m_objects.append(namedProperty(std::move(name), std::move(value)));
 }
 
 void ControlPropertyList::freeze()

@@ -179,4 +179,16 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
 // "" when the reader fails inside. Streamed, so no depth of nesting reaches the call stack.
 QString readElementXml(LimitedXmlReader &reader);
 
+// Whether an element's name is this one, without regard to letter case, as the readers match names.
+inline bool isNamed(QStringView name, QLatin1String wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the text begins with this tag, without regard to letter case.
+inline bool startsWithTag(QStringView text, QLatin1String tag)
+{
+    return text.left(tag.size()).compare(tag, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace Platform
