@@ -101,8 +101,10 @@ until_true() {
     done
 }
 
-# Xvfb picks a free display itself and reports its number.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+# Xvfb picks a free display itself and reports its number. It stays up between the two runs of
+# the program: by default it resets when its last client leaves, and a program that connects
+# meanwhile finds no display.
+Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 display_reported() { [ -s "$WORK/display" ]; }
 until_true "Xvfb reports its display" display_reported
