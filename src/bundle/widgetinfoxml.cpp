@@ -1,6 +1,7 @@
 #include "widgetinfoxml.h"
 
 #include "bundleentry.h"
+#include "optionsinparts.h"
 #include "xmlcharacters.h"
 
 #include "catalogue/pluginproperties.h"
@@ -278,10 +279,9 @@ bool readOptionsAsText(Platform::LimitedXmlReader &reader, WidgetInfoContent &co
     return true;
 }
 
-// An "options" element read into controls, and what its "windowOption" elements set.
-void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent &content)
+// The controls of an "options" element, and what its "windowOption" elements set.
+void takeControls(ReadControls controls, WidgetInfoContent &content)
 {
-    ReadControls controls = ControlXmlReader::readOptions(reader);
     for (const ReadControls::Entry &entry : std::as_const(controls.entries)) {
         if (entry.control)
             continue;
@@ -292,7 +292,28 @@ void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent
     content.controlBlocks.append(std::move(controls));
 }
 
-WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsReading options)
+// The reading of the rest of a file whose options blocks were read in parts did not fit them:
+// the file is read again in one pass.
+struct PartsDoNotFit
+{
+};
+
+// An "options" element, whose content the reader is given or reads itself.
+void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent &content, OptionsInParts *parts)
+{
+    if (!parts) {
+        takeControls(ControlXmlReader::readOptions(reader), content);
+        return;
+    }
+    std::optional<ReadControls> controls = parts->next();
+    // Its content was left out of what this reader reads: its end tag follows at once.
+    if (!controls || reader.readNext() != QXmlStreamReader::EndElement || reader.depth() != 1)
+        throw PartsDoNotFit{};
+    takeControls(std::move(*controls), content);
+}
+
+WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsReading options,
+                                  OptionsInParts *parts = nullptr)
 {
     const auto notWellFormed = [&reader] {
         return UnsupportedFormatException(QStringLiteral("The widget definition is not well-formed XML: ")
@@ -323,7 +344,7 @@ WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsRea
                 content.settings += readSettings(dict);
         } else if (isNamed(name, QLatin1String("options"))) {
             if (options == OptionsReading::AsControls)
-                readOptionsAsControls(reader, content);
+                readOptionsAsControls(reader, content, parts);
             else
                 readOptionsAsText(reader, content);
         } else {
@@ -348,6 +369,26 @@ WidgetInfoContent parse(const QString &text, OptionsReading options)
     return parseDefinition(reader, options);
 }
 
+std::optional<WidgetInfoContent> readInParts(const QByteArray &utf8)
+{
+    if (!Platform::xmlSizeError(utf8.size()).isEmpty())
+        return std::nullopt;
+    std::optional<OptionsInParts> parts = OptionsInParts::start(utf8);
+    if (!parts)
+        return std::nullopt;
+    RuntimeExceptionPlus::DebugLogCapture log;
+    try {
+        Platform::LimitedXmlReader reader(parts->rest());
+        WidgetInfoContent content = parseDefinition(reader, OptionsReading::AsControls, &*parts);
+        if (parts->allTaken())
+            return content;
+    } catch (...) {
+        // Read again in one pass, which tells what is wrong.
+    }
+    log.take();
+    return std::nullopt;
+}
+
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
 {
     // Only a regular file of readable size is opened; a pipe would block and a huge file fill memory.
@@ -355,6 +396,9 @@ WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
     try {
         const QStringConverter::Encoding encoding = fileEncoding(bytes);
         if (encoding == QStringConverter::Utf8 && QByteArrayView(bytes).isValidUtf8()) {
+            if (options == OptionsReading::AsControls)
+                if (std::optional<WidgetInfoContent> content = readInParts(bytes))
+                    return std::move(*content);
             // The writer's encoding, whole characters throughout: the parser decodes the bytes
             // itself as it reads on.
             qsizetype given = 0;

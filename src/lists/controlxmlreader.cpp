@@ -229,6 +229,46 @@ ReadControls readOptions(Platform::LimitedXmlReader &reader)
     return read;
 }
 
+std::optional<ReadControls> readOptionsPart(QByteArrayView utf8, int depth, qint64 firstLine)
+{
+    if (depth < 1)
+        return std::nullopt;
+    // Inside elements as deep as the part's own place, so that the depth limit holds as there.
+    QByteArray opening = QByteArrayLiteral("<r>").repeated(depth - 1) + QByteArrayLiteral("<options>");
+    QByteArray closing = QByteArrayLiteral("</options>") + QByteArrayLiteral("</r>").repeated(depth - 1);
+    QList<QByteArray> pieces{std::move(opening), QByteArray(), std::move(closing)};
+    qsizetype given = 0;
+    qsizetype next = 0;
+    // The part's bytes are given as pieces that refer to them: the parser copies what it takes.
+    Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::Utf8Pieces{[&](qsizetype size) {
+        if (next == 1) {
+            if (given < utf8.size()) {
+                const qsizetype length = qMin(size, utf8.size() - given);
+                given += length;
+                return QByteArray::fromRawData(utf8.data() + given - length, length);
+            }
+            ++next;
+        }
+        return next < pieces.size() ? std::exchange(pieces[next++], QByteArray()) : QByteArray();
+    }});
+    reader.setFirstLine(firstLine);
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.depth() == depth)) {
+    }
+    if (reader.hasError() || reader.atEnd())
+        return std::nullopt;
+    ReadControls read = readOptions(reader);
+    // Only the closing tags added around the part follow: a part that closed the element itself
+    // would have been read only up to there.
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token != QXmlStreamReader::EndElement && token != QXmlStreamReader::EndDocument)
+            return std::nullopt;
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return read;
+}
+
 ReadControls read(const QString &text)
 {
     if (text.isEmpty())

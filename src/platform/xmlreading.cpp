@@ -619,8 +619,116 @@ QString LimitedXmlReader::errorText() const
         return m_sizeError;
     return QStringLiteral("%1 (line %2, column %3)")
         .arg(m_reader.errorString())
-        .arg(m_reader.lineNumber())
+        .arg(lineNumber())
         .arg(m_reader.columnNumber());
+}
+
+// ---- Contents found without parsing
+
+namespace {
+
+// Where `what` begins at or after `from`, or nullptr.
+const char *findText(const char *from, const char *end, QByteArrayView what)
+{
+    const qsizetype at = QByteArrayView(from, end - from).indexOf(what);
+    return at < 0 ? nullptr : from + at;
+}
+
+bool isNameEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>';
+}
+
+} // namespace
+
+std::optional<QList<XmlContentRange>> findChildContents(QByteArrayView utf8, QLatin1String name)
+{
+    const char *const start = utf8.data();
+    const char *const end = start + utf8.size();
+    QList<XmlContentRange> contents;
+    int depth = 0; // elements open
+    bool rootSeen = false;
+    bool inside = false; // within the content of a wanted child
+    for (const char *at = start;;) {
+        const char *open = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
+        if (!open)
+            break;
+        if (end - open < 2)
+            return std::nullopt;
+        const QByteArrayView rest(open, end - open);
+        const char *close = nullptr;
+        if (open[1] == '?') {
+            close = findText(open + 2, end, "?>");
+            if (!close)
+                return std::nullopt;
+            at = close + 2;
+            continue;
+        }
+        if (open[1] == '!') {
+            if (rest.startsWith("<!--"))
+                close = findText(open + 4, end, "-->");
+            else if (rest.startsWith("<![CDATA["))
+                close = findText(open + 9, end, "]]>");
+            // A document type declaration can change what markup means: not followed.
+            if (!close)
+                return std::nullopt;
+            at = close + 3;
+            continue;
+        }
+        if (open[1] == '/') {
+            close = static_cast<const char *>(std::memchr(open, '>', size_t(end - open)));
+            if (!close || depth == 0)
+                return std::nullopt;
+            if (--depth == 1 && inside) {
+                contents.last().end = open - start;
+                inside = false;
+            }
+            at = close + 1;
+            continue;
+        }
+        // A start tag: its name, then on to its ">", which a quoted value may hold too.
+        const char *nameEnd = open + 1;
+        while (nameEnd != end && !isNameEnd(*nameEnd))
+            ++nameEnd;
+        close = nameEnd;
+        while (close != end && *close != '>') {
+            if (*close == '"' || *close == '\'') {
+                close = static_cast<const char *>(std::memchr(close + 1, *close, size_t(end - close - 1)));
+                if (!close)
+                    return std::nullopt;
+            }
+            ++close;
+        }
+        if (close == end || (depth == 0 && rootSeen))
+            return std::nullopt;
+        rootSeen = true;
+        const bool empty = close[-1] == '/';
+        if (inside && depth == 2) {
+            contents.last().childStarts.append(open - start);
+        } else if (depth == 1 && isNamed(QString::fromUtf8(open + 1, nameEnd - open - 1), name)) {
+            const qsizetype contentStart = close + 1 - start;
+            contents.append({contentStart, contentStart, {}});
+            inside = !empty;
+        }
+        if (!empty)
+            ++depth;
+        at = close + 1;
+    }
+    if (depth != 0 || inside)
+        return std::nullopt;
+    return contents;
+}
+
+qint64 xmlLineBreaks(QByteArrayView text)
+{
+    const qint64 feeds = std::count(text.begin(), text.end(), '\n');
+    if (!text.contains('\r'))
+        return feeds;
+    qint64 lone = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n'))
+            ++lone;
+    return feeds + lone;
 }
 
 bool readXmlDocument(const QString &text, QDomDocument &document, XmlWhitespace whitespace, QString *errorMessage)

@@ -79,7 +79,10 @@ public:
     bool hasError() const { return m_reader.hasError(); }
     // The reason with its place: "message (line l, column c)".
     QString errorText() const;
-    qint64 lineNumber() const { return m_reader.lineNumber(); }
+    qint64 lineNumber() const { return m_reader.lineNumber() + m_firstLine - 1; }
+    // The text read is part of a larger one and begins on this line of it: lines are told as
+    // lines of the whole.
+    void setFirstLine(qint64 line) { m_firstLine = line; }
     // Elements open after the last token read.
     int depth() const { return m_depth; }
     const QXmlStreamReader &stream() const { return m_reader; }
@@ -152,6 +155,7 @@ private:
     std::function<QByteArray(qsizetype)> m_pendingBytes; // or the UTF-8 bytes
     QChar m_carried;          // the first half of a surrogate pair, held back for the piece after
     qsizetype m_pieceSize = kPieceSize;
+    qint64 m_firstLine = 1;
 };
 
 enum class XmlWhitespace {
@@ -178,6 +182,24 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
 // (every CR as a reference, so that it reads back as a CR). The reader then stands at its end;
 // "" when the reader fails inside. Streamed, so no depth of nesting reaches the call stack.
 QString readElementXml(LimitedXmlReader &reader);
+
+// The content of an element in UTF-8 text: the bytes from just past its start tag to the "<" of its
+// end tag (empty for an empty-element tag), and where each of its own child elements begins.
+struct XmlContentRange
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QList<qsizetype> childStarts;
+};
+
+// The contents of the root element's children named `name` (as isNamed matches names), in
+// document order, found by following the markup alone: nothing is checked for being well-formed,
+// so a parser must still read what lies inside and around them. Nothing when the text holds a
+// document type declaration or markup that does not end.
+std::optional<QList<XmlContentRange>> findChildContents(QByteArrayView utf8, QLatin1String name);
+
+// The line breaks in the text as Qt's parser counts lines: LF, CR LF and a lone CR each end one.
+qint64 xmlLineBreaks(QByteArrayView text);
 
 // Whether an element's name is this one, without regard to letter case, as the readers match names.
 inline bool isNamed(QStringView name, QLatin1String wanted)

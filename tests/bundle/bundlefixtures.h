@@ -9,6 +9,7 @@
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
 #include "model/mwidgetcontrolhelper.h"
+#include "typedvalues/transportmanager.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -207,6 +208,24 @@ inline QImage pixelsOf(const QString &path)
 }
 
 // A picture whose four quarters differ, so that pixel comparisons notice a wrong render.
+// Everything a reading gives, as text: the identity, each setting's cells and stored value, and
+// each control block's controls and window options.
+inline QStringList describedContent(const WidgetInfoContent &content)
+{
+    QStringList lines{content.PluginName, content.PluginVersion, content.ApplicationVersion};
+    for (const WidgetSettingEntry &entry : content.settings)
+        lines << QStringList{entry.key, entry.name, entry.text, QString::number(entry.isCheckBox),
+                             QString::number(entry.checked),
+                             entry.value ? TransportManager::AsString(*entry.value) : QStringLiteral("none")}
+                     .join(QLatin1Char('|'));
+    for (const ReadControls &block : content.controlBlocks) {
+        lines << QStringLiteral("unread %1").arg(block.unreadParts);
+        for (const ReadControls::Entry &entry : block.entries)
+            lines << (entry.control ? entry.control->AsCode() : entry.windowOption);
+    }
+    return lines;
+}
+
 inline QImage quarters(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);

@@ -18,24 +18,6 @@ using namespace BundleFixtures;
 
 namespace {
 
-// Everything a reading gives, as text: the identity, each setting's cells and stored value, and
-// each control block's controls and window options.
-QStringList described(const WidgetInfoContent &content)
-{
-    QStringList lines{content.PluginName, content.PluginVersion, content.ApplicationVersion};
-    for (const WidgetSettingEntry &entry : content.settings)
-        lines << QStringList{entry.key, entry.name, entry.text, QString::number(entry.isCheckBox),
-                             QString::number(entry.checked),
-                             entry.value ? TransportManager::AsString(*entry.value) : QStringLiteral("none")}
-                     .join(QLatin1Char('|'));
-    for (const ReadControls &block : content.controlBlocks) {
-        lines << QStringLiteral("unread %1").arg(block.unreadParts);
-        for (const ReadControls::Entry &entry : block.entries)
-            lines << (entry.control ? entry.control->AsCode() : entry.windowOption);
-    }
-    return lines;
-}
-
 // A widget with every setting and control type, an unknown setting that cannot be written back and
 // an option without a control type: reading it logs.
 QByteArray busyDefinition()
@@ -80,7 +62,7 @@ private slots:
         QStringList expected;
         QString expectedFault;
         try {
-            expected = described(WidgetInfoXML::read(path, WidgetInfoXML::OptionsReading::AsControls));
+            expected = describedContent(WidgetInfoXML::read(path, WidgetInfoXML::OptionsReading::AsControls));
         } catch (const RuntimeException &error) {
             expectedFault = error.Message;
         }
@@ -88,7 +70,7 @@ private slots:
         WidgetInfoReading reading{QFileInfo(path)};
         QCOMPARE(reading.file().filePath(), path);
         try {
-            const QStringList got = described(reading.take());
+            const QStringList got = describedContent(reading.take());
             QVERIFY2(expectedFault.isEmpty(), qPrintable(expectedFault));
             QCOMPARE(got, expected);
         } catch (const RuntimeException &error) {
@@ -122,7 +104,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("info.xml"));
         QVERIFY(writeFile(path, busyDefinition()));
-        const QStringList expected = described(WidgetInfoXML::read(path, WidgetInfoXML::OptionsReading::AsControls));
+        const QStringList expected = describedContent(WidgetInfoXML::read(path, WidgetInfoXML::OptionsReading::AsControls));
 
         std::vector<WidgetInfoReading> readings;
         for (int i = 0; i < 6; ++i)
@@ -134,7 +116,7 @@ private slots:
             QCOMPARE(TransportManager::AsString(value), written);
         }
         for (WidgetInfoReading &reading : readings)
-            QCOMPARE(described(reading.take()), expected);
+            QCOMPARE(describedContent(reading.take()), expected);
         QCOMPARE(RuntimeExceptionPlus::mDebugLog().size(), RuntimeExceptionPlus::kDebugLogSize);
     }
 

@@ -342,6 +342,89 @@ private slots:
         QCOMPARE(tokens(std::move(beyond)), QStringList{QStringLiteral("The text is larger than 16 MB")});
     }
 
+    // The contents of the root's "options" children, found by following the markup: each as
+    // "content|child starts", the offsets given as the text of what begins there.
+    void childContents_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("expected"); // one entry per content; "none" when not followed
+
+        QTest::newRow("two children")
+            << QByteArray("<w><options>\n<a/><b x='1'>t</b>\n</options></w>")
+            << QStringList{"\n<a/><b x='1'>t</b>\n|<a/><b x='1'>t</b>\n,<b x='1'>t</b>\n"};
+        QTest::newRow("any letter case, empty, several, among others")
+            << QByteArray("<?xml version=\"1.0\"?><w><info/><OPTIONS><o/></OPTIONS><Options/><dict><options><i/></options></dict>"
+                          "<options><p></p></options></w>")
+            << QStringList{"<o/>|<o/>", "|", "<p></p>|<p></p>"};
+        QTest::newRow("nested lists are inside children")
+            << QByteArray("<w><options><o><rowtags><options><o/><o/></options></rowtags></o><o/></options></w>")
+            << QStringList{"<o><rowtags><options><o/><o/></options></rowtags></o><o/>|"
+                           "<o><rowtags><options><o/><o/></options></rowtags></o><o/>,<o/>"};
+        QTest::newRow("markup inside comments, CDATA, instructions and quotes")
+            << QByteArray("<!-- <options> --><w a='>'><options><o t=\"/>\" u='<'>x</o><!-- </options><q> -->"
+                          "<![CDATA[</options><q>]]><?pi </options> ?><o/></options></w>")
+            << QStringList{"<o t=\"/>\" u='<'>x</o><!-- </options><q> --><![CDATA[</options><q>]]><?pi </options> ?><o/>|"
+                           "<o t=\"/>\" u='<'>x</o><!-- </options><q> --><![CDATA[</options><q>]]><?pi </options> ?><o/>,<o/>"};
+        QTest::newRow("names that only begin alike")
+            << QByteArray("<w><optionsx><o/></optionsx><option><o/></option><options\t\n><o/></options></w>")
+            << QStringList{"<o/>|<o/>"};
+        QTest::newRow("the root itself") << QByteArray("<options><options><o/></options></options>")
+                                         << QStringList{"<o/>|<o/>"};
+        QTest::newRow("none") << QByteArray("<w><info/></w>") << QStringList{};
+        QTest::newRow("a document type") << QByteArray("<!DOCTYPE w><w><options/></w>") << QStringList{"none"};
+        QTest::newRow("a comment that does not end") << QByteArray("<w><options><!-- x</options></w>")
+                                                     << QStringList{"none"};
+        QTest::newRow("a quote that does not end") << QByteArray("<w><options><o a='></o></options></w>")
+                                                   << QStringList{"none"};
+        QTest::newRow("an element left open") << QByteArray("<w><options><o></options>") << QStringList{"none"};
+        QTest::newRow("an end tag too many") << QByteArray("<w></w></w>") << QStringList{"none"};
+        QTest::newRow("a second root") << QByteArray("<w/><options><o/></options>") << QStringList{"none"};
+        QTest::newRow("a lone <") << QByteArray("<w><options>x<") << QStringList{"none"};
+    }
+    void childContents()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, expected);
+        const std::optional<QList<Platform::XmlContentRange>> found =
+            Platform::findChildContents(text, QLatin1String("options"));
+        QStringList got;
+        if (!found)
+            got << QStringLiteral("none");
+        for (const Platform::XmlContentRange &content : found.value_or(QList<Platform::XmlContentRange>())) {
+            QStringList starts;
+            for (const qsizetype start : content.childStarts)
+                starts << QString::fromUtf8(text.mid(start, content.end - start));
+            got << QString::fromUtf8(text.mid(content.begin, content.end - content.begin)) + QLatin1Char('|')
+                    + starts.join(QLatin1Char(','));
+        }
+        QCOMPARE(got, expected);
+    }
+
+    // Lines are counted as Qt's parser counts them: the line it reports after each text.
+    void lineBreaks_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("none") << QByteArray("abc");
+        QTest::newRow("LF") << QByteArray("a\nb\n\nc");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n\r\n");
+        QTest::newRow("lone CR") << QByteArray("a\rb\r\rc\r");
+        QTest::newRow("mixed") << QByteArray("\n\r\r\n\n\r");
+    }
+    void lineBreaks()
+    {
+        QFETCH(QByteArray, text);
+        Platform::LimitedXmlReader reader(QByteArray("<a>") + text + QByteArray("<b/></a>"));
+        while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.depth() == 2)) {
+        }
+        QCOMPARE(reader.lineNumber(), 1 + Platform::xmlLineBreaks(text));
+        // A reader of part of a text tells lines of the whole.
+        Platform::LimitedXmlReader part(QByteArray("<b/>"));
+        part.setFirstLine(40);
+        part.readNext();
+        QCOMPARE(part.readNext(), QXmlStreamReader::StartElement);
+        QCOMPARE(part.lineNumber(), 40);
+    }
+
     void elementOfAStream()
     {
         Platform::LimitedXmlReader reader(QStringLiteral("<r><w a=\"1\">\n <b>t</b>\n</w><after/></r>"));

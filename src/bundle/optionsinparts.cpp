@@ -1,0 +1,119 @@
+#include "optionsinparts.h"
+
+#include "model/runtimeexceptionplus.h"
+
+#include <QThread>
+#include <system_error>
+
+namespace {
+
+// Below this a part costs more in starting a thread than it saves.
+constexpr qsizetype kSmallestPart = 64 * 1024;
+// The options blocks are children of the root.
+constexpr int kBlockDepth = 2;
+
+std::future<OptionsInParts::PartRead> startPart(std::launch policy, const QByteArray &utf8, qsizetype begin,
+                                                qsizetype end, qint64 firstLine)
+{
+    const auto read = [utf8, begin, end, firstLine] {
+        // Logged by the reader of the rest, in the order of the file.
+        RuntimeExceptionPlus::DebugLogCapture log;
+        OptionsInParts::PartRead part;
+        part.controls = ControlXmlReader::readOptionsPart(QByteArrayView(utf8).sliced(begin, end - begin),
+                                                          kBlockDepth, firstLine);
+        part.log = log.take();
+        return part;
+    };
+    try {
+        return std::async(policy, read);
+    } catch (const std::system_error &) {
+        return std::async(std::launch::deferred, read); // no thread to be had: read when asked
+    }
+}
+
+} // namespace
+
+std::optional<OptionsInParts> OptionsInParts::start(const QByteArray &utf8)
+{
+    std::optional<QList<Platform::XmlContentRange>> blocks =
+        Platform::findChildContents(utf8, QLatin1String("options"));
+    if (!blocks)
+        return std::nullopt;
+    qsizetype total = 0;
+    for (const Platform::XmlContentRange &block : std::as_const(*blocks))
+        total += block.end - block.begin;
+    if (total < 2 * kSmallestPart)
+        return std::nullopt;
+    const qsizetype partSize = qMax(kSmallestPart, total / qMax(1, QThread::idealThreadCount()) + 1);
+
+    OptionsInParts parts;
+    parts.m_utf8 = utf8;
+    parts.m_parts.resize(size_t(blocks->size()));
+    const QByteArrayView bytes(utf8);
+    qsizetype counted = 0; // lines are counted up to here
+    qint64 line = 1;
+    bool first = true;
+    for (qsizetype b = 0; b < blocks->size(); ++b) {
+        const Platform::XmlContentRange &block = blocks->at(b);
+        QList<qsizetype> cuts{block.begin};
+        for (const qsizetype child : block.childStarts)
+            if (child - cuts.last() >= partSize)
+                cuts.append(child);
+        cuts.append(block.end);
+        for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+            line += Platform::xmlLineBreaks(bytes.sliced(counted, cuts.at(i) - counted));
+            counted = cuts.at(i);
+            // The first part is read by the caller's thread when it asks for it, not left idle.
+            parts.m_parts[size_t(b)].push_back(
+                startPart(first ? std::launch::deferred : std::launch::async, utf8, cuts.at(i), cuts.at(i + 1), line));
+            first = false;
+        }
+    }
+    parts.m_blocks = std::move(*blocks);
+    return parts;
+}
+
+Platform::LimitedXmlReader::Utf8Pieces OptionsInParts::rest() const
+{
+    // The ranges between the blocks' contents.
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    qsizetype from = 0;
+    for (const Platform::XmlContentRange &block : m_blocks) {
+        ranges.append({from, block.begin});
+        from = block.end;
+    }
+    ranges.append({from, m_utf8.size()});
+    return {[utf8 = m_utf8, ranges, index = qsizetype(0)](qsizetype size) mutable {
+        while (index < ranges.size() && ranges.at(index).first >= ranges.at(index).second)
+            ++index;
+        if (index >= ranges.size())
+            return QByteArray();
+        auto &[begin, end] = ranges[index];
+        const qsizetype length = qMin(size, end - begin);
+        begin += length;
+        // Refers to the bytes, which the reader of the rest outlives: the parser copies what it takes.
+        return QByteArray::fromRawData(utf8.constData() + begin - length, length);
+    }};
+}
+
+std::optional<ReadControls> OptionsInParts::next()
+{
+    if (allTaken())
+        return std::nullopt;
+    std::vector<std::future<PartRead>> &parts = m_parts[size_t(m_taken++)];
+    ReadControls read;
+    bool whole = true;
+    for (std::future<PartRead> &future : parts) {
+        PartRead part = future.get();
+        if (!part.controls) {
+            whole = false;
+            continue; // the others are still waited for: none outlives the reading
+        }
+        RuntimeExceptionPlus::DebugLog(part.log);
+        read.entries.append(std::move(part.controls->entries));
+        read.unreadParts += part.controls->unreadParts;
+    }
+    if (!whole)
+        return std::nullopt;
+    return read;
+}
