@@ -55,9 +55,10 @@ std::optional<OptionsInParts> OptionsInParts::start(const QByteArray &utf8)
     bool first = true;
     for (qsizetype b = 0; b < blocks->size(); ++b) {
         const Platform::XmlContentRange &block = blocks->at(b);
+        // Cut at the first child past each multiple of the part size.
         QList<qsizetype> cuts{block.begin};
         for (const qsizetype child : block.childStarts)
-            if (child - cuts.last() >= partSize)
+            if (child - block.begin >= cuts.size() * partSize)
                 cuts.append(child);
         cuts.append(block.end);
         for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
