@@ -1,9 +1,10 @@
 #include "optionsinparts.h"
 
+#include "startwork.h"
+
 #include "model/runtimeexceptionplus.h"
 
 #include <QThread>
-#include <system_error>
 
 namespace {
 
@@ -12,10 +13,11 @@ constexpr qsizetype kSmallestPart = 64 * 1024;
 // The options blocks are children of the root.
 constexpr int kBlockDepth = 2;
 
-std::future<OptionsInParts::PartRead> startPart(std::launch policy, const QByteArray &utf8, qsizetype begin,
+// A part read on a thread of its own, or, deferred, by the thread that asks for it.
+std::future<OptionsInParts::PartRead> startPart(bool deferred, const QByteArray &utf8, qsizetype begin,
                                                 qsizetype end, qint64 firstLine)
 {
-    const auto read = [utf8, begin, end, firstLine] {
+    auto read = [utf8, begin, end, firstLine] {
         // Logged by the reader of the rest, in the order of the file.
         RuntimeExceptionPlus::DebugLogCapture log;
         OptionsInParts::PartRead part;
@@ -24,11 +26,7 @@ std::future<OptionsInParts::PartRead> startPart(std::launch policy, const QByteA
         part.log = log.take();
         return part;
     };
-    try {
-        return std::async(policy, read);
-    } catch (const std::system_error &) {
-        return std::async(std::launch::deferred, read); // no thread to be had: read when asked
-    }
+    return deferred ? std::async(std::launch::deferred, std::move(read)) : startWork(std::move(read));
 }
 
 } // namespace
@@ -52,7 +50,6 @@ std::optional<OptionsInParts> OptionsInParts::start(const QByteArray &utf8)
     const QByteArrayView bytes(utf8);
     qsizetype counted = 0; // lines are counted up to here
     qint64 line = 1;
-    bool first = true;
     for (qsizetype b = 0; b < blocks->size(); ++b) {
         const Platform::XmlContentRange &block = blocks->at(b);
         // Cut at the first child past each multiple of the part size.
@@ -65,9 +62,7 @@ std::optional<OptionsInParts> OptionsInParts::start(const QByteArray &utf8)
             line += Platform::xmlLineBreaks(bytes.sliced(counted, cuts.at(i) - counted));
             counted = cuts.at(i);
             // The first part is read by the caller's thread when it asks for it, not left idle.
-            parts.m_parts[size_t(b)].push_back(
-                startPart(first ? std::launch::deferred : std::launch::async, utf8, cuts.at(i), cuts.at(i + 1), line));
-            first = false;
+            parts.m_parts[size_t(b)].push_back(startPart(b == 0 && i == 0, utf8, cuts.at(i), cuts.at(i + 1), line));
         }
     }
     parts.m_blocks = std::move(*blocks);
@@ -76,25 +71,15 @@ std::optional<OptionsInParts> OptionsInParts::start(const QByteArray &utf8)
 
 Platform::LimitedXmlReader::Utf8Pieces OptionsInParts::rest() const
 {
-    // The ranges between the blocks' contents.
-    QList<std::pair<qsizetype, qsizetype>> ranges;
+    // The bytes between the blocks' contents.
+    QList<QByteArrayView> between;
     qsizetype from = 0;
     for (const Platform::XmlContentRange &block : m_blocks) {
-        ranges.append({from, block.begin});
+        between.append(QByteArrayView(m_utf8).sliced(from, block.begin - from));
         from = block.end;
     }
-    ranges.append({from, m_utf8.size()});
-    return {[utf8 = m_utf8, ranges, index = qsizetype(0)](qsizetype size) mutable {
-        while (index < ranges.size() && ranges.at(index).first >= ranges.at(index).second)
-            ++index;
-        if (index >= ranges.size())
-            return QByteArray();
-        auto &[begin, end] = ranges[index];
-        const qsizetype length = qMin(size, end - begin);
-        begin += length;
-        // Refers to the bytes, which the reader of the rest outlives: the parser copies what it takes.
-        return QByteArray::fromRawData(utf8.constData() + begin - length, length);
-    }};
+    between.append(QByteArrayView(m_utf8).sliced(from));
+    return Platform::LimitedXmlReader::piecesOf(std::move(between));
 }
 
 std::optional<ReadControls> OptionsInParts::next()

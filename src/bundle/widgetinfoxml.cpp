@@ -401,16 +401,7 @@ WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
                     return std::move(*content);
             // The writer's encoding, whole characters throughout: the parser decodes the bytes
             // itself as it reads on.
-            qsizetype given = 0;
-            // Pieces refer to the file's bytes, which outlive the reader: the parser copies what
-            // it takes.
-            Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::Utf8Pieces{[&](qsizetype size) {
-                if (given >= bytes.size())
-                    return QByteArray();
-                const QByteArray piece = QByteArray::fromRawData(bytes.constData() + given, qMin(size, bytes.size() - given));
-                given += piece.size();
-                return piece;
-            }});
+            Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::piecesOf({bytes}));
             return parseDefinition(reader, options);
         }
         // Decoded a piece at a time as the parser reads on: no decoded copy of the whole file is made.

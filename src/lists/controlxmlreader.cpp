@@ -234,23 +234,9 @@ std::optional<ReadControls> readOptionsPart(QByteArrayView utf8, int depth, qint
     if (depth < 1)
         return std::nullopt;
     // Inside elements as deep as the part's own place, so that the depth limit holds as there.
-    QByteArray opening = QByteArrayLiteral("<r>").repeated(depth - 1) + QByteArrayLiteral("<options>");
-    QByteArray closing = QByteArrayLiteral("</options>") + QByteArrayLiteral("</r>").repeated(depth - 1);
-    QList<QByteArray> pieces{std::move(opening), QByteArray(), std::move(closing)};
-    qsizetype given = 0;
-    qsizetype next = 0;
-    // The part's bytes are given as pieces that refer to them: the parser copies what it takes.
-    Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::Utf8Pieces{[&](qsizetype size) {
-        if (next == 1) {
-            if (given < utf8.size()) {
-                const qsizetype length = qMin(size, utf8.size() - given);
-                given += length;
-                return QByteArray::fromRawData(utf8.data() + given - length, length);
-            }
-            ++next;
-        }
-        return next < pieces.size() ? std::exchange(pieces[next++], QByteArray()) : QByteArray();
-    }});
+    const QByteArray opening = QByteArrayLiteral("<r>").repeated(depth - 1) + QByteArrayLiteral("<options>");
+    const QByteArray closing = QByteArrayLiteral("</options>") + QByteArrayLiteral("</r>").repeated(depth - 1);
+    Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::piecesOf({opening, utf8, closing}));
     reader.setFirstLine(firstLine);
     while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.depth() == depth)) {
     }

@@ -402,6 +402,20 @@ LimitedXmlReader::LimitedXmlReader(Utf8Pieces pieces, qsizetype pieceSize) : Lim
     m_pendingBytes = std::move(pieces.next);
 }
 
+LimitedXmlReader::Utf8Pieces LimitedXmlReader::piecesOf(QList<QByteArrayView> texts)
+{
+    return {[texts = std::move(texts), index = qsizetype(0)](qsizetype size) mutable {
+        while (index < texts.size() && texts.at(index).isEmpty())
+            ++index;
+        if (index >= texts.size())
+            return QByteArray();
+        QByteArrayView &text = texts[index];
+        const QByteArrayView piece = text.first(qMin(size, text.size()));
+        text = text.sliced(piece.size());
+        return QByteArray::fromRawData(piece.data(), piece.size());
+    }};
+}
+
 LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes) : LimitedXmlReader()
 {
     addData(bytes);
@@ -627,13 +641,6 @@ QString LimitedXmlReader::errorText() const
 
 namespace {
 
-// Where `what` begins at or after `from`, or nullptr.
-const char *findText(const char *from, const char *end, QByteArrayView what)
-{
-    const qsizetype at = QByteArrayView(from, end - from).indexOf(what);
-    return at < 0 ? nullptr : from + at;
-}
-
 bool isNameEnd(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>';
@@ -655,26 +662,30 @@ std::optional<QList<XmlContentRange>> findChildContents(QByteArrayView utf8, QLa
             break;
         if (end - open < 2)
             return std::nullopt;
-        const QByteArrayView rest(open, end - open);
+        // Instructions, comments and CDATA are passed over whole: markup inside them is none.
+        if (open[1] == '?' || open[1] == '!') {
+            const QByteArrayView rest(open, end - open);
+            QByteArrayView opening;
+            QByteArrayView closing;
+            if (open[1] == '?') {
+                opening = "<?";
+                closing = "?>";
+            } else if (rest.startsWith("<!--")) {
+                opening = "<!--";
+                closing = "-->";
+            } else if (rest.startsWith("<![CDATA[")) {
+                opening = "<![CDATA[";
+                closing = "]]>";
+            } else {
+                return std::nullopt; // a document type declaration can change what markup means
+            }
+            const qsizetype found = rest.sliced(opening.size()).indexOf(closing);
+            if (found < 0)
+                return std::nullopt;
+            at = open + opening.size() + found + closing.size();
+            continue;
+        }
         const char *close = nullptr;
-        if (open[1] == '?') {
-            close = findText(open + 2, end, "?>");
-            if (!close)
-                return std::nullopt;
-            at = close + 2;
-            continue;
-        }
-        if (open[1] == '!') {
-            if (rest.startsWith("<!--"))
-                close = findText(open + 4, end, "-->");
-            else if (rest.startsWith("<![CDATA["))
-                close = findText(open + 9, end, "]]>");
-            // A document type declaration can change what markup means: not followed.
-            if (!close)
-                return std::nullopt;
-            at = close + 3;
-            continue;
-        }
         if (open[1] == '/') {
             close = static_cast<const char *>(std::memchr(open, '>', size_t(end - open)));
             if (!close || depth == 0)

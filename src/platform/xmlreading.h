@@ -62,6 +62,9 @@ public:
         std::function<QByteArray(qsizetype bytes)> next;
     };
     explicit LimitedXmlReader(Utf8Pieces pieces, qsizetype pieceSize = kPieceSize);
+    // Pieces of these UTF-8 texts in order, each referring to its text without copying it: the
+    // texts must outlive the reader (the parser copies what it takes).
+    static Utf8Pieces piecesOf(QList<QByteArrayView> texts);
     // Bytes are handed over whole: the parser decodes them as their declaration says, and takes a
     // character cut between two pieces of some encodings for an error of its own.
     explicit LimitedXmlReader(const QByteArray &bytes);
