@@ -1,7 +1,6 @@
 #include "widgetinfoxml.h"
 
 #include "bundleentry.h"
-#include "optionsinparts.h"
 #include "xmlcharacters.h"
 
 #include "catalogue/pluginproperties.h"
@@ -23,6 +22,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <exception>
 
 namespace WidgetInfoXML {
@@ -220,16 +220,41 @@ QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
     return entries;
 }
 
+namespace {
+
+// Text of XML blanks alone is layout, however the block was built (with or without such text
+// nodes); a CDATA section of blanks is content.
+bool isLayout(const QDomNode &node)
+{
+    if (!node.isText() || node.isCDATASection())
+        return false;
+    const QString text = node.nodeValue();
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
+// Whether a node of a window block holds more than layout; its text is then all of its text and
+// CDATA, blanks between the pieces included (a CR between CDATA sections is a text of its own).
+bool hasWindowOptionContent(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        if (!isLayout(child))
+            return true;
+    return false;
+}
+
+} // namespace
+
 WindowOptions readWindowOption(const QDomElement &windowOption, WindowOptions options)
 {
     for (QDomNode child = windowOption.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!child.hasChildNodes())
+        if (!hasWindowOptionContent(child))
             continue;
         if (isNamed(child, QLatin1String("ApplyButton"))) {
             options.includeApplyButton = UniversalExtension::StringToBool(TransportManager::contentText(child));
         } else if (isNamed(child, QLatin1String("help"))) {
             const QDomElement kind = child.firstChildElement();
-            if (kind.isNull() || !kind.hasChildNodes())
+            if (kind.isNull() || !hasWindowOptionContent(kind))
                 continue;
             if (isNamed(kind, QLatin1String("helpurl")))
                 options.helpKind = kHelpURL;
@@ -279,41 +304,18 @@ bool readOptionsAsText(Platform::LimitedXmlReader &reader, WidgetInfoContent &co
     return true;
 }
 
-// The controls of an "options" element, and what its "windowOption" elements set.
-void takeControls(ReadControls controls, WidgetInfoContent &content)
+// An "options" element read into controls, and what its "windowOption" elements set.
+void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent &content)
 {
+    ReadControls controls = ControlXmlReader::readOptions(reader);
     for (const ReadControls::Entry &entry : std::as_const(controls.entries)) {
-        if (entry.control)
-            continue;
-        QDomDocument document;
-        if (Platform::readXmlDocument(entry.windowOption, document, Platform::XmlWhitespace::KeepInLeaves))
-            content.windowOptions = readWindowOption(document.documentElement(), content.windowOptions);
+        if (!entry.control)
+            content.windowOptions = readWindowOption(entry.windowOption, content.windowOptions);
     }
     content.controlBlocks.append(std::move(controls));
 }
 
-// The reading of the rest of a file whose options blocks were read in parts did not fit them:
-// the file is read again in one pass.
-struct PartsDoNotFit
-{
-};
-
-// An "options" element, whose content the reader is given or reads itself.
-void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent &content, OptionsInParts *parts)
-{
-    if (!parts) {
-        takeControls(ControlXmlReader::readOptions(reader), content);
-        return;
-    }
-    std::optional<ReadControls> controls = parts->next();
-    // Its content was left out of what this reader reads: its end tag follows at once.
-    if (!controls || reader.readNext() != QXmlStreamReader::EndElement || reader.depth() != 1)
-        throw PartsDoNotFit{};
-    takeControls(std::move(*controls), content);
-}
-
-WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsReading options,
-                                  OptionsInParts *parts = nullptr)
+WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsReading options)
 {
     const auto notWellFormed = [&reader] {
         return UnsupportedFormatException(QStringLiteral("The widget definition is not well-formed XML: ")
@@ -344,7 +346,7 @@ WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsRea
                 content.settings += readSettings(dict);
         } else if (isNamed(name, QLatin1String("options"))) {
             if (options == OptionsReading::AsControls)
-                readOptionsAsControls(reader, content, parts);
+                readOptionsAsControls(reader, content);
             else
                 readOptionsAsText(reader, content);
         } else {
@@ -369,26 +371,6 @@ WidgetInfoContent parse(const QString &text, OptionsReading options)
     return parseDefinition(reader, options);
 }
 
-std::optional<WidgetInfoContent> readInParts(const QByteArray &utf8)
-{
-    if (!Platform::xmlSizeError(utf8.size()).isEmpty())
-        return std::nullopt;
-    std::optional<OptionsInParts> parts = OptionsInParts::start(utf8);
-    if (!parts)
-        return std::nullopt;
-    RuntimeExceptionPlus::DebugLogCapture log;
-    try {
-        Platform::LimitedXmlReader reader(parts->rest());
-        WidgetInfoContent content = parseDefinition(reader, OptionsReading::AsControls, &*parts);
-        if (parts->allTaken())
-            return content;
-    } catch (...) {
-        // Read again in one pass, which tells what is wrong.
-    }
-    log.take();
-    return std::nullopt;
-}
-
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
 {
     // Only a regular file of readable size is opened; a pipe would block and a huge file fill memory.
@@ -396,12 +378,9 @@ WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options)
     try {
         const QStringConverter::Encoding encoding = fileEncoding(bytes);
         if (encoding == QStringConverter::Utf8 && QByteArrayView(bytes).isValidUtf8()) {
-            if (options == OptionsReading::AsControls)
-                if (std::optional<WidgetInfoContent> content = readInParts(bytes))
-                    return std::move(*content);
             // The writer's encoding, whole characters throughout: the parser decodes the bytes
             // itself as it reads on.
-            Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::piecesOf({bytes}));
+            Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::Utf8Text{bytes});
             return parseDefinition(reader, options);
         }
         // Decoded a piece at a time as the parser reads on: no decoded copy of the whole file is made.

@@ -4,7 +4,6 @@
 
 #include <QDomElement>
 #include <QString>
-#include <optional>
 
 // The definition file "info.xml" of a widget bundle: written by hand from plain values, read
 // back into plain values. Element names are read without regard to letter case; whitespace
@@ -44,16 +43,7 @@ WidgetInfoContent parse(const QString &text, OptionsReading options = OptionsRea
 // device or socket without opening it; UnsupportedFormatException for a file over the size
 // limit of outside text, before reading it, and for one that is not well-formed XML. Every
 // message names the file; nothing is read half.
-// A large file of UTF-8 text is read with its options blocks split in parts, read on several
-// threads at once (readInParts).
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options = OptionsReading::AsText);
-
-// The UTF-8 text of a definition file read as parse reads it with OptionsReading::AsControls, and
-// logging what it logs in the same order, but with its options blocks read in parts on several
-// threads while the rest is read on this one. Nothing when the blocks are too small to gain from
-// it, or the parts do not fit together as one pass would read them (a text that is not well-formed
-// among them): one pass then reads it.
-std::optional<WidgetInfoContent> readInParts(const QByteArray &utf8);
 
 // The settings of a "dict" element in the order of their keys (a key met again in another
 // letter case replaces the earlier value in its place). Never throws: a value that cannot be
@@ -62,7 +52,8 @@ QList<WidgetSettingEntry> readSettings(const QDomElement &dict);
 
 // Applies a "windowOption" element on top of the options given: an "ApplyButton" with content
 // sets the Apply option, a "help" whose first element has content sets the kind (a known name
-// only) and the trimmed text. Later elements win; nothing else changes.
+// only) and the trimmed text. Later elements win; nothing else changes. Text of blanks alone is
+// no content, whether or not the element was built with it.
 WindowOptions readWindowOption(const QDomElement &windowOption, WindowOptions options = {});
 
 } // namespace WidgetInfoXML

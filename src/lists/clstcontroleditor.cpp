@@ -289,11 +289,8 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
     for (const ReadControls::Entry &entry : read.entries) {
         if (!entry.control) {
             addRows();
-            QDomDocument document;
-            if (Platform::readXmlDocument(entry.windowOption, document, Platform::XmlWhitespace::DropEverywhere)) {
-                emit ParseWindowOption(document.documentElement());
-                ++changes;
-            }
+            emit ParseWindowOption(entry.windowOption);
+            ++changes;
             continue;
         }
         const std::shared_ptr<cWidgetControl> &control = entry.control;

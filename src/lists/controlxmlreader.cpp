@@ -3,7 +3,6 @@
 #include "catalogue/controltypes.h"
 #include "model/runtimeexceptionplus.h"
 #include "platform/caseinsensitivekey.h"
-#include "platform/xmltext.h"
 #include "typedvalues/transportableinteger.h"
 
 #include <QHash>
@@ -180,16 +179,6 @@ std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader, N
     return control;
 }
 
-// A "windowOption" element, whose start was just read, as the owner's reader will see it: built
-// as a document of its own, whitespace-only text kept only in elements without child elements,
-// and written out. Nothing when the reader failed inside.
-QString readWindowOption(Platform::LimitedXmlReader &reader)
-{
-    QDomDocument document;
-    const QDomElement element = Platform::readXmlElement(reader, document, Platform::XmlWhitespace::KeepInLeaves);
-    return element.isNull() ? QString() : Platform::compactXml(element);
-}
-
 ReadControls notRead(const QString &why)
 {
     RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: %1").arg(why));
@@ -214,44 +203,21 @@ ReadControls readOptions(Platform::LimitedXmlReader &reader)
             if (reader.hasError())
                 break;
             if (control)
-                read.entries.append({std::move(control), QString()});
+                read.entries.append({std::move(control), QDomElement()});
             else
                 ++read.unreadParts; // logged where it was read
         } else if (isNamed(name, QLatin1String("windowOption"))) {
-            QString element = readWindowOption(reader);
-            if (element.isEmpty())
+            // Built from the stream into one document for the whole block: the owner reads each
+            // as an element, as the list hands it on.
+            QDomElement element =
+                Platform::readXmlElement(reader, read.document, Platform::XmlWhitespace::KeepInLeaves);
+            if (element.isNull())
                 break; // the reader failed inside it
             read.entries.append({nullptr, std::move(element)});
         } else {
             reader.skipCurrentElement();
         }
     }
-    return read;
-}
-
-std::optional<ReadControls> readOptionsPart(QByteArrayView utf8, int depth, qint64 firstLine)
-{
-    if (depth < 1)
-        return std::nullopt;
-    // Inside elements as deep as the part's own place, so that the depth limit holds as there.
-    const QByteArray opening = QByteArrayLiteral("<r>").repeated(depth - 1) + QByteArrayLiteral("<options>");
-    const QByteArray closing = QByteArrayLiteral("</options>") + QByteArrayLiteral("</r>").repeated(depth - 1);
-    Platform::LimitedXmlReader reader(Platform::LimitedXmlReader::piecesOf({opening, utf8, closing}));
-    reader.setFirstLine(firstLine);
-    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.depth() == depth)) {
-    }
-    if (reader.hasError() || reader.atEnd())
-        return std::nullopt;
-    ReadControls read = readOptions(reader);
-    // Only the closing tags added around the part follow: a part that closed the element itself
-    // would have been read only up to there.
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token != QXmlStreamReader::EndElement && token != QXmlStreamReader::EndDocument)
-            return std::nullopt;
-    }
-    if (reader.hasError())
-        return std::nullopt;
     return read;
 }
 
@@ -276,7 +242,7 @@ ReadControls read(const QStringList &texts)
     if (isNamed(root, QLatin1String("option"))) {
         NameCache names;
         if (std::shared_ptr<cWidgetControl> control = readOption(reader, names))
-            read.entries.append({std::move(control), QString()});
+            read.entries.append({std::move(control), QDomElement()});
         else
             ++read.unreadParts;
     } else if (isNamed(root, QLatin1String("options"))) {

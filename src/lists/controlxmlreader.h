@@ -3,11 +3,12 @@
 #include "model/cwidgetcontrol.h"
 #include "platform/xmlreading.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 // Control XML read into plain values before any row is added: the controls and "windowOption"
 // elements in document order, and how many parts could not be read.
@@ -16,11 +17,13 @@ struct ReadControls
     struct Entry
     {
         std::shared_ptr<cWidgetControl> control; // nullptr for a window option
-        QString windowOption;                    // the "windowOption" element as XML text
+        QDomElement windowOption;                // the "windowOption" element, in `document`
     };
     QList<Entry> entries;
     // Options skipped (each logged), or 1 for a text that was not read at all.
     int unreadParts = 0;
+    // Holds the window option elements: a node does not keep its document alive.
+    QDomDocument document;
 };
 
 // The control list's reader of control XML, in one pass over the text: an "options" element
@@ -39,11 +42,5 @@ ReadControls read(const QStringList &texts);
 // The "options" element whose start tag the reader has just read; the reader ends at its end tag.
 // When the reader fails inside, what was read so far is returned and the reader shows the error.
 ReadControls readOptions(Platform::LimitedXmlReader &reader);
-
-// Part of the content of an "options" element in UTF-8 text, read as readOptions reads it in its
-// place: whole children and the text between them, of an element `depth` levels deep (the root
-// is at 1), the part beginning on line `firstLine` of its text. Nothing when the part is not
-// well-formed by itself or breaks a limit: the text must then be read whole.
-std::optional<ReadControls> readOptionsPart(QByteArrayView utf8, int depth, qint64 firstLine);
 
 } // namespace ControlXmlReader

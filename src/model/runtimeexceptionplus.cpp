@@ -19,7 +19,6 @@ QMutex &debugLogLock()
     static QMutex lock;
     return lock;
 }
-thread_local DebugLogCapture *t_capture = nullptr;
 } // namespace
 
 QString stackTrace(const RuntimeException &exception)
@@ -46,10 +45,6 @@ void Cascade(RuntimeException *exception, const QString &place)
 
 void DebugLog(const QString &message)
 {
-    if (t_capture) {
-        t_capture->m_messages.append(message);
-        return;
-    }
     qDebug().noquote() << message;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
@@ -60,23 +55,6 @@ void DebugLog(const QString &message)
     entries.prepend(entry);
     while (entries.size() > kDebugLogSize)
         entries.removeLast();
-}
-
-void DebugLog(const QStringList &messages)
-{
-    for (const QString &message : messages)
-        DebugLog(message);
-}
-
-DebugLogCapture::DebugLogCapture() : m_outer(t_capture)
-{
-    t_capture = this;
-}
-
-DebugLogCapture::~DebugLogCapture()
-{
-    t_capture = m_outer;
-    DebugLog(m_messages);
 }
 
 QStringList mDebugLog()

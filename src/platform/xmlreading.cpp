@@ -41,7 +41,9 @@ public:
     QDomElement startElement(const QXmlStreamReader &reader)
     {
         QDomElement element = m_document.createElement(reader.qualifiedName().toString());
-        for (const QXmlStreamAttribute &attribute : reader.attributes())
+        // Walked as const: a loop over the returned copy would detach it, a copy per element.
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute &attribute : attributes)
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
         if (isOpen()) {
             Frame &top = m_frames.back();
@@ -393,27 +395,13 @@ LimitedXmlReader::LimitedXmlReader(Pieces pieces, qsizetype pieceSize) : Limited
     m_pending = std::move(pieces);
 }
 
-LimitedXmlReader::LimitedXmlReader(Utf8Pieces pieces, qsizetype pieceSize) : LimitedXmlReader()
+LimitedXmlReader::LimitedXmlReader(Utf8Text text, qsizetype pieceSize) : LimitedXmlReader()
 {
     m_pieceSize = qMax<qsizetype>(pieceSize, 2);
     // Text handed over first locks Qt's parser to UTF-8: it no longer follows a declaration.
     m_reader.addData(QString());
     m_input = Input::Bytes;
-    m_pendingBytes = std::move(pieces.next);
-}
-
-LimitedXmlReader::Utf8Pieces LimitedXmlReader::piecesOf(QList<QByteArrayView> texts)
-{
-    return {[texts = std::move(texts), index = qsizetype(0)](qsizetype size) mutable {
-        while (index < texts.size() && texts.at(index).isEmpty())
-            ++index;
-        if (index >= texts.size())
-            return QByteArray();
-        QByteArrayView &text = texts[index];
-        const QByteArrayView piece = text.first(qMin(size, text.size()));
-        text = text.sliced(piece.size());
-        return QByteArray::fromRawData(piece.data(), piece.size());
-    }};
+    m_pendingBytes = text.bytes;
 }
 
 LimitedXmlReader::LimitedXmlReader(const QByteArray &bytes) : LimitedXmlReader()
@@ -455,19 +443,18 @@ void LimitedXmlReader::addText(const QString &text)
 
 bool LimitedXmlReader::feedBytes(qsizetype bytes)
 {
-    while (m_pendingBytes && !hasStopped()) {
-        const QByteArray piece = m_pendingBytes(bytes);
-        if (piece.isNull()) {
-            m_pendingBytes = nullptr;
-            break;
-        }
-        if (piece.isEmpty())
-            continue;
-        if (withinSize(piece.size()))
-            pass(m_heldBytes, piece);
-        return true;
+    if (!m_pendingBytes || hasStopped())
+        return false;
+    if (m_pendingBytes->isEmpty()) {
+        m_pendingBytes.reset();
+        return false;
     }
-    return false;
+    const QByteArrayView piece = m_pendingBytes->first(qMin(bytes, m_pendingBytes->size()));
+    *m_pendingBytes = m_pendingBytes->sliced(piece.size());
+    // The parser copies what it takes: the piece can refer to the caller's bytes.
+    if (withinSize(piece.size()))
+        pass(m_heldBytes, QByteArray::fromRawData(piece.data(), piece.size()));
+    return true;
 }
 
 bool LimitedXmlReader::feed(qsizetype characters)
@@ -633,113 +620,8 @@ QString LimitedXmlReader::errorText() const
         return m_sizeError;
     return QStringLiteral("%1 (line %2, column %3)")
         .arg(m_reader.errorString())
-        .arg(lineNumber())
+        .arg(m_reader.lineNumber())
         .arg(m_reader.columnNumber());
-}
-
-// ---- Contents found without parsing
-
-namespace {
-
-bool isNameEnd(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>';
-}
-
-} // namespace
-
-std::optional<QList<XmlContentRange>> findChildContents(QByteArrayView utf8, QLatin1String name)
-{
-    const char *const start = utf8.data();
-    const char *const end = start + utf8.size();
-    QList<XmlContentRange> contents;
-    int depth = 0; // elements open
-    bool rootSeen = false;
-    bool inside = false; // within the content of a wanted child
-    for (const char *at = start;;) {
-        const char *open = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
-        if (!open)
-            break;
-        if (end - open < 2)
-            return std::nullopt;
-        // Instructions, comments and CDATA are passed over whole: markup inside them is none.
-        if (open[1] == '?' || open[1] == '!') {
-            const QByteArrayView rest(open, end - open);
-            QByteArrayView opening;
-            QByteArrayView closing;
-            if (open[1] == '?') {
-                opening = "<?";
-                closing = "?>";
-            } else if (rest.startsWith("<!--")) {
-                opening = "<!--";
-                closing = "-->";
-            } else if (rest.startsWith("<![CDATA[")) {
-                opening = "<![CDATA[";
-                closing = "]]>";
-            } else {
-                return std::nullopt; // a document type declaration can change what markup means
-            }
-            const qsizetype found = rest.sliced(opening.size()).indexOf(closing);
-            if (found < 0)
-                return std::nullopt;
-            at = open + opening.size() + found + closing.size();
-            continue;
-        }
-        const char *close = nullptr;
-        if (open[1] == '/') {
-            close = static_cast<const char *>(std::memchr(open, '>', size_t(end - open)));
-            if (!close || depth == 0)
-                return std::nullopt;
-            if (--depth == 1 && inside) {
-                contents.last().end = open - start;
-                inside = false;
-            }
-            at = close + 1;
-            continue;
-        }
-        // A start tag: its name, then on to its ">", which a quoted value may hold too.
-        const char *nameEnd = open + 1;
-        while (nameEnd != end && !isNameEnd(*nameEnd))
-            ++nameEnd;
-        close = nameEnd;
-        while (close != end && *close != '>') {
-            if (*close == '"' || *close == '\'') {
-                close = static_cast<const char *>(std::memchr(close + 1, *close, size_t(end - close - 1)));
-                if (!close)
-                    return std::nullopt;
-            }
-            ++close;
-        }
-        if (close == end || (depth == 0 && rootSeen))
-            return std::nullopt;
-        rootSeen = true;
-        const bool empty = close[-1] == '/';
-        if (inside && depth == 2) {
-            contents.last().childStarts.append(open - start);
-        } else if (depth == 1 && isNamed(QString::fromUtf8(open + 1, nameEnd - open - 1), name)) {
-            const qsizetype contentStart = close + 1 - start;
-            contents.append({contentStart, contentStart, {}});
-            inside = !empty;
-        }
-        if (!empty)
-            ++depth;
-        at = close + 1;
-    }
-    if (depth != 0 || inside)
-        return std::nullopt;
-    return contents;
-}
-
-qint64 xmlLineBreaks(QByteArrayView text)
-{
-    const qint64 feeds = std::count(text.begin(), text.end(), '\n');
-    if (!text.contains('\r'))
-        return feeds;
-    qint64 lone = 0;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n'))
-            ++lone;
-    return feeds + lone;
 }
 
 bool readXmlDocument(const QString &text, QDomDocument &document, XmlWhitespace whitespace, QString *errorMessage)

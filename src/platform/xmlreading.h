@@ -54,17 +54,14 @@ public:
     explicit LimitedXmlReader(const QStringList &texts, qsizetype pieceSize = kPieceSize);
     // A text that comes from `pieces` as the parser needs it (the size limit counts what came).
     explicit LimitedXmlReader(Pieces pieces, qsizetype pieceSize = kPieceSize);
-    // Bytes of UTF-8 text, whatever a declaration in them names, that come from `next` (a null
-    // array at their end) as the parser needs them; the parser decodes them itself, a character cut
-    // between two pieces included. The size limit counts bytes.
-    struct Utf8Pieces
+    // UTF-8 text, whatever a declaration in it names, handed to the parser a piece at a time as it
+    // reads on; the parser decodes it itself, a character cut between two pieces included. The bytes
+    // are not copied: they must outlive the reader. The size limit counts bytes.
+    struct Utf8Text
     {
-        std::function<QByteArray(qsizetype bytes)> next;
+        QByteArrayView bytes;
     };
-    explicit LimitedXmlReader(Utf8Pieces pieces, qsizetype pieceSize = kPieceSize);
-    // Pieces of these UTF-8 texts in order, each referring to its text without copying it: the
-    // texts must outlive the reader (the parser copies what it takes).
-    static Utf8Pieces piecesOf(QList<QByteArrayView> texts);
+    explicit LimitedXmlReader(Utf8Text text, qsizetype pieceSize = kPieceSize);
     // Bytes are handed over whole: the parser decodes them as their declaration says, and takes a
     // character cut between two pieces of some encodings for an error of its own.
     explicit LimitedXmlReader(const QByteArray &bytes);
@@ -82,10 +79,7 @@ public:
     bool hasError() const { return m_reader.hasError(); }
     // The reason with its place: "message (line l, column c)".
     QString errorText() const;
-    qint64 lineNumber() const { return m_reader.lineNumber() + m_firstLine - 1; }
-    // The text read is part of a larger one and begins on this line of it: lines are told as
-    // lines of the whole.
-    void setFirstLine(qint64 line) { m_firstLine = line; }
+    qint64 lineNumber() const { return m_reader.lineNumber(); }
     // Elements open after the last token read.
     int depth() const { return m_depth; }
     const QXmlStreamReader &stream() const { return m_reader; }
@@ -155,10 +149,9 @@ private:
     bool m_rootClosed = false;
     bool m_piecesCounted = false; // the pending text was measured whole
     Pieces m_pending;         // the text not yet handed over
-    std::function<QByteArray(qsizetype)> m_pendingBytes; // or the UTF-8 bytes
+    std::optional<QByteArrayView> m_pendingBytes; // or the UTF-8 bytes
     QChar m_carried;          // the first half of a surrogate pair, held back for the piece after
     qsizetype m_pieceSize = kPieceSize;
-    qint64 m_firstLine = 1;
 };
 
 enum class XmlWhitespace {
@@ -185,24 +178,6 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
 // (every CR as a reference, so that it reads back as a CR). The reader then stands at its end;
 // "" when the reader fails inside. Streamed, so no depth of nesting reaches the call stack.
 QString readElementXml(LimitedXmlReader &reader);
-
-// The content of an element in UTF-8 text: the bytes from just past its start tag to the "<" of its
-// end tag (empty for an empty-element tag), and where each of its own child elements begins.
-struct XmlContentRange
-{
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    QList<qsizetype> childStarts;
-};
-
-// The contents of the root element's children named `name` (as isNamed matches names), in
-// document order, found by following the markup alone: nothing is checked for being well-formed,
-// so a parser must still read what lies inside and around them. Nothing when the text holds a
-// document type declaration or markup that does not end.
-std::optional<QList<XmlContentRange>> findChildContents(QByteArrayView utf8, QLatin1String name);
-
-// The line breaks in the text as Qt's parser counts lines: LF, CR LF and a lone CR each end one.
-qint64 xmlLineBreaks(QByteArrayView text);
 
 // Whether an element's name is this one, without regard to letter case, as the readers match names.
 inline bool isNamed(QStringView name, QLatin1String wanted)

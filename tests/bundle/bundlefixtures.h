@@ -9,6 +9,7 @@
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
 #include "model/mwidgetcontrolhelper.h"
+#include "platform/xmltext.h"
 #include "typedvalues/transportmanager.h"
 
 #include <QDateTime>
@@ -221,7 +222,7 @@ inline QStringList describedContent(const WidgetInfoContent &content)
     for (const ReadControls &block : content.controlBlocks) {
         lines << QStringLiteral("unread %1").arg(block.unreadParts);
         for (const ReadControls::Entry &entry : block.entries)
-            lines << (entry.control ? entry.control->AsCode() : entry.windowOption);
+            lines << (entry.control ? entry.control->AsCode() : Platform::compactXml(entry.windowOption));
     }
     return lines;
 }

@@ -78,6 +78,41 @@ private slots:
         }
     }
 
+    // A hand-made file of thousands of small options blocks is read in one pass on the one worker:
+    // every block in file order, as the text read whole in memory gives it.
+    void manyTinyBlocksReadAsOnePass()
+    {
+        QByteArray text("<widget>\n");
+        constexpr int kBlocks = 4000;
+        for (int i = 0; i < kBlocks; ++i) {
+            if (i % 1000 == 999)
+                text += QStringLiteral("<options><option><controlType>2</controlType><optionName>o%1</optionName></option>"
+                                       "<windowOption><help><helpText>h%1</helpText></help></windowOption></options>\n")
+                            .arg(i)
+                            .toUtf8();
+            else
+                text += "<options>" + QByteArray(40, ' ') + "</options>\n";
+        }
+        text += "</widget>\n";
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("info.xml"));
+        QVERIFY(writeFile(path, text));
+
+        WidgetInfoReading reading{QFileInfo(path)};
+        const WidgetInfoContent content = reading.take();
+        QCOMPARE(content.controlBlocks.size(), kBlocks);
+        QStringList names;
+        for (const ReadControls &block : content.controlBlocks)
+            for (const ReadControls::Entry &entry : block.entries)
+                if (entry.control)
+                    names << entry.control->propertyValue(QStringLiteral("optionName")).value_or(QString());
+        QCOMPARE(names, QStringList({"o999", "o1999", "o2999", "o3999"}));
+        QCOMPARE(content.windowOptions.helpText, QStringLiteral("h3999"));
+        QCOMPARE(describedContent(content), describedContent(WidgetInfoXML::parse(QString::fromUtf8(text),
+                                                                                  WidgetInfoXML::OptionsReading::AsControls)));
+    }
+
     // The stamp is the file's before the reading began: a change made meanwhile is another
     // program's when the window saves.
     void stampIsTakenFirst()

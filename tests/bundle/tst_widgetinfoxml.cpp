@@ -697,6 +697,10 @@ private slots:
             QCOMPARE(content.ApplicationVersion, "3\r");
             QCOMPARE(content.settings.first().text, "a\r\nb\r");
             QCOMPARE(content.windowOptions.helpText, "x\ry\r\nz");
+            // Read into controls, the window block is read from the stream and keeps them too.
+            QCOMPARE(WidgetInfoXML::parse(WidgetInfoXML::write(info), WidgetInfoXML::OptionsReading::AsControls)
+                         .windowOptions.helpText,
+                     "x\ry\r\nz");
         }
     }
 

@@ -1,6 +1,7 @@
 #include "listfixture.h"
 
 #include "lists/controlxmlreader.h"
+#include "platform/xmltext.h"
 #include "model/runtimeexceptionplus.h"
 
 #include <QClipboard>
@@ -131,117 +132,12 @@ private slots:
         QCOMPARE(read.unreadParts, unknown);
         QStringList got;
         for (const ReadControls::Entry &entry : read.entries)
-            got << (entry.control ? described(*entry.control) : entry.windowOption);
+            got << (entry.control ? described(*entry.control) : Platform::compactXml(entry.windowOption));
         QCOMPARE(got, expected);
 
         const ReadControls broken = ControlXmlReader::read(text.left(text.size() * 3 / 4));
         QCOMPARE(broken.entries.size(), 0);
         QCOMPARE(broken.unreadParts, 1);
-    }
-
-    // An options element's content read in parts, each whole children and the text between them,
-    // gives what reading the element in place gives, wherever the parts are cut: the same entries,
-    // the same count of unread options and the same log, lines told as lines of the whole text.
-    void partsReadAsTheWhole_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        const QByteArray options =
-            "\n<option><controlType>2</controlType><optionName>a</optionName></option>\n"
-            "<!-- <option><controlType>1</controlType></option> -->\n"
-            "<windowOption><ApplyButton>T</ApplyButton></windowOption>\n"
-            "<option><controlType>99</controlType><optionName>no type</optionName></option>\n"
-            "<OPTION><controlType>8</controlType><rowTags><options><option><controlType>1</controlType></option>"
-            "</options></rowTags><helpText><![CDATA[</option>]]></helpText><unknownThing>u</unknownThing></OPTION>\n"
-            "text between <?pi x?><other><option/></other>\n"
-            "<option><optionName>none</optionName></option>\n"
-            "<option><controlType>4</controlType><minValue>&#13;3&amp;</minValue></option>\n";
-        QTest::newRow("lines ended by LF") << options;
-        QByteArray crlf = options;
-        QTest::newRow("lines ended by CR LF") << crlf.replace("\n", "\r\n");
-        QByteArray cr = options;
-        QTest::newRow("lines ended by CR") << cr.replace("\n", "\r");
-        QTest::newRow("empty") << QByteArray();
-    }
-    void partsReadAsTheWhole()
-    {
-        QFETCH(QByteArray, content);
-        const QByteArray text = "<?xml version=\"1.0\"?>\n<widget>\n<options>" + content + "</options>\n</widget>\n";
-        const auto entriesOf = [](const ReadControls &read) {
-            QStringList out{QString::number(read.unreadParts)};
-            for (const ReadControls::Entry &entry : read.entries)
-                out << (entry.control ? described(*entry.control) : entry.windowOption);
-            return out;
-        };
-        QStringList expectedLog;
-        QStringList expected;
-        {
-            RuntimeExceptionPlus::DebugLogCapture log;
-            Platform::LimitedXmlReader reader(text);
-            while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.depth() == 2)) {
-            }
-            expected = entriesOf(ControlXmlReader::readOptions(reader));
-            QVERIFY(!reader.hasError());
-            expectedLog = log.take();
-        }
-        if (!content.isEmpty())
-            QVERIFY(expectedLog.size() >= 2); // the option of no type, and the unknown property
-
-        const std::optional<QList<Platform::XmlContentRange>> found =
-            Platform::findChildContents(text, QLatin1String("options"));
-        QVERIFY(found && found->size() == 1);
-        const Platform::XmlContentRange &range = found->first();
-        // Every cut at a child's start: the content in parts of one, two, and all children.
-        for (const qsizetype step : {qsizetype(1), qsizetype(2), qsizetype(1000)}) {
-            QList<qsizetype> cuts{range.begin};
-            for (qsizetype i = step; i < range.childStarts.size(); i += step)
-                cuts << range.childStarts.at(i);
-            cuts << range.end;
-            ReadControls whole;
-            RuntimeExceptionPlus::DebugLogCapture log;
-            for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
-                const qint64 line = 1 + Platform::xmlLineBreaks(QByteArrayView(text).first(cuts.at(i)));
-                std::optional<ReadControls> part = ControlXmlReader::readOptionsPart(
-                    QByteArrayView(text).sliced(cuts.at(i), cuts.at(i + 1) - cuts.at(i)), 2, line);
-                QVERIFY(part);
-                whole.entries += part->entries;
-                whole.unreadParts += part->unreadParts;
-            }
-            QCOMPARE(entriesOf(whole), expected);
-            QCOMPARE(log.take(), expectedLog);
-        }
-    }
-
-    // A part that is not well-formed by itself, or breaks a limit where it stands, is not read.
-    void partsNotWhole_data()
-    {
-        QTest::addColumn<QByteArray>("part");
-        QTest::addColumn<int>("depth");
-        QTest::addColumn<bool>("read");
-        const QByteArray option = "<option><controlType>2</controlType></option>";
-        QTest::newRow("whole") << option << 2 << true;
-        QTest::newRow("cut inside an element") << option.first(20) << 2 << false;
-        QTest::newRow("an end tag too many") << option + "</options><options>" << 2 << false;
-        QTest::newRow("cut inside a comment") << option + "<!-- x" << 2 << false;
-        QTest::newRow("cut inside CDATA") << QByteArray("<option><name><![CDATA[x</name></option>") << 2 << false;
-        QTest::newRow("cut inside a tag") << option + "<option a='x" << 2 << false;
-        QTest::newRow("a document type with declarations")
-            << QByteArray("<!DOCTYPE options [<!ENTITY e \"v\">]>") + option << 2 << false;
-        QTest::newRow("an element closed and opened again") << option + "</options><options>" + option << 2 << false;
-        QTest::newRow("the element closed and more around it")
-            << option + "</options></r><r><options>" + option << 3 << false;
-        const QByteArray deep = "<option>" + QByteArray("<a>").repeated(Platform::kMaxXmlDepth - 3) + "x"
-                                + QByteArray("</a>").repeated(Platform::kMaxXmlDepth - 3) + "</option>";
-        QTest::newRow("as deep as the limit") << deep << 2 << true;
-        QTest::newRow("beyond the limit where it stands") << deep << 3 << false;
-        QTest::newRow("no depth") << option << 0 << false;
-    }
-    void partsNotWhole()
-    {
-        QFETCH(QByteArray, part);
-        QFETCH(int, depth);
-        QFETCH(bool, read);
-        const std::optional<ReadControls> got = ControlXmlReader::readOptionsPart(part, depth, 1);
-        QCOMPARE(got.has_value(), read);
     }
 
     // The texts a paste hands over around the clipboard's are read as the one text they make.

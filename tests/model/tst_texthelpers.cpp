@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-#include <thread>
-
 class TestTextHelpers : public QObject
 {
     Q_OBJECT
@@ -25,7 +23,6 @@ private slots:
     void cascadeOfNothingRaisesNilObject();
     void trailsAreKeptPerObject();
     void debugLogKeepsNewest201();
-    void capturedLogComesInTheOrderGiven();
 };
 
 void TestTextHelpers::hasCharacters_data()
@@ -178,41 +175,6 @@ void TestTextHelpers::debugLogKeepsNewest201()
     // The prefix is the long date and long time of the current locale.
     const QString date = QLocale().toString(QDate::currentDate(), QLocale::LongFormat);
     QVERIFY(RuntimeExceptionPlus::mDebugLog().first().startsWith(QLatin1Char('[') + date + QLatin1Char(' ')));
-}
-
-// Work split over threads logs through captures, handed on in the order one thread would log in.
-void TestTextHelpers::capturedLogComesInTheOrderGiven()
-{
-    using RuntimeExceptionPlus::DebugLog;
-    const auto newest = [](int count) {
-        QStringList messages;
-        for (const QString &entry : RuntimeExceptionPlus::mDebugLog().mid(0, count))
-            messages.prepend(entry.mid(entry.indexOf(QLatin1String("] ")) + 2));
-        return messages;
-    };
-    QStringList fromThread;
-    const QStringList before = RuntimeExceptionPlus::mDebugLog();
-    {
-        RuntimeExceptionPlus::DebugLogCapture outer;
-        DebugLog(QStringLiteral("first"));
-        std::thread other([&fromThread] {
-            RuntimeExceptionPlus::DebugLogCapture inThread;
-            DebugLog(QStringLiteral("second"));
-            fromThread = inThread.take();
-        });
-        other.join();
-        {
-            RuntimeExceptionPlus::DebugLogCapture inner;
-            DebugLog(QStringLiteral("dropped"));
-            inner.take();
-            DebugLog(QStringList{QStringLiteral("third"), QStringLiteral("fourth")});
-        } // the rest of the inner one goes to the outer one
-        DebugLog(fromThread);
-        DebugLog(QStringLiteral("fifth"));
-        QCOMPARE(RuntimeExceptionPlus::mDebugLog(), before); // nothing logged yet
-    }
-    QCOMPARE(fromThread, QStringList{QStringLiteral("second")});
-    QCOMPARE(newest(5), (QStringList{"first", "third", "fourth", "second", "fifth"}));
 }
 
 QTEST_MAIN(TestTextHelpers)
