@@ -87,14 +87,21 @@ public:
         if (m_values.size() >= kGatherFrom && m_places.isEmpty())
             gather();
         if (!m_places.isEmpty()) {
-            const auto place = m_places.constFind(CaseInsensitiveKey{name});
-            if (place != m_places.cend()) {
-                m_values[*place].second = std::move(value);
+            // One look into the table per name: 0 for a name not met before, else its place + 1.
+            qsizetype &place = m_places[CaseInsensitiveKey{name}];
+            if (place > 0) {
+                m_values[place - 1].second = std::move(value);
                 return;
             }
-            m_places.insert(CaseInsensitiveKey{name}, m_values.size());
+            place = m_values.size() + 1;
         }
         m_values.append({std::move(name), std::move(value)});
+    }
+
+    // Whether the names differ from each other: once gathered, each name is there once.
+    cWidgetControl::Names names() const
+    {
+        return m_places.isEmpty() ? cWidgetControl::Names::MayRepeat : cWidgetControl::Names::Distinct;
     }
 
     QList<std::pair<QString, QString>> take()
@@ -110,12 +117,12 @@ private:
     {
         qsizetype kept = 0;
         for (qsizetype i = 0; i < m_values.size(); ++i) {
-            const auto place = m_places.constFind(CaseInsensitiveKey{m_values.at(i).first});
-            if (place != m_places.cend()) {
-                m_values[*place].second = std::move(m_values[i].second);
+            qsizetype &place = m_places[CaseInsensitiveKey{m_values.at(i).first}];
+            if (place > 0) {
+                m_values[place - 1].second = std::move(m_values[i].second);
                 continue;
             }
-            m_places.insert(CaseInsensitiveKey{m_values.at(i).first}, kept);
+            place = kept + 1;
             if (kept != i)
                 m_values[kept] = std::move(m_values[i]);
             ++kept;
@@ -124,7 +131,7 @@ private:
     }
 
     QList<std::pair<QString, QString>> m_values;
-    QHash<CaseInsensitiveKey, qsizetype> m_places;
+    QHash<CaseInsensitiveKey, qsizetype> m_places; // each name's place in m_values + 1
 };
 
 // The names of the children read so far, so that a name read again is the text already held, not
@@ -175,7 +182,8 @@ std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader, N
             QStringLiteral("Control XML: an option without a known control type was skipped (line %1)").arg(line));
         return nullptr;
     }
-    control->SetPropertyValues(values.take());
+    const cWidgetControl::Names distinct = values.names();
+    control->SetPropertyValues(values.take(), distinct);
     return control;
 }
 

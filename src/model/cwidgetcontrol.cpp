@@ -233,7 +233,7 @@ void cWidgetControl::SetPropertyValue(const std::shared_ptr<cControlProperty> &p
                                        + QStringLiteral(" for ") + displayName);
 }
 
-void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values)
+void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values, Names repeats)
 {
     // The names that no property has are kept at the front of `values`, in order, and appended
     // together; a name met again sets the value of the first.
@@ -253,12 +253,15 @@ void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values
             found.append({*own, values.at(i).second});
             continue;
         }
-        const auto earlier = added.constFind(key);
-        if (earlier != added.cend()) {
-            values[*earlier].second = values.at(i).second;
-            continue;
+        if (repeats == Names::MayRepeat) {
+            // One look into the table per name: 0 for a name not met before, else its place + 1.
+            qsizetype &earlier = added[std::move(key)];
+            if (earlier > 0) {
+                values[earlier - 1].second = values.at(i).second;
+                continue;
+            }
+            earlier = kept + 1;
         }
-        added.insert(std::move(key), kept);
         if (!sameName(values.at(i).first, QStringLiteral("Value"))) {
             if (missed.size() < 10)
                 missed.append(values.at(i).first);

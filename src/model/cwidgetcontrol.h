@@ -71,8 +71,10 @@ public:
     virtual void SetPropertyValue(const QString &name, const QString &value);
     // For each (internal name, value) in list order, SetPropertyValue of a new property of that
     // name and value, in time linear in their number: names are looked up by hash, and the misses
-    // of the whole call are logged in one line.
-    void SetPropertyValues(QList<std::pair<QString, QString>> values);
+    // of the whole call are logged in one line. A caller that knows no name repeats among the
+    // values (in any letter case) says so, and the names are not looked for among each other.
+    enum class Names { MayRepeat, Distinct };
+    void SetPropertyValues(QList<std::pair<QString, QString>> values, Names names = Names::MayRepeat);
 
     // Over mWidgetControlHelper::pControlTypes: id of the first prototype whose displayName equals
     // the text, 0 when none; the prototype object itself (not a copy), nullptr when none.
