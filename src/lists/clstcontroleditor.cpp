@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDomDocument>
+#include <QHash>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
@@ -31,14 +32,18 @@ const QString kOptionName = QStringLiteral("optionName");
 
 using Platform::startsWithTag;
 
-// The first free name of base, base1 .. base99 (base filtered to the option-name characters);
-// "" when all are taken.
-QString firstFreeOptionName(const QString &name, const std::function<bool(const QString &)> &taken)
+// A name of the option-name characters made from a text.
+QString optionNameBase(const QString &name)
 {
-    const QString base = StringUtils::RemoveNot(name.toLower().remove(QLatin1Char(' ')),
-                                                cLSTControlEditor::kOptionNameCharacters);
-    for (int i = 0; i <= 99; ++i) {
-        const QString candidate = i == 0 ? base : base + QString::number(i);
+    return StringUtils::RemoveNot(name.toLower().remove(QLatin1Char(' ')), cLSTControlEditor::kOptionNameCharacters);
+}
+
+// The first free name of base, base1 .. base99, trying numbers from `from` on (the ones below are
+// known to be taken); "" when all are taken. `from` is left at the number found.
+QString firstFreeOptionName(const QString &base, const std::function<bool(const QString &)> &taken, int &from)
+{
+    for (; from <= 99; ++from) {
+        const QString candidate = from == 0 ? base : base + QString::number(from);
         if (candidate.isEmpty())
             continue; // a name of no allowed character: start at base1
         if (!taken(candidate))
@@ -266,6 +271,7 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
 
     // Names in use are collected once per paste and kept up to date, not searched per control.
     QSet<QString> takenNames;
+    QHash<QString, int> nextNumber; // by base name: the numbers below are taken
     bool hasAssetsList = false;
     if (mode == ReadMode::Paste) {
         const int count = ListCount();
@@ -303,9 +309,12 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
             QString name = control->propertyValue(kOptionName).value_or(QString());
             const bool named = !name.isEmpty(); // a control without a name is given one, not renamed
             if (!named || takenNames.contains(name.toCaseFolded())) {
-                name = firstFreeOptionName(name.isEmpty() ? control->displayName : name, [&takenNames](const QString &n) {
+                // Names are only taken while pasting: a number once found taken stays so, and each
+                // base goes on from where it stopped instead of trying its numbers again.
+                const QString base = optionNameBase(name.isEmpty() ? control->displayName : name);
+                name = firstFreeOptionName(base, [&takenNames](const QString &n) {
                     return takenNames.contains(n.toCaseFolded());
-                });
+                }, nextNumber[base]);
                 if (name.isEmpty()) {
                     ++m_pasteOutcome.unnamed;
                     continue;
@@ -330,7 +339,9 @@ int cLSTControlEditor::addReadControls(const ReadControls &read, ReadMode mode)
 
 QString cLSTControlEditor::uniqueOptionName(const QString &name) const
 {
-    return firstFreeOptionName(name, [this](const QString &candidate) { return HasOptionName(candidate); });
+    int from = 0;
+    return firstFreeOptionName(optionNameBase(name), [this](const QString &candidate) { return HasOptionName(candidate); },
+                               from);
 }
 
 bool cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &control, int index)
