@@ -126,6 +126,22 @@ void BM_ControlXmlPaste(benchmark::State &state)
 }
 BENCHMARK(BM_ControlXmlPaste)->Apply(pasteSizes)->Unit(benchmark::kMillisecond);
 
+// Edit > Paste of that many controls of one option name into a new list: the first hundred find
+// free names, the rest none. Equal time per control at both counts shows linear growth.
+void BM_ControlXmlPasteSameName(benchmark::State &state)
+{
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    mWidgetControlHelper::LoadControlTypes();
+    const qint64 count = state.range(0);
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("<option><controlType>1</controlType><optionName>same</optionName></option>").repeated(count));
+    state.counters["rows"] = benchfixtures::timeOnNewList(state, [](cLSTControlEditor &list) { list._EditPaste_Action(); });
+    state.counters["us_per_control"] =
+        benchmark::Counter(double(count) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ControlXmlPasteSameName)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 // ---- Peak memory, a process per measurement ----
 
 // "shape:bytes"; the text is made before the peak is set back, so it is not counted.

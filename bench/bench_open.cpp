@@ -26,7 +26,6 @@
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -198,7 +197,6 @@ void BM_OpenUntilPainted(benchmark::State &state)
         state.counters["ratio_cpu"] = median(cpuRatios);
     }
     state.counters["controls"] = count;
-    state.counters["threads"] = QThread::idealThreadCount(); // a large file is read on as many
     state.counters["info_xml_bytes"] = double(fileSize(folder + QStringLiteral("/info.xml")));
 }
 BENCHMARK(BM_OpenUntilPainted)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,202 @@
+// An info.xml of the shapes a hand-made or hostile file can take, at 1 MB and 16 MB: read as
+// opening reads it (WidgetInfoXML::read, its controls read in the same pass), and opened until the
+// window is painted. Beside each, its floor in the same run: a bare QXmlStreamReader pass over the
+// same file (and for the open, that pass with a bare window painted). Equal time per MB at both
+// sizes shows linear growth.
+#include "benchfixtures.h"
+
+#include "bundle/widgetinfoxml.h"
+#include "mainwindow/wndmain.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <optional>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+enum Shape : int {
+    TinyBlocks,        // options elements holding a few blanks each
+    WindowOptions,     // one options element of empty window blocks
+    UnknownProperties, // one option with a property of a new name per element
+    ShapeCount,
+};
+
+const char *shapeName(int shape)
+{
+    static const char *const names[] = {"tiny blocks", "window options", "unknown properties"};
+    return names[shape];
+}
+
+constexpr qsizetype kMB = 1000 * 1000;
+
+// The bundle folder of a shape's info.xml, about `bytes` long (all of it ASCII); made once.
+QString shapeBundle(int shape, qsizetype bytes)
+{
+    static QTemporaryDir root;
+    static QHash<QString, QString> folders;
+    const QString key = QStringLiteral("%1-%2").arg(shape).arg(bytes);
+    if (folders.contains(key))
+        return folders.value(key);
+    QByteArray text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<widget>\n");
+    text.reserve(bytes + 4096);
+    if (shape == WindowOptions)
+        text += "<options>\n";
+    else if (shape == UnknownProperties)
+        text += "<options>\n<option><controlType>1</controlType>";
+    for (int i = 0; text.size() < bytes; ++i) {
+        switch (shape) {
+        case TinyBlocks:
+            text += "<options>   </options>\n";
+            break;
+        case WindowOptions:
+            text += "<windowOption/>";
+            break;
+        case UnknownProperties:
+            text += "<p" + QByteArray::number(i, 36) + "/>";
+            break;
+        }
+    }
+    if (shape == WindowOptions)
+        text += "</options>\n";
+    else if (shape == UnknownProperties)
+        text += "</option>\n</options>\n";
+    text += "</widget>\n";
+    const QString folder = root.filePath(QStringLiteral("Shape%1.qvwdgt").arg(key));
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/info.xml"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    folders.insert(key, folder);
+    return folder;
+}
+
+void shapes(benchmark::internal::Benchmark *b)
+{
+    for (int shape = 0; shape < ShapeCount; ++shape)
+        for (int mb : {1, 16})
+            b->Args({shape, mb});
+}
+
+// The floor: the file read and passed over by a bare reader.
+qint64 floorPass(const QString &infoXml)
+{
+    QFile file(infoXml);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader reader(file.readAll());
+    qint64 elements = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            ++elements;
+    return elements;
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Both sides one after the other, several times, so that both meet the same load of the machine.
+// Each side gives the window it opened, if any, closed after its time is taken; `before` runs
+// untimed before each pair.
+template <typename Before, typename Ours, typename Floor>
+void pairs(benchmark::State &state, int count, Before before, Ours ours, Floor floor)
+{
+    for (auto _ : state) {
+        std::vector<double> oursMs, floorMs, ratios;
+        for (int i = 0; i < count; ++i) {
+            before();
+            QElapsedTimer timer;
+            timer.start();
+            QWidget *bare = floor();
+            const double f = msSince(timer);
+            delete bare;
+            timer.restart();
+            QWidget *window = ours();
+            const double o = msSince(timer);
+            delete window;
+            floorMs.push_back(f);
+            oursMs.push_back(o);
+            ratios.push_back(o / f);
+        }
+        const double mb = double(state.range(1));
+        state.counters["floor_ms"] = median(floorMs);
+        state.counters["gizmora_ms"] = median(oursMs);
+        state.counters["gizmora_ms_per_MB"] = median(oursMs) / mb;
+        state.counters["ratio"] = median(ratios);
+    }
+    state.SetLabel(shapeName(int(state.range(0))));
+}
+
+// What the worker thread does while a bundle opens.
+void BM_InfoXmlShapeRead(benchmark::State &state)
+{
+    mWidgetControlHelper::LoadControlTypes();
+    const QString infoXml = shapeBundle(int(state.range(0)), state.range(1) * kMB) + QStringLiteral("/info.xml");
+    qint64 blocks = 0;
+    std::optional<WidgetInfoContent> content; // dropped while no time is taken
+    pairs(
+        state, state.range(1) > 1 ? 3 : 9,
+        [&] { content.reset(); },
+        [&]() -> QWidget * {
+            content = WidgetInfoXML::read(infoXml, WidgetInfoXML::OptionsReading::AsControls);
+            blocks = content->controlBlocks.size();
+            return nullptr;
+        },
+        [&]() -> QWidget * {
+            benchmark::DoNotOptimize(floorPass(infoXml));
+            return nullptr;
+        });
+    state.counters["blocks"] = double(blocks);
+}
+BENCHMARK(BM_InfoXmlShapeRead)->Apply(shapes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Opening the bundle as the application does, until its window is painted.
+void BM_InfoXmlShapeOpen(benchmark::State &state)
+{
+    mWidgetControlHelper::LoadControlTypes();
+    const QString folder = shapeBundle(int(state.range(0)), state.range(1) * kMB);
+    const QString infoXml = folder + QStringLiteral("/info.xml");
+    int rows = 0;
+    pairs(
+        state, state.range(1) > 1 ? 3 : 7,
+        [] {},
+        [&]() -> QWidget * {
+            WNDMain *window = WNDMain::OpenBundle(QFileInfo(infoXml));
+            settle();
+            rows = window->LSTControls()->ListCount();
+            return window;
+        },
+        [&]() -> QWidget * {
+            benchmark::DoNotOptimize(floorPass(infoXml));
+            auto *window = new QMainWindow;
+            window->resize(812, 854);
+            window->show();
+            settle();
+            return window;
+        });
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_InfoXmlShapeOpen)->Apply(shapes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
