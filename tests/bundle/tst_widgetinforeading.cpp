@@ -7,6 +7,7 @@
 
 #include "bundlefixtures.h"
 
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,7 +125,12 @@ private slots:
         const BundleEntry::Stamp before = BundleEntry::stampOf(path);
 
         WidgetInfoReading reading{QFileInfo(path)};
-        QVERIFY(writeFile(path, "<widget><info><PluginName>second, longer</PluginName></info></widget>"));
+        // Saved as another program saves it, a new file renamed over the old: the reader meets one
+        // whole file or the other, never half of one.
+        QSaveFile next(path);
+        QVERIFY(next.open(QIODevice::WriteOnly));
+        QVERIFY(next.write("<widget><info><PluginName>second, longer</PluginName></info></widget>") > 0);
+        QVERIFY(next.commit());
         const QString name = reading.take().PluginName;
         QVERIFY2(name == QLatin1String("first") || name == QLatin1String("second, longer"), qPrintable(name));
         QCOMPARE(reading.stamp(), before);
