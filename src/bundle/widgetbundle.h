@@ -21,8 +21,12 @@ struct ExtraFile
 {
     QString source; // the row's file or folder; "" for a row that holds none (left alone)
     QString name;   // the name it takes in the bundle folder: the file's own name
+    // The designer chose it through a symbolic link: the save copies what the link points at. A
+    // file that was no link when chosen and is one now is left out: anyone could have put the
+    // link there, to any file.
+    bool chosenAsLink = false;
     // The entry of a row that holds this file ("" path: a row without file).
-    static ExtraFile of(const QFileInfo &file);
+    static ExtraFile of(const QFileInfo &file, bool chosenAsLink = false);
 };
 
 struct SaveRequest
@@ -84,7 +88,8 @@ struct SaveResult
 // bundle has none of its name, left alone when the row's file already is the bundle's entry,
 // replaced when the bundle's entry is older or (as new or newer) of another length, kept
 // otherwise. An extra file that is now a pipe, a device or a socket is not copied, nor is a link
-// inside documentFolder (the listing never lists one); a link chosen elsewhere is followed. A
+// inside documentFolder (the listing never lists one) or one that was no link when chosen; a
+// link chosen as such elsewhere is followed. A
 // failure never stops the later steps. A source that has vanished keeps the bundle's earlier copy;
 // without one it is a failure. Last, when all was written, removed entries go to the trash.
 SaveResult save(const SaveRequest &request);

@@ -634,7 +634,8 @@ private slots:
         QVERIFY(QFile::link(base + "/assets/fifo", base + "/feed.txt"));
         const QString folder = base + "/w.qvwdgt";
         SaveRequest r = request(folder);
-        r.extraFiles << ExtraFile::of(QFileInfo(base + "/lib.js")) << ExtraFile::of(QFileInfo(base + "/feed.txt"));
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/lib.js"), true)
+                     << ExtraFile::of(QFileInfo(base + "/feed.txt"), true);
         const SaveResult result = WidgetBundle::save(r);
         QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
         QCOMPARE(result.failures.size(), 1);
@@ -642,6 +643,55 @@ private slots:
         QVERIFY(!QFileInfo(folder + "/lib.js").isSymLink());
         QCOMPARE(readFile(folder + "/lib.js"), QByteArray("var real;"));
         QVERIFY(!QFileInfo::exists(folder + "/feed.txt"));
+    }
+
+    void becameALink_data()
+    {
+        QTest::addColumn<bool>("folder");       // the link leads to a folder rather than a file
+        QTest::addColumn<bool>("chosenAsLink"); // it was a link when the designer chose it
+        QTest::newRow("a file, a link to a private file now") << false << false;
+        QTest::newRow("a folder, a link to a private folder now") << true << false;
+        QTest::newRow("chosen as a link to a file") << false << true;
+        QTest::newRow("chosen as a link to a folder") << true << true;
+    }
+    // An extra file chosen elsewhere as a file or a folder and replaced by a link since is left
+    // out and named in the one failure list, as a link in the bundle is; one the designer chose
+    // as a link is what it points at.
+    void becameALink()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, chosenAsLink);
+        const QString base = fresh("becamelink");
+        QVERIFY(QDir().mkpath(base + "/private"));
+        QVERIFY(QDir().mkpath(base + "/sources"));
+        QVERIFY(writeFile(base + "/private/id_rsa", "PRIVATE KEY"));
+        QVERIFY(writeFile(base + "/sources/before.js", "b"));
+        QVERIFY(writeFile(base + "/sources/after.css", "a"));
+        const QString data = base + "/sources/data";
+        QVERIFY(QFile::link(folder ? base + "/private" : base + "/private/id_rsa", data));
+        const QString bundle = base + "/w.qvwdgt";
+
+        SaveRequest r = request(bundle);
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/sources/before.js"))
+                     << ExtraFile::of(QFileInfo(data), chosenAsLink)
+                     << ExtraFile::of(QFileInfo(base + "/sources/after.css"));
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(readFile(bundle + "/before.js"), QByteArray("b"));
+        QCOMPARE(readFile(bundle + "/after.css"), QByteArray("a"));
+        QVERIFY(temporariesIn(bundle).isEmpty());
+        if (chosenAsLink) {
+            QVERIFY(result.complete());
+            QVERIFY(!QFileInfo(bundle + "/data").isSymLink());
+            QCOMPARE(readFile(folder ? bundle + "/data/id_rsa" : bundle + "/data"), QByteArray("PRIVATE KEY"));
+            QCOMPARE(result.extraFiles.at(1), bundle + "/data");
+        } else {
+            QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+            QCOMPARE(result.failures.size(), 1);
+            QCOMPARE(result.failures.first().message, "\"data\" was not copied into the widget bundle.");
+            QVERIFY2(result.failures.first().detail.contains("symbolic link"), qPrintable(result.failures.first().detail));
+            QVERIFY(!QFileInfo(bundle + "/data").isSymLink() && !QFileInfo::exists(bundle + "/data"));
+            QCOMPARE(result.extraFiles.at(1), data);
+        }
     }
 
     // A folder that became a file, or a file a folder, is still the designer's and is copied.
