@@ -115,6 +115,31 @@ QString copiedFrom(const SaveRequest &request, const ExtraFile &file)
     return QFileInfo(file.source).canonicalFilePath();
 }
 
+// Why a folder may not be copied into the bundle, "" when it may. One that holds the bundle
+// would take in its own copy until the names grow too long; one inside it under another name is
+// a part of what the save is changing. The bundle's own entries lie there by right.
+QString folderRefusal(const SaveRequest &request, const ExtraFile &file)
+{
+    const QString copied = copiedFrom(request, file);
+    if (copied.isEmpty() || !BundleEntry::isFolder(copied))
+        return QString();
+    QStringList bundles{request.folder};
+    if (!request.documentFolder.isEmpty())
+        bundles << request.documentFolder;
+    for (const QString &bundle : std::as_const(bundles))
+        if (BundleFolder::isInside(bundle, copied))
+            return QStringLiteral("The folder holds the widget bundle itself.");
+    const bool ownEntry = copied == file.source
+        && (listedFromDocument(request, copied)
+            || BundleFolder::isSameFolder(QFileInfo(QFileInfo(copied).absolutePath()), QFileInfo(request.folder)));
+    if (ownEntry)
+        return QString();
+    for (const QString &bundle : std::as_const(bundles))
+        if (BundleFolder::isInside(copied, bundle))
+            return QStringLiteral("The folder lies inside the widget bundle itself.");
+    return QString();
+}
+
 // Extra files that would write, delete or follow something outside the bundle folder, or
 // overwrite the files the bundle itself consists of.
 QList<Failure> refusals(const SaveRequest &request)
@@ -129,8 +154,8 @@ QList<Failure> refusals(const SaveRequest &request)
             failures << refused(name, QStringLiteral("Its name is not the name of one file in the bundle folder."));
         } else if (isOwnFileName(name)) {
             failures << refused(name, QStringLiteral("The widget bundle uses this name for its own file."));
-        } else if (BundleEntry::isFolder(file.source) && BundleFolder::isInside(request.folder, file.source)) {
-            failures << refused(name, QStringLiteral("The folder holds the widget bundle itself."));
+        } else if (const QString why = folderRefusal(request, file); !why.isEmpty()) {
+            failures << refused(name, why);
         }
     }
     return failures;

@@ -82,7 +82,9 @@ struct SaveResult
 // not the document's bundle and holds entries but no "info.xml", and before writing over an
 // "info.xml" that another program changed. Checks every extra file first and writes nothing when
 // one is refused: a name that is not one path component, the names "info.xml", "image.png" and
-// "image@2x.png" in any letter case, and a folder that is or holds the bundle folder. Then clears
+// "image@2x.png" in any letter case, and a folder (where a followed link leads) that is, holds or
+// lies inside the bundle folder or documentFolder, other than the bundle's own entries: no copy
+// may take in the bundle it is made in, nor a part of it by another name. Then clears
 // what an interrupted save left, writes "info.xml", "image@2x.png" and "image.png" through
 // QSaveFile, each whole on the disk or not at all, and brings each extra file in: copied when the
 // bundle has none of its name, left alone when the row's file already is the bundle's entry,

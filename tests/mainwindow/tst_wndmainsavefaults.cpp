@@ -257,10 +257,14 @@ private slots:
         QTest::newRow("a file, a link to a private file when saved") << "file" << leftOut << "symbolic link";
         QTest::newRow("a folder, a link to a private folder when saved") << "folder" << leftOut << "symbolic link";
         QTest::newRow("a link, chosen as one") << "link" << "" << "";
+        QTest::newRow("a link to the folder that holds the bundle")
+            << "worklink" << "\"worklink\" cannot be an extra file of the widget."
+            << "The folder holds the widget bundle itself.";
     }
     // The window remembers whether an extra file was a link when the designer chose it: a file or
     // folder that is a link by the time of saving is left out with one message, and only a link
-    // chosen as one is followed.
+    // chosen as one is followed. A chosen link that leads to the folder holding the bundle is
+    // refused before anything is written.
     void chosenExtraFiles()
     {
         QFETCH(QString, chosen);
