@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -131,8 +132,22 @@ qint64 copyFile(const QString &source, const QString &target)
     return 0;
 }
 
-// Copies the entry, of the kind it was seen to be, and what a folder holds.
-qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &target)
+// A folder as the disk knows it, whatever path leads there; "" when it cannot be told.
+QString folderIdentity(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
+}
+
+// Copies the entry, of the kind it was seen to be, and what a folder holds. entered holds the
+// folders this copy has read or made.
+qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &target, QSet<QString> &entered)
 {
     if (kind == BundleEntry::Kind::File)
         return copyFile(source, target);
@@ -142,6 +157,9 @@ qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &ta
     std::error_code error;
     if (!fs::create_directory(toPath(target), error))
         return error ? codeOf(error) : qint64(FileCommands::kCodeInvalidName);
+    for (const QString &folder : {source, target})
+        if (const QString identity = folderIdentity(folder); !identity.isEmpty())
+            entered << identity;
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
@@ -151,7 +169,16 @@ qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &ta
                 QStringLiteral("\"%1\" was not copied: it is a link or no plain file").arg(entry.filePath()));
             continue;
         }
-        if (const qint64 code = copyTree(entry.filePath(), inner, target + QLatin1Char('/') + entry.fileName()))
+        // The copy being made, met inside what it copies, or a folder mounted twice: going in
+        // again would copy it into itself until the names grow too long.
+        const QString identity = inner == BundleEntry::Kind::Folder ? folderIdentity(entry.filePath()) : QString();
+        if (!identity.isEmpty() && entered.contains(identity)) {
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("\"%1\" was not copied: the copy has been in that folder already").arg(entry.filePath()));
+            continue;
+        }
+        if (const qint64 code =
+                copyTree(entry.filePath(), inner, target + QLatin1Char('/') + entry.fileName(), entered))
             return code;
     }
     // Last, so that filling the folder changes neither.
@@ -285,7 +312,8 @@ qint64 copyInto(const QString &source, const QString &target, int failWith)
 {
     const QFileInfo targetInfo(target);
     const QString copy = temporaryName(targetInfo.path());
-    qint64 code = copyTree(source, BundleEntry::kindOf(source), copy);
+    QSet<QString> entered;
+    qint64 code = copyTree(source, BundleEntry::kindOf(source), copy, entered);
     if (!code)
         reach(Step::CopyComplete);
     if (!code && failWith)

@@ -16,10 +16,11 @@ bool isTemporaryName(const QString &name);
 // first under a temporary name in that folder, then swapped in for whatever target held, in one
 // step where the system can exchange two entries. A folder is copied with everything in it;
 // symbolic links and special files inside it are left out (logged), so nothing outside it is
-// followed. Modification times and permissions come along, and the data is on the disk before
-// the copy takes target's place. source must have been checked to be a file or a folder; the
-// copy opens no link and no pipe put in its place since. Returns 0, or a FileCommands error code
-// with target as it was before.
+// followed, and so is a folder the copy has been in already (the copy itself, when source holds
+// target), so that it ends. Modification times and permissions come along, and the data is on
+// the disk before the copy takes target's place. source must have been checked to be a file or
+// a folder; the copy opens no link and no pipe put in its place since. Returns 0, or a
+// FileCommands error code with target as it was before.
 // failWith, when not 0, is an errno that the finished copy fails with (for tests).
 qint64 copyInto(const QString &source, const QString &target, int failWith = 0);
 

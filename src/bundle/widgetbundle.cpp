@@ -98,6 +98,48 @@ Failure refused(const QString &name, const QString &why)
     return {QStringLiteral("\"%1\" cannot be an extra file of the widget.").arg(name), why};
 }
 
+// Whether the entry lies in the window's own bundle folder, where the listing saw it.
+bool listedFromDocument(const SaveRequest &request, const QString &source)
+{
+    return !request.documentFolder.isEmpty()
+           && BundleFolder::isSameFolder(QFileInfo(QFileInfo(source).absolutePath()), QFileInfo(request.documentFolder));
+}
+
+// Where the copy of an extra file comes from: the entry itself, or where it leads when the
+// designer chose it as a link outside the bundle; "" for such a link that leads nowhere.
+QString copiedFrom(const SaveRequest &request, const ExtraFile &file)
+{
+    if (!file.chosenAsLink || BundleEntry::kindOf(file.source) != BundleEntry::Kind::Link
+        || listedFromDocument(request, file.source))
+        return file.source;
+    return QFileInfo(file.source).canonicalFilePath();
+}
+
+// Why a folder may not be copied into the bundle, "" when it may. One that holds the bundle
+// would take in its own copy until the names grow too long; one inside it under another name is
+// a part of what the save is changing. The bundle's own entries lie there by right.
+QString folderRefusal(const SaveRequest &request, const ExtraFile &file)
+{
+    const QString copied = copiedFrom(request, file);
+    if (copied.isEmpty() || !BundleEntry::isFolder(copied))
+        return QString();
+    QStringList bundles{request.folder};
+    if (!request.documentFolder.isEmpty())
+        bundles << request.documentFolder;
+    for (const QString &bundle : std::as_const(bundles))
+        if (BundleFolder::isInside(bundle, copied))
+            return QStringLiteral("The folder holds the widget bundle itself.");
+    const bool ownEntry = copied == file.source
+        && (listedFromDocument(request, copied)
+            || BundleFolder::isSameFolder(QFileInfo(QFileInfo(copied).absolutePath()), QFileInfo(request.folder)));
+    if (ownEntry)
+        return QString();
+    for (const QString &bundle : std::as_const(bundles))
+        if (BundleFolder::isInside(copied, bundle))
+            return QStringLiteral("The folder lies inside the widget bundle itself.");
+    return QString();
+}
+
 // Extra files that would write, delete or follow something outside the bundle folder, or
 // overwrite the files the bundle itself consists of.
 QList<Failure> refusals(const SaveRequest &request)
@@ -112,8 +154,8 @@ QList<Failure> refusals(const SaveRequest &request)
             failures << refused(name, QStringLiteral("Its name is not the name of one file in the bundle folder."));
         } else if (isOwnFileName(name)) {
             failures << refused(name, QStringLiteral("The widget bundle uses this name for its own file."));
-        } else if (BundleEntry::isFolder(file.source) && BundleFolder::isInside(request.folder, file.source)) {
-            failures << refused(name, QStringLiteral("The folder holds the widget bundle itself."));
+        } else if (const QString why = folderRefusal(request, file); !why.isEmpty()) {
+            failures << refused(name, why);
         }
     }
     return failures;
@@ -157,13 +199,6 @@ bool isSameEntry(const QString &a, const QString &b)
     return first == second || BundleFolder::isSameFolder(QFileInfo(first), QFileInfo(second));
 }
 
-// Whether the entry lies in the window's own bundle folder, where the listing saw it.
-bool listedFromDocument(const SaveRequest &request, const QString &source)
-{
-    return !request.documentFolder.isEmpty()
-           && BundleFolder::isSameFolder(QFileInfo(QFileInfo(source).absolutePath()), QFileInfo(request.documentFolder));
-}
-
 Failure notCopied(const QString &name, const QString &why)
 {
     return {QStringLiteral("\"%1\" was not copied into the widget bundle.").arg(name), why};
@@ -177,19 +212,13 @@ void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile
     // A link in the bundle is no copy: it is replaced, never followed.
     const bool targetIsCopy = targetKind != BundleEntry::Kind::Missing && targetKind != BundleEntry::Kind::Link;
 
-    // Looked at again now: the entry may have changed since it was listed, and a link could bring
-    // in a file from anywhere, a pipe would never end.
-    QString source = file.source;
-    BundleEntry::Kind kind = BundleEntry::kindOf(source);
-    if (kind == BundleEntry::Kind::Link && !listedFromDocument(request, source)) {
-        // A file the designer chose through a link means what it points at. Links inside the
-        // bundle are never listed, so one there was put in after opening and is refused.
-        const QString resolved = QFileInfo(source).canonicalFilePath();
-        if (!resolved.isEmpty()) {
-            source = resolved;
-            kind = BundleEntry::kindOf(source);
-        }
-    }
+    // Looked at again now: the entry may have changed since it was listed or chosen, and a link
+    // could bring in a file from anywhere, a pipe would never end. A file the designer chose
+    // through a link means what it points at. Links inside the bundle are never listed, so one
+    // there was put in after opening and is refused, as is one that was a file when chosen.
+    const QString followed = copiedFrom(request, file);
+    const QString source = followed.isEmpty() ? file.source : followed;
+    const BundleEntry::Kind kind = BundleEntry::kindOf(source);
     switch (kind) {
     case BundleEntry::Kind::Missing:
         if (targetIsCopy) {
@@ -332,12 +361,12 @@ QStringList entriesReferredTo(const QString &folder, const QStringList &rowFiles
 
 } // namespace
 
-ExtraFile ExtraFile::of(const QFileInfo &file)
+ExtraFile ExtraFile::of(const QFileInfo &file, bool chosenAsLink)
 {
     if (file.filePath().isEmpty())
         return {};
     const QString path = QDir::cleanPath(file.absoluteFilePath());
-    return {path, QFileInfo(path).fileName()};
+    return {path, QFileInfo(path).fileName(), chosenAsLink};
 }
 
 Faults &faultInjection()

@@ -21,8 +21,12 @@ struct ExtraFile
 {
     QString source; // the row's file or folder; "" for a row that holds none (left alone)
     QString name;   // the name it takes in the bundle folder: the file's own name
+    // The designer chose it through a symbolic link: the save copies what the link points at. A
+    // file that was no link when chosen and is one now is left out: anyone could have put the
+    // link there, to any file.
+    bool chosenAsLink = false;
     // The entry of a row that holds this file ("" path: a row without file).
-    static ExtraFile of(const QFileInfo &file);
+    static ExtraFile of(const QFileInfo &file, bool chosenAsLink = false);
 };
 
 struct SaveRequest
@@ -78,13 +82,16 @@ struct SaveResult
 // not the document's bundle and holds entries but no "info.xml", and before writing over an
 // "info.xml" that another program changed. Checks every extra file first and writes nothing when
 // one is refused: a name that is not one path component, the names "info.xml", "image.png" and
-// "image@2x.png" in any letter case, and a folder that is or holds the bundle folder. Then clears
+// "image@2x.png" in any letter case, and a folder (where a followed link leads) that is, holds or
+// lies inside the bundle folder or documentFolder, other than the bundle's own entries: no copy
+// may take in the bundle it is made in, nor a part of it by another name. Then clears
 // what an interrupted save left, writes "info.xml", "image@2x.png" and "image.png" through
 // QSaveFile, each whole on the disk or not at all, and brings each extra file in: copied when the
 // bundle has none of its name, left alone when the row's file already is the bundle's entry,
 // replaced when the bundle's entry is older or (as new or newer) of another length, kept
 // otherwise. An extra file that is now a pipe, a device or a socket is not copied, nor is a link
-// inside documentFolder (the listing never lists one); a link chosen elsewhere is followed. A
+// inside documentFolder (the listing never lists one) or one that was no link when chosen; a
+// link chosen as such elsewhere is followed. A
 // failure never stops the later steps. A source that has vanished keeps the bundle's earlier copy;
 // without one it is a failure. Last, when all was written, removed entries go to the trash.
 SaveResult save(const SaveRequest &request);

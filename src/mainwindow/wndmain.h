@@ -289,7 +289,8 @@ private:
     bool CreateQuickControlMessage(const QVariant &payload);
     bool QuickControlCreatedMessage(const QVariant &payload);
     bool ValueSetMessage(const QVariant &payload);
-    // Adds the listed local files the extra files lack; true when it added any.
+    // Adds the listed local files the extra files lack; true when it added any. A row whose file
+    // was a symbolic link when added has the cell tag true in column 0.
     bool addExtraFiles(const QString &fileList);
     // The value editor whose quick-control request the sheet answers for this window.
     QPointer<QObject> m_quickControlRequester;

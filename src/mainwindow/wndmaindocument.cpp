@@ -262,7 +262,8 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
     const int rows = extraFiles->ListCount();
     for (int row = 0; row < rows; ++row) {
         const std::optional<QFileInfo> file = rowFile(*extraFiles, row);
-        request.extraFiles.append(file ? WidgetBundle::ExtraFile::of(*file) : WidgetBundle::ExtraFile());
+        request.extraFiles.append(file ? WidgetBundle::ExtraFile::of(*file, extraFiles->CellTag(row, 0).toBool())
+                                       : WidgetBundle::ExtraFile());
     }
     request.parent = this;
 
@@ -272,8 +273,10 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
     for (int row = 0; row < rows && row < result.extraFiles.size(); ++row) {
         const std::optional<QFileInfo> file = rowFile(*extraFiles, row);
         const QString now = result.extraFiles.at(row);
-        if (file && !now.isEmpty() && now != request.extraFiles.at(row).source)
+        if (file && !now.isEmpty() && now != request.extraFiles.at(row).source) {
             extraFiles->setRowTag(row, QVariant::fromValue(QFileInfo(now)));
+            extraFiles->setCellTag(row, 0, QVariant()); // the bundle's copy, no link
+        }
     }
     // What the window knows of its bundle follows the folder it belongs to after the save.
     if (result.complete()

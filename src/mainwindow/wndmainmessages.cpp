@@ -3,6 +3,7 @@
 
 #include "wndmain.h"
 
+#include "bundle/bundleentry.h"
 #include "dialogs/wndcreatecontrol.h"
 #include "dialogs/wndentertext.h"
 #include "lists/clstcontroleditor.h"
@@ -334,6 +335,9 @@ bool WNDMain::addExtraFiles(const QString &fileList)
         if (listed < 0) {
             extraFiles->AddRow(file.fileName());
             extraFiles->setRowTag(extraFiles->LastIndex(), QVariant::fromValue(file));
+            // Saving follows a link only when it was chosen as one, not one put in its place later.
+            if (BundleEntry::kindOf(QDir::cleanPath(file.absoluteFilePath())) == BundleEntry::Kind::Link)
+                extraFiles->setCellTag(extraFiles->LastIndex(), 0, true);
             added = true;
             continue;
         }

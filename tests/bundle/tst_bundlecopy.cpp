@@ -2,6 +2,7 @@
 #include "bundle/bundlefolder.h"
 #include "bundle/widgetbundle.h"
 #include "model/filecommands.h"
+#include "model/runtimeexceptionplus.h"
 #include "platform/recordinginteraction.h"
 
 #include "bundlefixtures.h"
@@ -10,6 +11,7 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 
 using namespace BundleFixtures;
@@ -191,6 +193,45 @@ private slots:
                  FileCommands::errorCodeFromErrno(ENAMETOOLONG));
         QCOMPARE(readFile(base + "/bundle/" + name + "/x"), QByteArray("old"));
         QVERIFY(temporariesIn(base + "/bundle").isEmpty());
+    }
+
+    void neverEntersAFolderTwice_data()
+    {
+        QTest::addColumn<bool>("holdsTarget"); // the source holds the folder it is copied into
+        QTest::addColumn<QString>("leftOut");  // an entry of the source the copy leaves out
+        QTest::addColumn<QString>("reason");   // as the log gives it
+        QTest::newRow("the source holds the copy being made")
+            << true << "w.qvwdgt/.gizmora-" << "has been in that folder already";
+        QTest::newRow("a link to the folder itself") << false << "self" << "it is a link";
+        QTest::newRow("a link to its parent") << false << "sub/up" << "it is a link";
+    }
+    // A copy that meets the copy it is making, or a loop, goes in no further: it ends with the
+    // source's entries as they were, and the log names what it left out.
+    void neverEntersAFolderTwice()
+    {
+        QFETCH(bool, holdsTarget);
+        QFETCH(QString, leftOut);
+        QFETCH(QString, reason);
+        const QString base = fresh(QStringLiteral("twice, ") + QLatin1String(QTest::currentDataTag()));
+        const QString source = base + "/work";
+        QVERIFY(QDir().mkpath(source + "/w.qvwdgt"));
+        QVERIFY(QDir().mkpath(source + "/sub"));
+        QVERIFY(writeFile(source + "/w.qvwdgt/info.xml", "<widget/>"));
+        QVERIFY(writeFile(source + "/sub/a.js", "a"));
+        const QMap<QString, QByteArray> tree = treeOf(source);
+        QVERIFY(QFile::link(source, source + "/self"));
+        QVERIFY(QFile::link(source, source + "/sub/up"));
+        const QString target = holdsTarget ? source + "/w.qvwdgt/work" : base + "/bundle/work";
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+
+        QCOMPARE(BundleCopy::copyInto(source, target), 0);
+        QCOMPARE(treeOf(target), tree);
+        QVERIFY(temporariesIn(QFileInfo(target).path()).isEmpty());
+        const QString logged = source + "/" + leftOut;
+        const QStringList log = RuntimeExceptionPlus::mDebugLog();
+        QVERIFY2(std::any_of(log.begin(), log.end(),
+                             [&](const QString &line) { return line.contains(logged) && line.contains(reason); }),
+                 qPrintable(log.join('\n')));
     }
 
     void killedSave_data()

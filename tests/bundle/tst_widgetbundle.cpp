@@ -331,6 +331,69 @@ private slots:
         QVERIFY(m_user.calls.isEmpty());
     }
 
+    void foldersRelatedToTheBundle_data()
+    {
+        const QString holds = QStringLiteral("The folder holds the widget bundle itself.");
+        const QString inside = QStringLiteral("The folder lies inside the widget bundle itself.");
+        QTest::addColumn<QString>("linkTo"); // where the chosen link leads, in the test's folder
+        QTest::addColumn<bool>("saveAs");    // into "other/C.qvwdgt" rather than the opened "work/B.qvwdgt"
+        QTest::addColumn<QString>("why");    // the refusal's reason; "" copies the folder whole
+        QTest::newRow("a folder beside the bundle, holding links to itself and its parent") << "assets" << false << "";
+        QTest::newRow("the folder that holds the bundle") << "work" << false << holds;
+        QTest::newRow("the bundle itself") << "work/B.qvwdgt" << false << holds;
+        QTest::newRow("a folder inside the bundle") << "work/B.qvwdgt/fonts" << false << inside;
+        QTest::newRow("Save As: the folder that holds the opened bundle") << "work" << true << holds;
+        QTest::newRow("Save As: a folder inside the opened bundle") << "work/B.qvwdgt/fonts" << true << inside;
+        QTest::newRow("Save As: the folder that holds the new bundle") << "other" << true << holds;
+    }
+    // A folder chosen through a link is judged by where the link leads: one that holds the bundle
+    // would be copied into itself until the names grow too long, one inside it is the bundle's
+    // own under another name. Either is refused before anything is written; the bundle's own
+    // entries and an unrelated folder are copied, the latter without its links.
+    void foldersRelatedToTheBundle()
+    {
+        QFETCH(QString, linkTo);
+        QFETCH(bool, saveAs);
+        QFETCH(QString, why);
+        const QString base = fresh("related");
+        const QString opened = base + "/work/B.qvwdgt";
+        QVERIFY(QDir().mkpath(opened + "/fonts"));
+        QVERIFY(writeFile(opened + "/info.xml", "<widget>earlier</widget>"));
+        QVERIFY(writeFile(opened + "/fonts/a.woff", "font"));
+        QVERIFY(QDir().mkpath(base + "/assets/sub"));
+        QVERIFY(writeFile(base + "/assets/x.js", "x"));
+        QVERIFY(writeFile(base + "/assets/sub/y.css", "y"));
+        QVERIFY(QFile::link(base + "/assets", base + "/assets/self"));
+        QVERIFY(QFile::link(base + "/assets", base + "/assets/sub/up"));
+        QVERIFY(QDir().mkpath(base + "/other"));
+        QVERIFY(QFile::link(base + "/" + linkTo, base + "/linked"));
+        const QString folder = saveAs ? base + "/other/C.qvwdgt" : opened;
+        const QStringList before = entriesOf(folder);
+
+        SaveRequest r = request(folder);
+        r.documentFolder = opened;
+        r.extraFiles = {ExtraFile::of(QFileInfo(opened + "/fonts")), ExtraFile::of(QFileInfo(base + "/linked"), true)};
+        const SaveResult result = WidgetBundle::save(r);
+        if (why.isEmpty()) {
+            QVERIFY(result.complete());
+            QCOMPARE(readFile(folder + "/linked/x.js"), QByteArray("x"));
+            QCOMPARE(readFile(folder + "/linked/sub/y.css"), QByteArray("y"));
+            QCOMPARE(entriesOf(folder + "/linked"), (QStringList{"sub", "x.js"}));
+            QCOMPARE(entriesOf(folder + "/linked/sub"), QStringList{"y.css"});
+            QCOMPARE(readFile(folder + "/fonts/a.woff"), QByteArray("font"));
+        } else {
+            QCOMPARE(result.outcome, SaveResult::Outcome::NotSaved);
+            QCOMPARE(result.failures.size(), 1);
+            QCOMPARE(result.failures.first().message, "\"linked\" cannot be an extra file of the widget.");
+            QCOMPARE(result.failures.first().detail, why);
+            QCOMPARE(entriesOf(folder), before);
+            QCOMPARE(readFile(opened + "/info.xml"), QByteArray("<widget>earlier</widget>"));
+        }
+        QCOMPARE(entriesOf(opened + "/fonts"), QStringList{"a.woff"});
+        QVERIFY(temporariesIn(folder).isEmpty());
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
     // ---- The target folder ----
 
     void aPlainFileIsNoFolder()
@@ -634,7 +697,8 @@ private slots:
         QVERIFY(QFile::link(base + "/assets/fifo", base + "/feed.txt"));
         const QString folder = base + "/w.qvwdgt";
         SaveRequest r = request(folder);
-        r.extraFiles << ExtraFile::of(QFileInfo(base + "/lib.js")) << ExtraFile::of(QFileInfo(base + "/feed.txt"));
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/lib.js"), true)
+                     << ExtraFile::of(QFileInfo(base + "/feed.txt"), true);
         const SaveResult result = WidgetBundle::save(r);
         QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
         QCOMPARE(result.failures.size(), 1);
@@ -642,6 +706,55 @@ private slots:
         QVERIFY(!QFileInfo(folder + "/lib.js").isSymLink());
         QCOMPARE(readFile(folder + "/lib.js"), QByteArray("var real;"));
         QVERIFY(!QFileInfo::exists(folder + "/feed.txt"));
+    }
+
+    void becameALink_data()
+    {
+        QTest::addColumn<bool>("folder");       // the link leads to a folder rather than a file
+        QTest::addColumn<bool>("chosenAsLink"); // it was a link when the designer chose it
+        QTest::newRow("a file, a link to a private file now") << false << false;
+        QTest::newRow("a folder, a link to a private folder now") << true << false;
+        QTest::newRow("chosen as a link to a file") << false << true;
+        QTest::newRow("chosen as a link to a folder") << true << true;
+    }
+    // An extra file chosen elsewhere as a file or a folder and replaced by a link since is left
+    // out and named in the one failure list, as a link in the bundle is; one the designer chose
+    // as a link is what it points at.
+    void becameALink()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, chosenAsLink);
+        const QString base = fresh("becamelink");
+        QVERIFY(QDir().mkpath(base + "/private"));
+        QVERIFY(QDir().mkpath(base + "/sources"));
+        QVERIFY(writeFile(base + "/private/id_rsa", "PRIVATE KEY"));
+        QVERIFY(writeFile(base + "/sources/before.js", "b"));
+        QVERIFY(writeFile(base + "/sources/after.css", "a"));
+        const QString data = base + "/sources/data";
+        QVERIFY(QFile::link(folder ? base + "/private" : base + "/private/id_rsa", data));
+        const QString bundle = base + "/w.qvwdgt";
+
+        SaveRequest r = request(bundle);
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/sources/before.js"))
+                     << ExtraFile::of(QFileInfo(data), chosenAsLink)
+                     << ExtraFile::of(QFileInfo(base + "/sources/after.css"));
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(readFile(bundle + "/before.js"), QByteArray("b"));
+        QCOMPARE(readFile(bundle + "/after.css"), QByteArray("a"));
+        QVERIFY(temporariesIn(bundle).isEmpty());
+        if (chosenAsLink) {
+            QVERIFY(result.complete());
+            QVERIFY(!QFileInfo(bundle + "/data").isSymLink());
+            QCOMPARE(readFile(folder ? bundle + "/data/id_rsa" : bundle + "/data"), QByteArray("PRIVATE KEY"));
+            QCOMPARE(result.extraFiles.at(1), bundle + "/data");
+        } else {
+            QCOMPARE(result.outcome, SaveResult::Outcome::Incomplete);
+            QCOMPARE(result.failures.size(), 1);
+            QCOMPARE(result.failures.first().message, "\"data\" was not copied into the widget bundle.");
+            QVERIFY2(result.failures.first().detail.contains("symbolic link"), qPrintable(result.failures.first().detail));
+            QVERIFY(!QFileInfo(bundle + "/data").isSymLink() && !QFileInfo::exists(bundle + "/data"));
+            QCOMPARE(result.extraFiles.at(1), data);
+        }
     }
 
     // A folder that became a file, or a file a folder, is still the designer's and is copied.

@@ -1,5 +1,10 @@
 #include "savefaultsfixture.h"
 
+#include "model/ccontrolproperty.h"
+#include "model/mcallback.h"
+
+#include <QUrl>
+
 using namespace DocumentFixture;
 
 namespace {
@@ -13,8 +18,8 @@ void removeRow(MegaListbox *list, const QString &name)
 
 } // namespace
 
-// The bundle's entries through a save: entries that turned into links, pipes or sockets, dot
-// files, and entries taken off the list.
+// The bundle's entries through a save: entries that turned into links, pipes or sockets, extra
+// files chosen as links or turned into links, dot files, and entries taken off the list.
 class TestWNDMainSaveEntries : public QObject, SaveFaultsFixture
 {
     Q_OBJECT
@@ -70,6 +75,90 @@ private slots:
         QCOMPARE(entriesOf(copy), (QStringList{"app.js", "info.xml"}));
         QCOMPARE(readFile(copy + "/app.js"), QByteArray("app"));
         QCOMPARE(window->pFolderDir().absoluteFilePath(), folder);
+    }
+
+    void chosenExtraFiles_data()
+    {
+        const QString leftOut = QStringLiteral("\"data\" was not copied into the widget bundle.");
+        QTest::addColumn<QString>("chosen");  // what the designer adds to a file-list setting
+        QTest::addColumn<QString>("message"); // the save's one message, "" for none
+        QTest::addColumn<QString>("detail");  // a part of its explanation
+        QTest::newRow("a file, a link to a private file when saved") << "file" << leftOut << "symbolic link";
+        QTest::newRow("a folder, a link to a private folder when saved") << "folder" << leftOut << "symbolic link";
+        QTest::newRow("a link, chosen as one") << "link" << "" << "";
+        QTest::newRow("a link to the folder that holds the bundle")
+            << "worklink" << "\"worklink\" cannot be an extra file of the widget."
+            << "The folder holds the widget bundle itself.";
+    }
+    // The window remembers whether an extra file was a link when the designer chose it: a file or
+    // folder that is a link by the time of saving is left out with one message, and only a link
+    // chosen as one is followed. A chosen link that leads to the folder holding the bundle is
+    // refused before anything is written.
+    void chosenExtraFiles()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        QFETCH(QString, detail);
+        const QString base = fresh(QStringLiteral("chosen"));
+        const QString bundle = base + "/work/B.qvwdgt";
+        QVERIFY(QDir().mkpath(base + "/private"));
+        QVERIFY(QDir().mkpath(base + "/sources"));
+        QVERIFY(writeFile(base + "/private/id_rsa", "PRIVATE KEY"));
+        QVERIFY(writeFile(base + "/sources/real.js", "var real;"));
+        auto window = newWindow();
+        window->NewWidget();
+        const QString setting = QStringLiteral("External Javascript Files/Links");
+        window->LSTPluginProps()->AddNewPropery(mWidgetControlHelper::GetPluginPropertyFromDisplayName(setting));
+        QVERIFY(window->Save(bundle, QString()));
+        const QStringList before = entriesOf(bundle);
+
+        const QString data = base + "/sources/data";
+        QString path = data;
+        if (chosen == "file") {
+            QVERIFY(writeFile(data, "mine"));
+        } else if (chosen == "folder") {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(writeFile(data + "/x.js", "x"));
+        } else if (chosen == "link") {
+            QVERIFY(QFile::link(base + "/sources/real.js", data));
+        } else {
+            path = base + "/worklink";
+            QVERIFY(QFile::link(base + "/work", path));
+        }
+        auto property = std::make_shared<cControlProperty>();
+        property->setDisplayName(setting);
+        property->Type = ePropertyType::FileList;
+        property->value = QUrl::fromLocalFile(path).toString();
+        CallBackDictionary entries;
+        entries.insert(QStringLiteral("Control"), QVariant::fromValue(std::shared_ptr<cWidgetControl>()));
+        entries.insert(QStringLiteral("Property"), QVariant::fromValue(property));
+        QVERIFY(window->SendMessage(QStringLiteral("ValueSet"), QVariant::fromValue(entries)));
+        QCOMPARE(rowTexts(*window->LSTExtraFiles()), QStringList{QFileInfo(path).fileName()});
+        if (chosen == "file") {
+            QVERIFY(QFile::remove(data));
+            QVERIFY(QFile::link(base + "/private/id_rsa", data));
+        } else if (chosen == "folder") {
+            QVERIFY(QDir(data).removeRecursively());
+            QVERIFY(QFile::link(base + "/private", data));
+        }
+
+        const bool saved = window->Save(window->pFolderDir().absoluteFilePath(), QString());
+        if (message.isEmpty()) {
+            QVERIFY(saved);
+            QVERIFY(m_user.messages.isEmpty());
+            QVERIFY(!QFileInfo(bundle + "/data").isSymLink());
+            QCOMPARE(readFile(bundle + "/data"), QByteArray("var real;"));
+        } else {
+            QVERIFY(!saved);
+            QVERIFY(window->isWindowModified());
+            QCOMPARE(m_user.messages.size(), 1);
+            QCOMPARE(m_user.messages.first().message, message);
+            QVERIFY2(m_user.messages.first().explanation.contains(detail), qPrintable(m_user.messages.first().explanation));
+            QVERIFY(!QFileInfo(bundle + "/" + QFileInfo(path).fileName()).exists());
+            QVERIFY(!QFileInfo(bundle + "/" + QFileInfo(path).fileName()).isSymLink());
+            QCOMPARE(entriesOf(bundle), before);
+        }
+        QCOMPARE(readFile(base + "/private/id_rsa"), QByteArray("PRIVATE KEY"));
     }
 
     // A dot file is an extra file like any other through save, opening and Save As; the system's
