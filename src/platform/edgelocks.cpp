@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -468,11 +469,13 @@ QSize EdgeLocks::findLeastSize() const
         return true;
     };
 
-    // Two controls may share at most what they share in the design: nothing, or the one-pixel seam
-    // on which some of its rows meet. Side by side, they keep the gap they have in the design, up
-    // to a few points: buttons pressed together read as one.
+    // Two controls may share at most what they share in the design: nothing, or the one-point seam
+    // on which some of its rows meet (two pixels at some scales, its edges being rounded apart).
+    // Side by side, they keep the gap they have in the design, up to a few points: buttons pressed
+    // together read as one.
     const QList<QRect> atDesign = rectsAt(design);
     const int leastGap = int(kLeastMargin * m_scale);
+    const int seam = int(std::ceil(m_scale));
     const auto sharedColumns = [](const QRect &a, const QRect &b) {
         return shared(a.left(), a.right() + 1, b.left(), b.right() + 1);
     };
@@ -483,8 +486,8 @@ QSize EdgeLocks::findLeastSize() const
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b) {
             const int columns = sharedColumns(atDesign[a], atDesign[b]);
-            seamColumns[a * n + b] = columns > 0 ? 1 : -std::min(-columns, leastGap);
-            seamRows[a * n + b] = std::clamp(sharedRows(atDesign[a], atDesign[b]), 0, 1);
+            seamColumns[a * n + b] = columns > 0 ? std::min(columns, seam) : -std::min(-columns, leastGap);
+            seamRows[a * n + b] = std::clamp(sharedRows(atDesign[a], atDesign[b]), 0, seam);
         }
 
     // Widths first, at the design height: each narrower width is taken while everything holds.
