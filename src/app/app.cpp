@@ -157,6 +157,8 @@ bool App::_FileOpen_Action()
 {
     FileDialogRequest request;
     request.filter = DropTypes::filterText(DropTypes::All());
+    // Beside the bundle of the front main window, which is the widget the designer works on.
+    request.startFolder = dialogFolderFor(mainWindows().value(0));
     const QString chosen = userInteraction().openFile(request);
     if (!chosen.isEmpty())
         OpenDocument(QFileInfo(chosen));

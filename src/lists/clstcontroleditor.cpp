@@ -10,6 +10,7 @@
 #include "model/stringutils.h"
 #include "model/universalextension.h"
 #include "platform/darkmode.h"
+#include "platform/designscale.h"
 #include "platform/menurouter.h"
 #include "platform/userinteraction.h"
 #include "platform/xmlreading.h"
@@ -698,7 +699,8 @@ bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
         break;
     case ControlValueForm::Kind::Placeholder:
         g.setPen(placeholderColour);
-        font.setPointSize(10);
+        // 10 pt at the design font, growing with the list's font as the windows' rectangles do.
+        font.setPointSizeF(10 * DesignScale::factor(this->font()));
         g.setFont(font);
         drawCellText(g, form.text, 2, cell, right);
         break;

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace {
 
@@ -155,7 +156,14 @@ void WNDMain::fitToScreen()
     frame->activate();
     const QSize room = ScreenFit::availableSize(this) - (size() - m_content->size());
     m_content->setMinimumSize(minimumContentSize().boundedTo(room));
-    resizeContent(m_content->size().boundedTo(room));
+    QSize wanted = m_content->size();
+    // A page cut by the screen's height scrolls down: its scroll bar gets its own room beside the
+    // design's width, where the page would otherwise scroll sideways by the bar's width.
+    if (wanted.height() > room.height()) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        wanted.setWidth(std::max(wanted.width(), DesignScale::scaled(designContentSize(), m_scale).width() + bar));
+    }
+    resizeContent(wanted.boundedTo(room));
     ScreenFit::keepOnScreen(this);
 }
 

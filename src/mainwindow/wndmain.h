@@ -3,6 +3,7 @@
 #include "bundle/bundleentry.h"
 #include "bundle/widgetinforeading.h"
 #include "model/mcallback.h"
+#include "platform/userinteraction.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -49,7 +50,7 @@ struct ReadControls;
 // that are never seen. The window is built once, in its constructor: the shared menu bar and the
 // window's own settings, then its controls in two passes from one creation table, then the
 // controls' opening steps; it then shows itself.
-class WNDMain : public QMainWindow, public searchableWindow, public mCallBack
+class WNDMain : public QMainWindow, public searchableWindow, public mCallBack, public BundleWindow
 {
     Q_OBJECT
 public:
@@ -154,6 +155,7 @@ public:
     // existing folder shows its full path in the saved-path label and its name as the title.
     QFileInfo pFolderDir() const { return mpFolderDir; }
     void setpFolderDir(const QFileInfo &folder);
+    QString bundleFolder() const override { return mpFolderDir.filePath(); }
 
     // Saves the widget into the bundle folder, or, without one, into the folder the save dialog
     // gives (opened in initialDirectory). True when everything was written: the window is then

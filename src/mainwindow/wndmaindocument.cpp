@@ -231,14 +231,7 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
         dialog.suggestedName = txtPluginName()->text() + BundleFolder::kExtension;
         // Beside the widget's bundle, else among the user's documents; never wherever the program
         // happened to be started.
-        dialog.startFolder = initialDirectory;
-        if (dialog.startFolder.isEmpty() && !mpFolderDir.filePath().isEmpty()) {
-            const QString holder = QFileInfo(QDir::cleanPath(mpFolderDir.absoluteFilePath())).absolutePath();
-            if (BundleEntry::isFolder(holder))
-                dialog.startFolder = holder;
-        }
-        if (dialog.startFolder.isEmpty())
-            dialog.startFolder = saveDialogFolder(QString());
+        dialog.startFolder = initialDirectory.isEmpty() ? dialogFolderFor(this) : initialDirectory;
         dialog.packageSuffix = BundleFolder::kExtension;
         dialog.parent = this;
         target = userInteraction().saveFile(dialog);

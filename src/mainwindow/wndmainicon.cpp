@@ -128,6 +128,7 @@ void WNDMain::PushButton2_Action(QPushButton *)
 {
     FileDialogRequest request;
     request.filter = DropTypes::filterText(DropTypes::All());
+    request.startFolder = dialogFolderFor(this);
     request.parent = this;
     const QString file = userInteraction().openFile(request);
     if (file.isEmpty())

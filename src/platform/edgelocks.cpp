@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -100,10 +102,8 @@ void EdgeLocks::add(QWidget *widget, const QRect &designRect, int locks)
     m_leastSize = QSize();
     m_needs.clear();
     m_hints.append(widget->sizeHint());
-    if (m_root) {
-        const QSize size = m_root->size().isValid() ? m_root->size() : m_designSize;
-        widget->setGeometry(rectAt(widget, size).translated(-originOf(widget->parentWidget(), size)));
-    }
+    if (m_root)
+        place(widget, m_root->size().isValid() ? m_root->size() : m_designSize);
 }
 
 void EdgeLocks::keepRightOf(QWidget *follower, QWidget *leader)
@@ -128,10 +128,8 @@ void EdgeLocks::setDesign(QWidget *widget, const QRect &rootDesignRect, int lock
     entry.design = rootDesignRect;
     entry.locks = locks;
     invalidate();
-    if (m_root) {
-        const QSize size = m_root->size().isValid() ? m_root->size() : m_designSize;
-        widget->setGeometry(rectAt(widget, size).translated(-originOf(widget->parentWidget(), size)));
-    }
+    if (m_root)
+        place(widget, m_root->size().isValid() ? m_root->size() : m_designSize);
 }
 
 QList<QWidget *> EdgeLocks::controls() const
@@ -296,14 +294,18 @@ QPoint EdgeLocks::originOf(const QWidget *container, const QSize &rootSize) cons
     return originOf(container->parentWidget(), rootSize) + container->pos();
 }
 
+void EdgeLocks::place(QWidget *widget, const QSize &rootSize)
+{
+    const QScopedValueRollback<bool> placing(m_placing, true);
+    m_placedFor = rootSize;
+    widget->setGeometry(rectAt(widget, rootSize).translated(-originOf(widget->parentWidget(), rootSize)));
+}
+
 void EdgeLocks::layout(const QSize &rootSize)
 {
-    for (const Entry &entry : std::as_const(m_entries)) {
-        if (!entry.widget)
-            continue;
-        const QRect r = rectAt(entry.widget, rootSize);
-        entry.widget->setGeometry(r.translated(-originOf(entry.widget->parentWidget(), rootSize)));
-    }
+    for (const Entry &entry : std::as_const(m_entries))
+        if (entry.widget)
+            place(entry.widget, rootSize);
 }
 
 void EdgeLocks::relayout()
@@ -362,8 +364,15 @@ bool EdgeLocks::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Resize:
-        if (watched == m_root)
+        if (watched == m_root) {
             layout(static_cast<QResizeEvent *>(event)->size());
+        } else if (auto *widget = qobject_cast<QWidget *>(watched);
+                   widget && !m_placing && m_placedFor.isValid() && m_index.contains(widget)) {
+            // A control that resized itself gets its size back: a pop-up menu sized by its items
+            // fits itself to them a moment after they change, narrower than its design.
+            if (widget->size() != rectAt(widget, m_placedFor).size())
+                place(widget, m_placedFor);
+        }
         break;
     case QEvent::LayoutRequest:
         // Placing a control can make it ask again; only a size hint that changed counts.
@@ -460,11 +469,13 @@ QSize EdgeLocks::findLeastSize() const
         return true;
     };
 
-    // Two controls may share at most what they share in the design: nothing, or the one-pixel seam
-    // on which some of its rows meet. Side by side, they keep the gap they have in the design, up
-    // to a few points: buttons pressed together read as one.
+    // Two controls may share at most what they share in the design: nothing, or the one-point seam
+    // on which some of its rows meet (two pixels at some scales, its edges being rounded apart).
+    // Side by side, they keep the gap they have in the design, up to a few points: buttons pressed
+    // together read as one.
     const QList<QRect> atDesign = rectsAt(design);
     const int leastGap = int(kLeastMargin * m_scale);
+    const int seam = int(std::ceil(m_scale));
     const auto sharedColumns = [](const QRect &a, const QRect &b) {
         return shared(a.left(), a.right() + 1, b.left(), b.right() + 1);
     };
@@ -475,8 +486,8 @@ QSize EdgeLocks::findLeastSize() const
     for (int a = 0; a < n; ++a)
         for (int b = a + 1; b < n; ++b) {
             const int columns = sharedColumns(atDesign[a], atDesign[b]);
-            seamColumns[a * n + b] = columns > 0 ? 1 : -std::min(-columns, leastGap);
-            seamRows[a * n + b] = std::clamp(sharedRows(atDesign[a], atDesign[b]), 0, 1);
+            seamColumns[a * n + b] = columns > 0 ? std::min(columns, seam) : -std::min(-columns, leastGap);
+            seamRows[a * n + b] = std::clamp(sharedRows(atDesign[a], atDesign[b]), 0, seam);
         }
 
     // Widths first, at the design height: each narrower width is taken while everything holds.

@@ -13,7 +13,8 @@ class QWidget;
 // its distance to the same edge of the window; locked on two opposite edges a control stretches,
 // locked only on the right or bottom it moves, otherwise it stays. Every control is placed at once
 // from a requested size, so code can read geometry right after resizing a window that is hidden
-// (Qt delivers a hidden window's resize events late).
+// (Qt delivers a hidden window's resize events late). A control that resizes itself (a pop-up menu
+// fitting its items) gets the size the locks give it back.
 //
 // The design rectangles are those of the application's design font; with a larger font every one
 // of them grows by the window's design scale (DesignScale), so a caption that fits the design fits.
@@ -117,6 +118,8 @@ private:
     const Need &needOf(const Entry &entry) const;
     QPoint originOf(const QWidget *container, const QSize &rootSize) const;
     void watch(QWidget *widget);
+    // Sets the control's geometry for the root size; remembers that size.
+    void place(QWidget *widget, const QSize &rootSize);
     QSize findLeastSize() const;
 
     QPointer<QWidget> m_root;
@@ -124,6 +127,9 @@ private:
     QPoint m_designOrigin;
     double m_scale = 1.0;
     QList<Entry> m_entries;
+    // The root size the controls were last placed for, and whether they are being placed now.
+    QSize m_placedFor;
+    bool m_placing = false;
     QHash<const QWidget *, int> m_index;
     // The controls shown in the root, and their size hints.
     QList<const QWidget *> shownControls() const;

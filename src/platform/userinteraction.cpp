@@ -57,6 +57,22 @@ QString saveDialogFolder(const QString &wanted)
     return QDir::homePath();
 }
 
+BundleWindow::~BundleWindow() = default;
+
+QString dialogFolderFor(const QWidget *window)
+{
+    const auto *holder = dynamic_cast<const BundleWindow *>(window);
+    const QString bundle = holder ? holder->bundleFolder() : QString();
+    if (!bundle.isEmpty()) {
+        const QString beside = QFileInfo(QDir::cleanPath(QFileInfo(bundle).absoluteFilePath())).absolutePath();
+        // The folder itself, not a link that leads somewhere else.
+        const QFileInfo info(beside);
+        if (info.isDir() && !info.isSymLink())
+            return beside;
+    }
+    return saveDialogFolder(QString());
+}
+
 UserInteraction &userInteraction()
 {
     return g_current ? *g_current : qtInteraction();

@@ -65,6 +65,21 @@ public:
 // is none). Never the working folder, where an empty or relative start would open it.
 QString saveDialogFolder(const QString &wanted);
 
+// A window that shows a widget bundle, or edits a value of one: the file dialogs opened from it
+// start beside that bundle.
+class BundleWindow
+{
+public:
+    virtual ~BundleWindow();
+    // The bundle folder; empty while there is none.
+    virtual QString bundleFolder() const = 0;
+};
+
+// The folder a file dialog opened from the window starts in: the folder that holds the window's
+// bundle, else the user's documents folder, else the home folder; never the working folder. The
+// window may be nullptr, or one without a bundle.
+QString dialogFolderFor(const QWidget *window);
+
 // The interaction in force: the Qt one unless a test installed another.
 UserInteraction &userInteraction();
 // Installs an interaction (not owned); nullptr goes back to the Qt one.

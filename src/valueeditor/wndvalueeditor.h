@@ -2,6 +2,7 @@
 
 #include "lists/callbackref.h"
 #include "lists/ifvalueeditor.h"
+#include "platform/userinteraction.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -32,7 +33,7 @@ class SelectColorBevel;
 // Its layout builds the window and its 28 controls in a fixed order; each control is named, given
 // its settings and bound to the window's handlers before the next one is made. Sizes and
 // coordinates are those of the content area below the window's own menu bar.
-class WNDValueEditor : public QDialog, public ifValueEditor
+class WNDValueEditor : public QDialog, public ifValueEditor, public BundleWindow
 {
     Q_OBJECT
 public:
@@ -106,6 +107,8 @@ public:
     std::optional<QString> valueBeforeSave() const override { return m_valueBeforeSave; }
     // True when the editor was opened from that window (which is still open).
     bool CalledMyWindow(const QWidget *window) const override;
+    // The bundle of the window the editor was opened from, through the editors between.
+    QString bundleFolder() const override;
     // Stores the page's text form into the property and sends "ValueSet"; true only when the
     // opener took the value over. Otherwise the window keeps its changes and says so.
     bool DoSave();

@@ -97,6 +97,12 @@ bool WNDValueEditor::CalledMyWindow(const QWidget *window) const
     return window && !myWindowHandle.isNull() && window->window() == myWindowHandle.data();
 }
 
+QString WNDValueEditor::bundleFolder() const
+{
+    const auto *opener = dynamic_cast<const BundleWindow *>(myWindowHandle.data());
+    return opener ? opener->bundleFolder() : QString();
+}
+
 bool WNDValueEditor::isEditing(const QWidget *parent, const std::shared_ptr<cWidgetControl> &control,
                                const std::shared_ptr<cControlProperty> &property) const
 {

@@ -85,6 +85,7 @@ void WNDValueEditor::LSTArrayValues_DropObject(MegaListbox *sender, const QMimeD
 void WNDValueEditor::PBAddFile_Action(QPushButton *)
 {
     FileDialogRequest request;
+    request.startFolder = dialogFolderFor(this);
     request.parent = this;
     const QStringList chosen = userInteraction().openFiles(request);
     for (const QString &path : chosen) {

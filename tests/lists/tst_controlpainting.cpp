@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtTest>
 
 using Kind = ControlValueForm::Kind;
@@ -49,6 +50,28 @@ int inkIn(const QImage &image, const QRect &rect)
             if (Platform::contrastRatio(QColor(image.pixel(x, y)), QColor(back)) > 1.5)
                 ++ink;
     return ink;
+}
+
+// The bounding box of the pixels that stand out from the rectangle's most frequent colour.
+QRect inkBounds(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb back = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            back = it.key();
+        }
+    QRect box;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (Platform::contrastRatio(QColor(image.pixel(x, y)), QColor(back)) > 1.5)
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 } // namespace
@@ -243,6 +266,52 @@ private slots:
         // The text, cut with its ellipsis, stops clear of the button instead of running under it.
         QCOMPARE(inkIn(image, QRect(left - 2, top, 2, height)), 0);
         QVERIFY(inkIn(image, QRect(left - 24, top, 22, height)) > 0);
+    }
+
+    void placeholdersGrowWithTheFont_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        for (int size = 9; size <= 14; ++size)
+            QTest::addRow("%d pt", size) << size;
+    }
+    // A placeholder stays a little larger than the list's text at every application font: the
+    // same words drawn as a value and as a placeholder, the placeholder's ink is no smaller.
+    void placeholdersGrowWithTheFont()
+    {
+        QFETCH(int, pointSize);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        QFont font = before;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        ListWindow w;
+        w.show();
+        w.list->FromCode("<option><controlType>2</controlType><optionName>a</optionName>"
+                         "<helpText>&lt;enter value&gt;</helpText></option>");
+        w.list->setExpanded(0, true);
+        const int valueRow = w.propertyRow(0, "helpText");
+        const int placeholderRow = w.propertyRow(0, "minValue");
+        QVERIFY(valueRow > 0 && placeholderRow > 0);
+        w.list->setColumnWidths("150,300");
+        QCOMPARE(w.list->font().pointSize(), pointSize);
+
+        const QImage image = w.list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.devicePixelRatio(), 1.0);
+        // The ink in the value cell, left of the cell's button.
+        const auto inkBox = [&](int row) {
+            const QRect cell = w.list->cellRect(row, 1);
+            return inkBounds(image, QRect(cell.left(), cell.top(), w.list->textRightEdge(row, 1, cell.width()) - 2,
+                                          cell.height()));
+        };
+        const QRect value = inkBox(valueRow);
+        const QRect placeholder = inkBox(placeholderRow);
+        QVERIFY(!value.isEmpty() && !placeholder.isEmpty());
+        const QString sizes = QStringLiteral("placeholder %1x%2, value %3x%4")
+                                  .arg(placeholder.width())
+                                  .arg(placeholder.height())
+                                  .arg(value.width())
+                                  .arg(value.height());
+        QVERIFY2(placeholder.height() >= value.height() && placeholder.width() >= value.width(), qPrintable(sizes));
     }
 
     void paintedListShowsSwatchChecksAndNames()

@@ -42,6 +42,8 @@ private slots:
     void designScaleFollowsTheFont_data();
     void designScaleFollowsTheFont();
     void leastSizeKeepsControlsApartAndInside();
+    void seamsGrowWithTheScale_data();
+    void seamsGrowWithTheScale();
     void controlsAreCutBackToTheirContainer();
     void canvasScrollsOnlyWhereTheControlsNeedMore();
     void readingOrderGoesRowByRow();
@@ -229,6 +231,44 @@ void TestWindowLayoutHelpers::leastSizeKeepsControlsApartAndInside()
     const int width = locks.rectAt(label, least).width();
     QVERIFY(label->heightForWidth(width) <= twoLines);
     QVERIFY(label->heightForWidth(width - 1) > twoLines);
+}
+
+void TestWindowLayoutHelpers::seamsGrowWithTheScale_data()
+{
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<QRect>("second");
+    QTest::addColumn<double>("scale");
+    // Rows of the icon settings: a slider over the caption below it, a caption beside its swatch;
+    // each pair meets on one point of the design, which at 4/3 rounds to two pixels.
+    const QRect slider(40, 738, 189, 23), caption(40, 760, 97, 20);
+    const QRect label(40, 598, 109, 20), swatch(148, 596, 80, 22);
+    QTest::newRow("one above the other") << slider << caption << 1.0;
+    QTest::newRow("one above the other, scaled") << slider << caption << 4.0 / 3.0;
+    QTest::newRow("side by side") << label << swatch << 1.0;
+    QTest::newRow("side by side, scaled") << label << swatch << 4.0 / 3.0;
+}
+
+// Controls that meet on a seam in the design still let the root narrow at a larger scale, where
+// the seam's edges round to two pixels apart.
+void TestWindowLayoutHelpers::seamsGrowWithTheScale()
+{
+    QFETCH(QRect, first);
+    QFETCH(QRect, second);
+    QFETCH(double, scale);
+    const QSize design(600, 800);
+    QWidget root;
+    root.resize(DesignScale::scaled(design, scale));
+    EdgeLocks locks(&root, design, scale);
+    auto *a = new QWidget(&root);
+    auto *b = new QWidget(&root);
+    locks.add(a, first, EdgeLocks::LockLeft | EdgeLocks::LockTop);
+    locks.add(b, second, EdgeLocks::LockLeft | EdgeLocks::LockTop);
+    const QRect shared = locks.rectAt(a, root.size()) & locks.rectAt(b, root.size());
+    QVERIFY(!shared.isEmpty());
+    QCOMPARE(std::min(shared.width(), shared.height()), scale == 1.0 ? 1 : 2);
+    // The root narrows to where the controls keep their margin, and no further.
+    const int right = std::max(locks.rectAt(a, root.size()).right(), locks.rectAt(b, root.size()).right());
+    QCOMPARE(locks.leastSize().width(), right + 1 + int(8 * scale));
 }
 
 void TestWindowLayoutHelpers::controlsAreCutBackToTheirContainer()
