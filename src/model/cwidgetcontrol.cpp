@@ -17,13 +17,6 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-const std::shared_ptr<cControlProperty> &existing(const std::shared_ptr<cControlProperty> &property)
-{
-    if (!property)
-        throw NilObjectException(QStringLiteral("Missing property in a control"));
-    return property;
-}
-
 // The properties that every control type has, in the order every control lists them.
 const QStringList &commonPropertyKeys()
 {
@@ -81,12 +74,7 @@ std::shared_ptr<cWidgetControl> cWidgetControl::Copy() const
     copy->description = description;
     copy->internalID = internalID;
     copy->displayName = displayName;
-    if (properties.copiesRefer()) {
-        copy->properties = properties.referringCopy();
-        return copy;
-    }
-    for (const auto &property : properties)
-        copy->addProperty(existing(property)->Copy());
+    copy->properties = properties.copied();
     return copy;
 }
 
@@ -110,9 +98,8 @@ cWidgetControl::Found cWidgetControl::findByInternalName(const QString &name) co
     for (qsizetype i = 0; i < properties.size(); ++i) {
         if (sameName(properties.internalNameAt(i), name))
             return {i, nullptr};
-        // Only objects that exist can hold sub-properties: a copy never carries any.
-        const std::shared_ptr<cControlProperty> property = properties.existingAt(i);
-        if (property && !property->properties.isEmpty()) {
+        const std::shared_ptr<cControlProperty> &property = properties.at(i);
+        if (!property->properties.isEmpty()) {
             if (auto sub = property->GetPropertyByInternalName(name))
                 return {-1, sub};
         }
@@ -150,9 +137,7 @@ bool cWidgetControl::isPropertyByInternalName(const QString &name, const std::sh
         return found.subProperty == property;
     if (found.index < 0)
         return property == nullptr;
-    // A property object not made yet is none that anyone holds.
-    const std::shared_ptr<cControlProperty> own = properties.existingAt(found.index);
-    return own && own == property;
+    return properties.at(found.index) == property;
 }
 
 qint64 cWidgetControl::GetPropertyCount() const
@@ -272,7 +257,7 @@ void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values
         ++kept;
     }
     added = {};
-    properties.setValuesAt(std::move(found));
+    properties.setValuesAt(found);
     values.resize(kept);
     properties.appendNamed(std::move(values));
     if (missedCount == 0)

@@ -23,8 +23,7 @@ public:
     QString displayName;
     qint64 internalID = 0; // an eControlType id
     QString minQuorvelVersion;
-    // Held by reference: a prototype shares the preset objects, a document's control owns copies
-    // (made when first asked for, for a copy of a prototype).
+    // Held by reference: a prototype shares the preset objects, a document's control owns copies.
     ControlPropertyList properties;
 
     // Appends the 16 common preset definitions themselves (not copies) from
@@ -35,8 +34,7 @@ public:
     virtual void addProperty(const std::shared_ptr<cControlProperty> &property);
     // The control's option element, lines joined by LF; "" when no property writes anything.
     virtual QString AsCode() const;
-    // Deep copy: description, internalID, displayName and a Copy() of every property (of a
-    // prototype's, made when first asked for).
+    // Deep copy: description, internalID, displayName and a Copy() of every property.
     virtual std::shared_ptr<cWidgetControl> Copy() const;
     // displayName, else the value of the "displayName" property, else "".
     virtual QString GetDisplayName() const;

@@ -11,7 +11,7 @@ using ModelFixtures::makeProperty;
 namespace {
 
 // A prototype as the catalogue builds one: presets with values, types, labels and a required flag.
-std::shared_ptr<cWidgetControl> prototype(bool frozen)
+std::shared_ptr<cWidgetControl> prototype(bool indexed)
 {
     auto control = std::make_shared<cWidgetControl>();
     control->internalID = 1;
@@ -29,8 +29,8 @@ std::shared_ptr<cWidgetControl> prototype(bool frozen)
     defaultValue->description = QStringLiteral("The value a new widget starts with");
     defaultValue->defaultValue = QStringLiteral("x");
     control->addProperty(defaultValue);
-    if (frozen)
-        control->properties.freeze();
+    if (indexed)
+        control->properties.indexNames();
     return control;
 }
 
@@ -92,9 +92,9 @@ void apply(std::shared_ptr<cWidgetControl> &control, const QString &step)
 
 } // namespace
 
-// A copy of a prototype whose properties were promised never to change refers to them until its
-// own objects are asked for; whatever is done to it, it shows and holds exactly what a full copy of
-// the same prototype shows and holds.
+// A copy of a prototype whose names the catalogue indexed shares that index and nothing else:
+// whatever is done to it, it shows and holds exactly what a copy of the same prototype without an
+// index shows and holds, and none of its objects is the prototype's.
 class TestControlPropertyList : public QObject
 {
     Q_OBJECT
@@ -124,8 +124,6 @@ private slots:
         const QString prototypeFields = objectFields(*frozen);
         std::shared_ptr<cWidgetControl> referring = frozen->Copy();
         std::shared_ptr<cWidgetControl> full = plain->Copy();
-        QVERIFY(!referring->properties.existingAt(0));
-        QVERIFY(full->properties.existingAt(0));
         for (const QString &step : steps) {
             apply(referring, step);
             apply(full, step);
@@ -139,24 +137,20 @@ private slots:
             QVERIFY(!frozen->properties.contains(property));
     }
 
-    void objectsAreMadeOnceAndKept()
+    void objectsAreTheCopysOwn()
     {
         const std::shared_ptr<cWidgetControl> frozen = prototype(true);
         const std::shared_ptr<cWidgetControl> copy = frozen->Copy();
         const std::shared_ptr<cWidgetControl> sibling = frozen->Copy();
         copy->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("speed"));
-        // Reading values, searching and writing make no object.
         QCOMPARE(copy->propertyValue(QStringLiteral("OPTIONNAME")), QStringLiteral("speed"));
         QCOMPARE(copy->propertyValue(QStringLiteral("nothing")), std::nullopt);
-        QVERIFY(!copy->AsCode().isEmpty());
         QVERIFY(!copy->isPropertyByInternalName(QStringLiteral("optionName"), frozen->properties.at(0)));
         QVERIFY(copy->isPropertyByInternalName(QStringLiteral("nothing"), nullptr));
-        QVERIFY(!copy->properties.existingAt(0));
 
-        // The object asked for is the one kept, and the one every later question gives.
+        // The object asked for is the one every later question gives, and the copy's alone.
         const std::shared_ptr<cControlProperty> optionName = copy->GetPropertyByInternalName(QStringLiteral("optionName"));
         QCOMPARE(optionName->value, QStringLiteral("speed"));
-        QCOMPARE(copy->properties.existingAt(0), optionName);
         QCOMPARE(copy->GetProperty(0), optionName);
         QVERIFY(copy->isPropertyByInternalName(QStringLiteral("OptionName"), optionName));
         QVERIFY(!sibling->isPropertyByInternalName(QStringLiteral("optionName"), optionName));
@@ -165,18 +159,17 @@ private slots:
         QCOMPARE(sibling->propertyValue(QStringLiteral("optionName")), QString());
         QCOMPARE(frozen->properties.at(0)->value, QString());
 
-        // A control copied by value holds the same objects, as one holding a plain list did.
+        // A control copied by value holds the same objects, as one holding a plain list does.
         const cWidgetControl byValue = *sibling;
         QCOMPARE(byValue.properties.at(1), sibling->properties.at(1));
     }
 
     void emptySlotsFailAsBefore()
     {
-        // A prototype with an empty slot is copied in full, which fails as it always did.
+        // A prototype with an empty slot fails where the slot is asked for, as it always did.
         const std::shared_ptr<cWidgetControl> broken = prototype(false);
         broken->addProperty(nullptr);
-        broken->properties.freeze();
-        QVERIFY(!broken->properties.copiesRefer());
+        broken->properties.indexNames();
         QVERIFY_THROWS_EXCEPTION(NilObjectException, broken->Copy());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, broken->AsCode());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, broken->SetPropertyValue(QStringLiteral("missing"), QString()));
