@@ -30,8 +30,8 @@ QPalette darkPalette()
     return p;
 }
 
-// Pixels of the rectangle that stand out from its most frequent colour.
-int inkIn(const QImage &image, const QRect &rect)
+// The rectangle's most frequent colour: its background.
+QRgb backgroundIn(const QImage &image, const QRect &rect)
 {
     QHash<QRgb, int> counts;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -44,6 +44,13 @@ int inkIn(const QImage &image, const QRect &rect)
             most = it.value();
             back = it.key();
         }
+    return back;
+}
+
+// Pixels of the rectangle that stand out from its most frequent colour.
+int inkIn(const QImage &image, const QRect &rect)
+{
+    const QRgb back = backgroundIn(image, rect);
     int ink = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
@@ -55,17 +62,7 @@ int inkIn(const QImage &image, const QRect &rect)
 // The bounding box of the pixels that stand out from the rectangle's most frequent colour.
 QRect inkBounds(const QImage &image, const QRect &rect)
 {
-    QHash<QRgb, int> counts;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    QRgb back = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            back = it.key();
-        }
+    const QRgb back = backgroundIn(image, rect);
     QRect box;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
