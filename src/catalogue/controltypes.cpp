@@ -134,8 +134,9 @@ void buildControlTypePrototypes()
                 break;
             prototype->addProperty(presetDefinition(key));
         }
-        // Read-only from here on: the controls copied from it share its index of names.
-        prototype->properties.indexNames();
+        // Read-only from here on: the controls copied from it refer to its properties until they
+        // need objects of their own.
+        prototype->properties.freeze();
         pControlTypes.append(prototype);
     }
 }

@@ -14,7 +14,7 @@ ControlValueForm ControlValueForm::forControl(const cWidgetControl &control)
     return form;
 }
 
-ControlValueForm ControlValueForm::forProperty(const cWidgetControl &control, const cControlProperty &rowProperty)
+ControlValueForm ControlValueForm::forProperty(cWidgetControl &control, const cControlProperty &rowProperty)
 {
     ControlValueForm form;
     const std::shared_ptr<cControlProperty> shown = control.GetPropertyByInternalName(rowProperty.internalName);

@@ -32,7 +32,7 @@ struct ControlValueForm
     static ControlValueForm forControl(const cWidgetControl &control);
     // A property row: the control's property of the row property's internal name; Blank when the
     // control has none.
-    static ControlValueForm forProperty(const cWidgetControl &control, const cControlProperty &rowProperty);
+    static ControlValueForm forProperty(cWidgetControl &control, const cControlProperty &rowProperty);
 
     // The number of "<option>" start tags in a nested control list.
     static int controlCount(const QString &value);

@@ -59,7 +59,7 @@ QString shown(const QString &text)
 }
 
 // The own property of the control whose internal name is the text, in any letter case.
-std::shared_ptr<cControlProperty> propertyNamed(const cWidgetControl &control, const QString &name)
+std::shared_ptr<cControlProperty> propertyNamed(cWidgetControl &control, const QString &name)
 {
     for (const std::shared_ptr<cControlProperty> &property : control.properties)
         if (property && property->internalName.compare(name, Qt::CaseInsensitive) == 0)

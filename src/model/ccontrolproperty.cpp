@@ -64,7 +64,7 @@ std::shared_ptr<cControlProperty> cControlProperty::Copy() const
     return copy;
 }
 
-std::shared_ptr<cControlProperty> cControlProperty::GetProperty(qint64 index) const
+std::shared_ptr<cControlProperty> cControlProperty::GetProperty(qint64 index)
 {
     if (index < 0 || index >= properties.size())
         throw OutOfBoundsException(QStringLiteral("Property index %1 out of bounds").arg(index));

@@ -26,7 +26,7 @@ public:
     // value, value, type and required flag; MinVersion and sub-properties are not carried.
     virtual std::shared_ptr<cControlProperty> Copy() const;
 
-    std::shared_ptr<cControlProperty> GetProperty(qint64 index) const override;
+    std::shared_ptr<cControlProperty> GetProperty(qint64 index) override;
     // First direct sub-property whose internal name matches without regard to case, or nullptr.
     virtual std::shared_ptr<cControlProperty> GetPropertyByInternalName(const QString &name) const;
     qint64 GetPropertyCount() const override;

@@ -17,6 +17,13 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+const std::shared_ptr<cControlProperty> &existing(const std::shared_ptr<cControlProperty> &property)
+{
+    if (!property)
+        throw NilObjectException(QStringLiteral("Missing property in a control"));
+    return property;
+}
+
 // The properties that every control type has, in the order every control lists them.
 const QStringList &commonPropertyKeys()
 {
@@ -74,7 +81,13 @@ std::shared_ptr<cWidgetControl> cWidgetControl::Copy() const
     copy->description = description;
     copy->internalID = internalID;
     copy->displayName = displayName;
-    copy->properties = properties.copied();
+    if (properties.copiesRefer()) {
+        copy->properties = properties.referringCopy();
+        return copy;
+    }
+    // Not referred to: every object exists already.
+    for (qsizetype i = 0; i < properties.size(); ++i)
+        copy->addProperty(existing(properties.existingAt(i))->Copy());
     return copy;
 }
 
@@ -86,7 +99,7 @@ QString cWidgetControl::GetDisplayName() const
     return index >= 0 ? properties.valueAt(index) : QString();
 }
 
-std::shared_ptr<cControlProperty> cWidgetControl::GetProperty(qint64 index) const
+std::shared_ptr<cControlProperty> cWidgetControl::GetProperty(qint64 index)
 {
     if (index < 0 || index >= properties.size())
         throw OutOfBoundsException(QStringLiteral("Property index %1 out of bounds").arg(index));
@@ -98,8 +111,9 @@ cWidgetControl::Found cWidgetControl::findByInternalName(const QString &name) co
     for (qsizetype i = 0; i < properties.size(); ++i) {
         if (sameName(properties.internalNameAt(i), name))
             return {i, nullptr};
-        const std::shared_ptr<cControlProperty> &property = properties.at(i);
-        if (!property->properties.isEmpty()) {
+        // Only objects that exist can hold sub-properties: a copy never carries any.
+        const std::shared_ptr<cControlProperty> property = properties.existingAt(i);
+        if (property && !property->properties.isEmpty()) {
             if (auto sub = property->GetPropertyByInternalName(name))
                 return {-1, sub};
         }
@@ -112,7 +126,7 @@ qsizetype cWidgetControl::indexOfName(const QString &name) const
     return properties.indexOfName(name);
 }
 
-std::shared_ptr<cControlProperty> cWidgetControl::GetPropertyByInternalName(const QString &name) const
+std::shared_ptr<cControlProperty> cWidgetControl::GetPropertyByInternalName(const QString &name)
 {
     const Found found = findByInternalName(name);
     if (found.subProperty)
@@ -137,7 +151,9 @@ bool cWidgetControl::isPropertyByInternalName(const QString &name, const std::sh
         return found.subProperty == property;
     if (found.index < 0)
         return property == nullptr;
-    return properties.at(found.index) == property;
+    // A property object not made yet is none that anyone holds.
+    const std::shared_ptr<cControlProperty> own = properties.existingAt(found.index);
+    return own && own == property;
 }
 
 qint64 cWidgetControl::GetPropertyCount() const
@@ -146,7 +162,7 @@ qint64 cWidgetControl::GetPropertyCount() const
 }
 
 bool cWidgetControl::HasInValue(qint64 startIndex, const QString &text, bool caseSensitive,
-                                std::shared_ptr<cControlProperty> &found) const
+                                std::shared_ptr<cControlProperty> &found)
 {
     if (startIndex < -1)
         throw OutOfBoundsException(QStringLiteral("Property index %1 out of bounds").arg(startIndex));
@@ -257,7 +273,7 @@ void cWidgetControl::SetPropertyValues(QList<std::pair<QString, QString>> values
         ++kept;
     }
     added = {};
-    properties.setValuesAt(found);
+    properties.setValuesAt(std::move(found));
     values.resize(kept);
     properties.appendNamed(std::move(values));
     if (missedCount == 0)

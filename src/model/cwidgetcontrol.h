@@ -23,7 +23,8 @@ public:
     QString displayName;
     qint64 internalID = 0; // an eControlType id
     QString minQuorvelVersion;
-    // Held by reference: a prototype shares the preset objects, a document's control owns copies.
+    // Held by reference: a prototype shares the preset objects, a document's control owns copies
+    // (made when first asked for, for a copy of a prototype).
     ControlPropertyList properties;
 
     // Appends the 16 common preset definitions themselves (not copies) from
@@ -34,13 +35,14 @@ public:
     virtual void addProperty(const std::shared_ptr<cControlProperty> &property);
     // The control's option element, lines joined by LF; "" when no property writes anything.
     virtual QString AsCode() const;
-    // Deep copy: description, internalID, displayName and a Copy() of every property.
+    // Deep copy: description, internalID, displayName and a Copy() of every property (of a
+    // prototype's, made when first asked for).
     virtual std::shared_ptr<cWidgetControl> Copy() const;
     // displayName, else the value of the "displayName" property, else "".
     virtual QString GetDisplayName() const;
-    std::shared_ptr<cControlProperty> GetProperty(qint64 index) const override;
+    std::shared_ptr<cControlProperty> GetProperty(qint64 index) override;
     // First property of that internal name, trying each property before its direct sub-properties.
-    virtual std::shared_ptr<cControlProperty> GetPropertyByInternalName(const QString &name) const;
+    virtual std::shared_ptr<cControlProperty> GetPropertyByInternalName(const QString &name);
     // The value of the property GetPropertyByInternalName finds, or nothing when it finds none;
     // asks for no property object (a scan over every control makes none).
     std::optional<QString> propertyValue(const QString &name) const;
@@ -52,7 +54,7 @@ public:
     // On a match `found` receives that property; otherwise it is left alone.
     // A start below -1 throws OutOfBoundsException.
     virtual bool HasInValue(qint64 startIndex, const QString &text, bool caseSensitive,
-                            std::shared_ptr<cControlProperty> &found) const;
+                            std::shared_ptr<cControlProperty> &found);
     // Whether some property's effective display name equals the text.
     virtual bool HasPropertyByDisplayName(const QString &name) const;
     // Sets internalID when the id names a control type (1 to 19); other numbers are ignored.

@@ -482,7 +482,7 @@ private slots:
                      qPrintable(log.value(i)));
         // Each extra once, in the order first met, with the last value given for it in any case.
         const auto control = w.list->controlAt(0);
-        const auto &properties = control->properties;
+        auto &properties = control->properties;
         QCOMPARE(properties.size(), mWidgetControlHelper::CreateControl(2)->properties.size() + 31);
         QCOMPARE(properties.at(properties.size() - 31)->internalName, QString("extra0"));
         QCOMPARE(control->GetPropertyByInternalName("extra3")->value, QString("again"));

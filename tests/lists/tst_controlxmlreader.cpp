@@ -13,7 +13,7 @@
 namespace {
 
 // What the control shows and holds, property by property.
-QString described(const cWidgetControl &control)
+QString described(cWidgetControl &control)
 {
     QStringList out{QString::number(control.internalID), control.displayName, control.AsCode()};
     for (const auto &property : control.properties)
@@ -41,6 +41,12 @@ std::shared_ptr<cWidgetControl> controlSetOneByOne(const QString &option)
     for (const auto &[name, value] : values)
         control->SetPropertyValue(name, value);
     return control;
+}
+
+// Whether the control still refers to its prototype's property objects instead of holding its own.
+bool refersToItsPrototype(const cWidgetControl &control)
+{
+    return control.properties.size() > 0 && !control.properties.existingAt(0);
 }
 
 } // namespace
@@ -150,9 +156,10 @@ private slots:
         QCOMPARE(broken.unreadParts, 1);
     }
 
-    // Controls read from a file or pasted go through everything the list does with all its
-    // controls, each with property objects of its own.
-    void readControlsThroughTheList()
+    // Controls read from a file or pasted keep referring to their prototypes' properties through
+    // everything the list does with all its controls; a control's own objects are made when it is
+    // opened, and only for it.
+    void readControlsMakeNoPropertyObjects()
     {
         ListWindow w;
         QString options = QStringLiteral("<options>");
@@ -181,14 +188,15 @@ private slots:
         std::shared_ptr<cControlProperty> found;
         for (const auto &control : w.list->GetAllControls()) {
             QVERIFY(!control->HasInValue(-1, QStringLiteral("nowhere"), false, found));
-            QVERIFY(!control->isPropertyByInternalName(QStringLiteral("optionName"),
-                                                       other->GetPropertyByInternalName(QStringLiteral("optionName"))));
+            QVERIFY(refersToItsPrototype(*control));
         }
 
-        // An opened control's row is found by its objects.
+        // Opening a control makes its objects, and the row of that control is found by them.
         w.list->setExpanded(4, true);
+        QVERIFY(!refersToItsPrototype(*last));
         QCOMPARE(w.list->GetRowByControl(last), 4);
         QCOMPARE(w.list->propertyAt(5), last->GetPropertyByInternalName(QStringLiteral("optionName")));
+        QVERIFY(refersToItsPrototype(*w.list->controlAt(3)));
         QCOMPARE(w.list->AsCode(), code);
     }
 

@@ -95,7 +95,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(OutOfBoundsException, holder.GetProperty(-1));
 
         // Walking through the interface visits every entry once.
-        const ifControlCommon &common = holder;
+        ifControlCommon &common = holder;
         QStringList names;
         for (qint64 i = 0; i <= common.GetPropertyCount(); ++i)
             names << common.GetProperty(i)->internalName;

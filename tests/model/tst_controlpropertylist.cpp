@@ -11,7 +11,7 @@ using ModelFixtures::makeProperty;
 namespace {
 
 // A prototype as the catalogue builds one: presets with values, types, labels and a required flag.
-std::shared_ptr<cWidgetControl> prototype(bool indexed)
+std::shared_ptr<cWidgetControl> prototype(bool frozen)
 {
     auto control = std::make_shared<cWidgetControl>();
     control->internalID = 1;
@@ -29,13 +29,13 @@ std::shared_ptr<cWidgetControl> prototype(bool indexed)
     defaultValue->description = QStringLiteral("The value a new widget starts with");
     defaultValue->defaultValue = QStringLiteral("x");
     control->addProperty(defaultValue);
-    if (indexed)
-        control->properties.indexNames();
+    if (frozen)
+        control->properties.freeze();
     return control;
 }
 
 // Everything a control shows of its properties, read without asking for their objects.
-QString shownWithoutObjects(const cWidgetControl &control)
+QString shownWithoutObjects(cWidgetControl &control)
 {
     QStringList out{control.AsCode(), control.displayName, QString::number(control.GetPropertyCount()),
                     control.GetDisplayName()};
@@ -52,7 +52,7 @@ QString shownWithoutObjects(const cWidgetControl &control)
 }
 
 // Every field of every property object.
-QString objectFields(const cWidgetControl &control)
+QString objectFields(cWidgetControl &control)
 {
     QStringList out;
     for (const std::shared_ptr<cControlProperty> &p : control.properties)
@@ -92,9 +92,9 @@ void apply(std::shared_ptr<cWidgetControl> &control, const QString &step)
 
 } // namespace
 
-// A copy of a prototype whose names the catalogue indexed shares that index and nothing else:
-// whatever is done to it, it shows and holds exactly what a copy of the same prototype without an
-// index shows and holds, and none of its objects is the prototype's.
+// A copy of a prototype whose properties were promised never to change refers to them until its
+// own objects are asked for; whatever is done to it, it shows and holds exactly what a full copy of
+// the same prototype shows and holds.
 class TestControlPropertyList : public QObject
 {
     Q_OBJECT
@@ -124,6 +124,8 @@ private slots:
         const QString prototypeFields = objectFields(*frozen);
         std::shared_ptr<cWidgetControl> referring = frozen->Copy();
         std::shared_ptr<cWidgetControl> full = plain->Copy();
+        QVERIFY(!referring->properties.existingAt(0));
+        QVERIFY(full->properties.existingAt(0));
         for (const QString &step : steps) {
             apply(referring, step);
             apply(full, step);
@@ -137,20 +139,24 @@ private slots:
             QVERIFY(!frozen->properties.contains(property));
     }
 
-    void objectsAreTheCopysOwn()
+    void objectsAreMadeOnceAndKept()
     {
         const std::shared_ptr<cWidgetControl> frozen = prototype(true);
         const std::shared_ptr<cWidgetControl> copy = frozen->Copy();
         const std::shared_ptr<cWidgetControl> sibling = frozen->Copy();
         copy->SetPropertyValue(QStringLiteral("optionName"), QStringLiteral("speed"));
+        // Reading values, searching and writing make no object.
         QCOMPARE(copy->propertyValue(QStringLiteral("OPTIONNAME")), QStringLiteral("speed"));
         QCOMPARE(copy->propertyValue(QStringLiteral("nothing")), std::nullopt);
+        QVERIFY(!copy->AsCode().isEmpty());
         QVERIFY(!copy->isPropertyByInternalName(QStringLiteral("optionName"), frozen->properties.at(0)));
         QVERIFY(copy->isPropertyByInternalName(QStringLiteral("nothing"), nullptr));
+        QVERIFY(!copy->properties.existingAt(0));
 
-        // The object asked for is the one every later question gives, and the copy's alone.
+        // The object asked for is the one kept, and the one every later question gives.
         const std::shared_ptr<cControlProperty> optionName = copy->GetPropertyByInternalName(QStringLiteral("optionName"));
         QCOMPARE(optionName->value, QStringLiteral("speed"));
+        QCOMPARE(copy->properties.existingAt(0), optionName);
         QCOMPARE(copy->GetProperty(0), optionName);
         QVERIFY(copy->isPropertyByInternalName(QStringLiteral("OptionName"), optionName));
         QVERIFY(!sibling->isPropertyByInternalName(QStringLiteral("optionName"), optionName));
@@ -159,17 +165,19 @@ private slots:
         QCOMPARE(sibling->propertyValue(QStringLiteral("optionName")), QString());
         QCOMPARE(frozen->properties.at(0)->value, QString());
 
-        // A control copied by value holds the same objects, as one holding a plain list does.
-        const cWidgetControl byValue = *sibling;
+        // A control copied by value holds the same objects, as one holding a plain list did.
+        sibling->GetProperty(0);
+        cWidgetControl byValue = *sibling;
         QCOMPARE(byValue.properties.at(1), sibling->properties.at(1));
     }
 
     void emptySlotsFailAsBefore()
     {
-        // A prototype with an empty slot fails where the slot is asked for, as it always did.
+        // A prototype with an empty slot is copied in full, which fails as it always did.
         const std::shared_ptr<cWidgetControl> broken = prototype(false);
         broken->addProperty(nullptr);
-        broken->properties.indexNames();
+        broken->properties.freeze();
+        QVERIFY(!broken->properties.copiesRefer());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, broken->Copy());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, broken->AsCode());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, broken->SetPropertyValue(QStringLiteral("missing"), QString()));

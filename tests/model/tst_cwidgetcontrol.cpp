@@ -21,7 +21,7 @@ std::shared_ptr<cWidgetControl> controlWith(const QList<std::shared_ptr<cControl
     return control;
 }
 
-QStringList internalNames(const cWidgetControl &control)
+QStringList internalNames(cWidgetControl &control)
 {
     QStringList names;
     for (qint64 i = 0; i <= control.GetPropertyCount(); ++i)
