@@ -22,7 +22,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <exception>
 
 namespace WidgetInfoXML {
@@ -226,11 +225,7 @@ namespace {
 // nodes); a CDATA section of blanks is content.
 bool isLayout(const QDomNode &node)
 {
-    if (!node.isText() || node.isCDATASection())
-        return false;
-    const QString text = node.nodeValue();
-    return std::all_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+    return node.isText() && !node.isCDATASection() && Platform::isXmlBlank(node.nodeValue());
 }
 
 // Whether a node of a window block holds more than layout; its text is then all of its text and

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDomDocument>
 #include <QHash>
 #include <QMimeData>
 #include <QPainter>

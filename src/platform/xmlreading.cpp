@@ -10,14 +10,6 @@ namespace Platform {
 
 namespace {
 
-bool isWhitespaceOnly(QStringView text)
-{
-    for (const QChar c : text)
-        if (!(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'))
-            return false;
-    return true;
-}
-
 // A document that already exists, so that nodes kept before its first element refer to it
 // (a default QDomDocument is null until something is created in it).
 QDomDocument newDocument()
@@ -105,7 +97,7 @@ private:
             return;
         }
         const QStringView text = reader.text();
-        if (isWhitespaceOnly(text)) {
+        if (isXmlBlank(text)) {
             if (m_whitespace == XmlWhitespace::DropEverywhere || top.hasElementChild)
                 return;
             top.blanks.append(top.node.appendChild(m_document.createTextNode(text.toString())));
@@ -142,6 +134,14 @@ bool readDocument(const Text &text, QDomDocument &document, XmlWhitespace whites
 }
 
 } // namespace
+
+bool isXmlBlank(QStringView text)
+{
+    for (const QChar c : text)
+        if (!(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'))
+            return false;
+    return true;
+}
 
 QString xmlSizeError(qsizetype size)
 {

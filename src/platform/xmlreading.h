@@ -179,6 +179,10 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
 // "" when the reader fails inside. Streamed, so no depth of nesting reaches the call stack.
 QString readElementXml(LimitedXmlReader &reader);
 
+// Whether the text is XML white space alone (blanks, tabs and line breaks), what readers take for
+// layout between markup.
+bool isXmlBlank(QStringView text);
+
 // Whether an element's name is this one, without regard to letter case, as the readers match names.
 inline bool isNamed(QStringView name, QLatin1String wanted)
 {
