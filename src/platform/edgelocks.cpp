@@ -257,7 +257,7 @@ const EdgeLocks::Need &EdgeLocks::needOf(const Entry &entry) const
     QSize size = atDesign.size();
     if (auto *label = qobject_cast<const QLabel *>(w)) {
         if (label->wordWrap()) {
-            need.labelWidth = wrappedLabelWidth(label, atDesign.width(), atDesign.height());
+            need.labelWidth = labelWidthOf(label, atDesign.size());
             size.setWidth(need.labelWidth);
         } else {
             size = label->sizeHint();
@@ -282,6 +282,14 @@ const EdgeLocks::Need &EdgeLocks::needOf(const Entry &entry) const
     need.marginRight = std::clamp(inside.right() - atDesign.right(), 0, least);
     need.marginBottom = std::clamp(inside.bottom() - atDesign.bottom(), 0, least);
     return *m_needs.insert(w, need);
+}
+
+int EdgeLocks::labelWidthOf(const QLabel *label, const QSize &design) const
+{
+    LabelWidth &known = m_labelWidths[label];
+    if (known.width == 0 || known.design != design || known.text != label->text() || known.font != label->font())
+        known = {label->text(), label->font(), design, wrappedLabelWidth(label, design.width(), design.height())};
+    return known.width;
 }
 
 QPoint EdgeLocks::originOf(const QWidget *container, const QSize &rootSize) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+class QLabel;
 class QWidget;
 
 // Lays out a window's controls from their design rectangles and locked edges. A locked edge keeps
@@ -139,4 +141,16 @@ private:
     mutable QList<const QWidget *> m_leastShown; // the controls it was worked out for
     QList<QSize> m_hints;                        // the size hints when it was last forgotten
     mutable QHash<const QWidget *, Need> m_needs;
+    // A wrapped label's least width, kept across invalidate(): it takes many text layouts, and a
+    // window being built forgets its needs for every hint that changes. Valid while the label's
+    // text, font and design size are those it was worked out for.
+    struct LabelWidth
+    {
+        QString text;
+        QFont font;
+        QSize design;
+        int width = 0;
+    };
+    int labelWidthOf(const QLabel *label, const QSize &design) const;
+    mutable QHash<const QWidget *, LabelWidth> m_labelWidths;
 };

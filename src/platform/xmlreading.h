@@ -184,9 +184,10 @@ QString readElementXml(LimitedXmlReader &reader);
 bool isXmlBlank(QStringView text);
 
 // Whether an element's name is this one, without regard to letter case, as the readers match names.
+// Case folding maps each unit to one unit, so a name of another length is another name.
 inline bool isNamed(QStringView name, QLatin1String wanted)
 {
-    return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    return name.size() == wanted.size() && name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // Whether the text begins with this tag, without regard to letter case.

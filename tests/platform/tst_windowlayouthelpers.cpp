@@ -231,6 +231,19 @@ void TestWindowLayoutHelpers::leastSizeKeepsControlsApartAndInside()
     const int width = locks.rectAt(label, least).width();
     QVERIFY(label->heightForWidth(width) <= twoLines);
     QVERIFY(label->heightForWidth(width - 1) > twoLines);
+    // Given another text or another font, the label is measured again.
+    const QString words = label->text();
+    label->setText(QStringLiteral("Few words"));
+    locks.invalidate();
+    QCOMPARE(locks.leastSize().width(), 328);
+    label->setText(words);
+    locks.invalidate();
+    QCOMPARE(locks.leastSize(), least);
+    QFont larger = label->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    label->setFont(larger);
+    locks.invalidate();
+    QVERIFY(locks.leastSize().width() > least.width());
 }
 
 void TestWindowLayoutHelpers::seamsGrowWithTheScale_data()
