@@ -13,11 +13,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -131,61 +134,118 @@ qint64 typeOf(int64_t index)
     }
 }
 
-// A value editor opened on 1 MB of code until it is painted: made, given the value, shown and its
-// whole window rendered once (the code editor styles what it shows as it paints).
+// A value editor opened on 1 MB of code (kind: 0 HTML, 1 CSS, 2 script) until it is painted:
+// made, given the value, shown and its whole window rendered once (the code editor styles what it
+// shows as it paints).
+QWidget *openEditor(int64_t kind, mCallBack *opener, QWidget *parent)
+{
+    auto property = std::make_shared<cControlProperty>();
+    property->internalName = QStringLiteral("code");
+    property->Type = typeOf(kind);
+    property->value = codetexts::textOf(kind);
+    auto *editor = new WNDValueEditor;
+    editor->ShowMe(opener, parent, property, nullptr, {QStringLiteral("speed")});
+    benchmark::DoNotOptimize(editor->grab());
+    return editor;
+}
+
+// Floor: a dialog of the editor's size with a QScintilla and the matching lexer (QScintilla's own
+// for HTML and CSS, the program's script lexer for script), given the same text, shown and painted.
+QWidget *openFloorDialog(int64_t kind)
+{
+    auto *dialog = new QDialog;
+    dialog->resize(WNDValueEditor::kDesignSize);
+    auto *sci = new QsciScintilla(dialog);
+    sci->setGeometry(0, 52, 600, 282);
+    sci->setUtf8(true);
+    QsciLexer *lexer = nullptr;
+    switch (kind) {
+    case 0: lexer = new QsciLexerHTML(sci); break;
+    case 1: lexer = new QsciLexerCSS(sci); break;
+    default: lexer = new ScriptLexer(sci); break;
+    }
+    sci->setLexer(lexer);
+    sci->setText(codetexts::textOf(kind));
+    dialog->show();
+    benchmark::DoNotOptimize(dialog->grab());
+    return dialog;
+}
+
+// Deletes a window the way closing does; not timed.
+void dispose(QWidget *window)
+{
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 void BM_ValueEditorOpenUntilPainted(benchmark::State &state)
 {
     RecordingInteraction user;
     ScopedInteraction scope(&user);
     QWidget parent;
     Opener opener;
-    const QString &text = codetexts::textOf(state.range(0));
     for (auto _ : state) {
-        auto property = std::make_shared<cControlProperty>();
-        property->internalName = QStringLiteral("code");
-        property->Type = typeOf(state.range(0));
-        property->value = text;
-        auto *editor = new WNDValueEditor;
-        editor->ShowMe(&opener, &parent, property, nullptr, {QStringLiteral("speed")});
-        benchmark::DoNotOptimize(editor->grab());
+        QWidget *editor = openEditor(state.range(0), &opener, &parent);
         state.PauseTiming();
-        delete editor;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        dispose(editor);
         state.ResumeTiming();
     }
     state.SetLabel(codetexts::nameOf(state.range(0)));
 }
 BENCHMARK(BM_ValueEditorOpenUntilPainted)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// Floor: a dialog of the editor's size with a QScintilla and the matching lexer (QScintilla's own
-// for HTML and CSS, the program's script lexer for script), given the same text, shown and painted.
 void BM_ValueEditorFloorDialogWithLexer(benchmark::State &state)
 {
-    const QString &text = codetexts::textOf(state.range(0));
     for (auto _ : state) {
-        auto *dialog = new QDialog;
-        dialog->resize(WNDValueEditor::kDesignSize);
-        auto *sci = new QsciScintilla(dialog);
-        sci->setGeometry(0, 52, 600, 282);
-        sci->setUtf8(true);
-        QsciLexer *lexer = nullptr;
-        switch (state.range(0)) {
-        case 0: lexer = new QsciLexerHTML(sci); break;
-        case 1: lexer = new QsciLexerCSS(sci); break;
-        default: lexer = new ScriptLexer(sci); break;
-        }
-        sci->setLexer(lexer);
-        sci->setText(text);
-        dialog->show();
-        benchmark::DoNotOptimize(dialog->grab());
+        QWidget *dialog = openFloorDialog(state.range(0));
         state.PauseTiming();
-        delete dialog;
-        QCoreApplication::processEvents();
+        dispose(dialog);
         state.ResumeTiming();
     }
     state.SetLabel(codetexts::nameOf(state.range(0)));
 }
 BENCHMARK(BM_ValueEditorFloorDialogWithLexer)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+// The editor and its floor one after the other, several times, so that both meet the same load of
+// the machine: the medians, and the median of the ratios of each pair.
+void BM_ValueEditorBesideFloor(benchmark::State &state)
+{
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    QWidget parent;
+    Opener opener;
+    const int64_t kind = state.range(0);
+    dispose(openEditor(kind, &opener, &parent)); // fonts, styles and lexers warm for both sides
+    dispose(openFloorDialog(kind));
+    for (auto _ : state) {
+        std::vector<double> floorMs, editorMs, ratios;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            QWidget *dialog = openFloorDialog(kind);
+            const double floor = double(timer.nsecsElapsed()) / 1e6;
+            dispose(dialog);
+            timer.start();
+            QWidget *editor = openEditor(kind, &opener, &parent);
+            const double ours = double(timer.nsecsElapsed()) / 1e6;
+            dispose(editor);
+            floorMs.push_back(floor);
+            editorMs.push_back(ours);
+            ratios.push_back(ours / floor);
+        }
+        state.counters["floor_ms"] = medianOf(floorMs);
+        state.counters["editor_ms"] = medianOf(editorMs);
+        state.counters["ratio"] = medianOf(ratios);
+    }
+    state.SetLabel(codetexts::nameOf(kind));
+}
+BENCHMARK(BM_ValueEditorBesideFloor)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
