@@ -4,6 +4,7 @@
 // same file (and for the open, that pass with a bare window painted). Equal time per MB at both
 // sizes shows linear growth.
 #include "benchfixtures.h"
+#include "median.h"
 
 #include "bundle/widgetinfoxml.h"
 #include "mainwindow/wndmain.h"
@@ -104,11 +105,6 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
 
 void settle()
 {
@@ -140,10 +136,10 @@ void pairs(benchmark::State &state, int count, Before before, Ours ours, Floor f
             ratios.push_back(o / f);
         }
         const double mb = double(state.range(1));
-        state.counters["floor_ms"] = median(floorMs);
-        state.counters["gizmora_ms"] = median(oursMs);
-        state.counters["gizmora_ms_per_MB"] = median(oursMs) / mb;
-        state.counters["ratio"] = median(ratios);
+        state.counters["floor_ms"] = benchstats::median(floorMs);
+        state.counters["gizmora_ms"] = benchstats::median(oursMs);
+        state.counters["gizmora_ms_per_MB"] = benchstats::median(oursMs) / mb;
+        state.counters["ratio"] = benchstats::median(ratios);
     }
     state.SetLabel(shapeName(int(state.range(0))));
 }

@@ -6,6 +6,7 @@
 //   QXmlStreamReader into a QTreeWidget holding a row per control and per property element with
 //   their two texts, in a painted window.
 #include "benchfixtures.h"
+#include "median.h"
 #include "peakprobe.h"
 
 #include "bundle/widgetinfoxml.h"
@@ -162,11 +163,6 @@ Timing timed(Open open)
     return timing;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
 
 // Both sides one after the other, several times, so that both meet the same load of the machine;
 // the medians, and the median of the ratios of each pair. CPU time is the whole process's.
@@ -189,12 +185,12 @@ void BM_OpenUntilPainted(benchmark::State &state)
             wallRatios.push_back(ours.wall / floor.wall);
             cpuRatios.push_back(ours.cpu / floor.cpu);
         }
-        state.counters["floor_ms"] = median(floorWall);
-        state.counters["gizmora_ms"] = median(oursWall);
-        state.counters["ratio"] = median(wallRatios);
-        state.counters["floor_cpu_ms"] = median(floorCpu);
-        state.counters["gizmora_cpu_ms"] = median(oursCpu);
-        state.counters["ratio_cpu"] = median(cpuRatios);
+        state.counters["floor_ms"] = benchstats::median(floorWall);
+        state.counters["gizmora_ms"] = benchstats::median(oursWall);
+        state.counters["ratio"] = benchstats::median(wallRatios);
+        state.counters["floor_cpu_ms"] = benchstats::median(floorCpu);
+        state.counters["gizmora_cpu_ms"] = benchstats::median(oursCpu);
+        state.counters["ratio_cpu"] = benchstats::median(cpuRatios);
     }
     state.counters["controls"] = count;
     state.counters["info_xml_bytes"] = double(fileSize(folder + QStringLiteral("/info.xml")));

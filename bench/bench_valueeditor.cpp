@@ -1,4 +1,5 @@
 #include "codetexts.h"
+#include "median.h"
 
 #include "codeeditor/scriptlexer.h"
 #include "model/ccontrolproperty.h"
@@ -207,11 +208,6 @@ void BM_ValueEditorFloorDialogWithLexer(benchmark::State &state)
 }
 BENCHMARK(BM_ValueEditorFloorDialogWithLexer)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
 
 // The editor and its floor one after the other, several times, so that both meet the same load of
 // the machine: the medians, and the median of the ratios of each pair.
@@ -240,9 +236,9 @@ void BM_ValueEditorBesideFloor(benchmark::State &state)
             editorMs.push_back(ours);
             ratios.push_back(ours / floor);
         }
-        state.counters["floor_ms"] = medianOf(floorMs);
-        state.counters["editor_ms"] = medianOf(editorMs);
-        state.counters["ratio"] = medianOf(ratios);
+        state.counters["floor_ms"] = benchstats::median(floorMs);
+        state.counters["editor_ms"] = benchstats::median(editorMs);
+        state.counters["ratio"] = benchstats::median(ratios);
     }
     state.SetLabel(codetexts::nameOf(kind));
 }
