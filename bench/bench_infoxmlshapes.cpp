@@ -4,7 +4,7 @@
 // same file (and for the open, that pass with a bare window painted). Equal time per MB at both
 // sizes shows linear growth.
 #include "benchfixtures.h"
-#include "median.h"
+#include "timing.h"
 
 #include "bundle/widgetinfoxml.h"
 #include "mainwindow/wndmain.h"
@@ -22,6 +22,10 @@
 #include <vector>
 
 namespace {
+
+using benchtiming::median;
+using benchtiming::msSince;
+using benchtiming::settle;
 
 enum Shape : int {
     TinyBlocks,        // options elements holding a few blanks each
@@ -100,18 +104,6 @@ qint64 floorPass(const QString &infoXml)
     return elements;
 }
 
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 // Both sides one after the other, several times, so that both meet the same load of the machine.
 // Each side gives the window it opened, if any, closed after its time is taken; `before` runs
 // untimed before each pair.
@@ -136,10 +128,10 @@ void pairs(benchmark::State &state, int count, Before before, Ours ours, Floor f
             ratios.push_back(o / f);
         }
         const double mb = double(state.range(1));
-        state.counters["floor_ms"] = benchstats::median(floorMs);
-        state.counters["gizmora_ms"] = benchstats::median(oursMs);
-        state.counters["gizmora_ms_per_MB"] = benchstats::median(oursMs) / mb;
-        state.counters["ratio"] = benchstats::median(ratios);
+        state.counters["floor_ms"] = median(floorMs);
+        state.counters["gizmora_ms"] = median(oursMs);
+        state.counters["gizmora_ms_per_MB"] = median(oursMs) / mb;
+        state.counters["ratio"] = median(ratios);
     }
     state.SetLabel(shapeName(int(state.range(0))));
 }

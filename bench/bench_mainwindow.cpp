@@ -1,3 +1,5 @@
+#include "timing.h"
+
 #include "catalogue/controltypes.h"
 #include "mainwindow/wndmain.h"
 
@@ -8,12 +10,7 @@
 
 namespace {
 
-// Delivers the pending show, expose and paint events: the window's first (or next) paint.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using benchtiming::settle;
 
 QMainWindow *bareWindow()
 {

@@ -6,7 +6,7 @@
 //   QXmlStreamReader into a QTreeWidget holding a row per control and per property element with
 //   their two texts, in a painted window.
 #include "benchfixtures.h"
-#include "median.h"
+#include "timing.h"
 #include "peakprobe.h"
 
 #include "bundle/widgetinfoxml.h"
@@ -39,12 +39,8 @@
 
 namespace {
 
-// Delivers the pending show, expose and paint events: the window's first paint.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using benchtiming::median;
+using benchtiming::settle;
 
 // A bundle folder holding a busy widget with `count` controls: all 27 settings, a window block,
 // every property of every control set, and the two icons.
@@ -163,7 +159,6 @@ Timing timed(Open open)
     return timing;
 }
 
-
 // Both sides one after the other, several times, so that both meet the same load of the machine;
 // the medians, and the median of the ratios of each pair. CPU time is the whole process's.
 void BM_OpenUntilPainted(benchmark::State &state)
@@ -185,12 +180,12 @@ void BM_OpenUntilPainted(benchmark::State &state)
             wallRatios.push_back(ours.wall / floor.wall);
             cpuRatios.push_back(ours.cpu / floor.cpu);
         }
-        state.counters["floor_ms"] = benchstats::median(floorWall);
-        state.counters["gizmora_ms"] = benchstats::median(oursWall);
-        state.counters["ratio"] = benchstats::median(wallRatios);
-        state.counters["floor_cpu_ms"] = benchstats::median(floorCpu);
-        state.counters["gizmora_cpu_ms"] = benchstats::median(oursCpu);
-        state.counters["ratio_cpu"] = benchstats::median(cpuRatios);
+        state.counters["floor_ms"] = median(floorWall);
+        state.counters["gizmora_ms"] = median(oursWall);
+        state.counters["ratio"] = median(wallRatios);
+        state.counters["floor_cpu_ms"] = median(floorCpu);
+        state.counters["gizmora_cpu_ms"] = median(oursCpu);
+        state.counters["ratio_cpu"] = median(cpuRatios);
     }
     state.counters["controls"] = count;
     state.counters["info_xml_bytes"] = double(fileSize(folder + QStringLiteral("/info.xml")));

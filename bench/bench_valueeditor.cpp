@@ -1,5 +1,5 @@
 #include "codetexts.h"
-#include "median.h"
+#include "timing.h"
 
 #include "codeeditor/scriptlexer.h"
 #include "model/ccontrolproperty.h"
@@ -24,6 +24,9 @@
 #include <vector>
 
 namespace {
+
+using benchtiming::median;
+using benchtiming::msSince;
 
 // 1 MB of HTML with placeholders of the variable "speed".
 const QString &htmlValue()
@@ -208,7 +211,6 @@ void BM_ValueEditorFloorDialogWithLexer(benchmark::State &state)
 }
 BENCHMARK(BM_ValueEditorFloorDialogWithLexer)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-
 // The editor and its floor one after the other, several times, so that both meet the same load of
 // the machine: the medians, and the median of the ratios of each pair.
 void BM_ValueEditorBesideFloor(benchmark::State &state)
@@ -226,19 +228,19 @@ void BM_ValueEditorBesideFloor(benchmark::State &state)
             QElapsedTimer timer;
             timer.start();
             QWidget *dialog = openFloorDialog(kind);
-            const double floor = double(timer.nsecsElapsed()) / 1e6;
+            const double floor = msSince(timer);
             dispose(dialog);
             timer.start();
             QWidget *editor = openEditor(kind, &opener, &parent);
-            const double ours = double(timer.nsecsElapsed()) / 1e6;
+            const double ours = msSince(timer);
             dispose(editor);
             floorMs.push_back(floor);
             editorMs.push_back(ours);
             ratios.push_back(ours / floor);
         }
-        state.counters["floor_ms"] = benchstats::median(floorMs);
-        state.counters["editor_ms"] = benchstats::median(editorMs);
-        state.counters["ratio"] = benchstats::median(ratios);
+        state.counters["floor_ms"] = median(floorMs);
+        state.counters["editor_ms"] = median(editorMs);
+        state.counters["ratio"] = median(ratios);
     }
     state.SetLabel(codetexts::nameOf(kind));
 }
