@@ -145,8 +145,15 @@ QString folderIdentity(const QString &path)
 #endif
 }
 
+// Adds the folder to those a copy has been in, when it can be told.
+void remember(QSet<QString> &entered, const QString &identity)
+{
+    if (!identity.isEmpty())
+        entered << identity;
+}
+
 // Copies the entry, of the kind it was seen to be, and what a folder holds. entered holds the
-// folders this copy has read or made.
+// folders this copy has read (source among them) or made.
 qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &target, QSet<QString> &entered)
 {
     if (kind == BundleEntry::Kind::File)
@@ -157,9 +164,7 @@ qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &ta
     std::error_code error;
     if (!fs::create_directory(toPath(target), error))
         return error ? codeOf(error) : qint64(FileCommands::kCodeInvalidName);
-    for (const QString &folder : {source, target})
-        if (const QString identity = folderIdentity(folder); !identity.isEmpty())
-            entered << identity;
+    remember(entered, folderIdentity(target));
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
@@ -177,6 +182,7 @@ qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &ta
                 QStringLiteral("\"%1\" was not copied: the copy has been in that folder already").arg(entry.filePath()));
             continue;
         }
+        remember(entered, identity);
         if (const qint64 code =
                 copyTree(entry.filePath(), inner, target + QLatin1Char('/') + entry.fileName(), entered))
             return code;
@@ -312,8 +318,11 @@ qint64 copyInto(const QString &source, const QString &target, int failWith)
 {
     const QFileInfo targetInfo(target);
     const QString copy = temporaryName(targetInfo.path());
+    const BundleEntry::Kind kind = BundleEntry::kindOf(source);
     QSet<QString> entered;
-    qint64 code = copyTree(source, BundleEntry::kindOf(source), copy, entered);
+    if (kind == BundleEntry::Kind::Folder)
+        remember(entered, folderIdentity(source));
+    qint64 code = copyTree(source, kind, copy, entered);
     if (!code)
         reach(Step::CopyComplete);
     if (!code && failWith)
