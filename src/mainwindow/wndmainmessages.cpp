@@ -67,17 +67,6 @@ std::shared_ptr<cControlProperty> propertyNamed(cWidgetControl &control, const Q
     return nullptr;
 }
 
-// The bundle folder as Save takes it, "" while the widget has none.
-[[maybe_unused]] QString folderPath(const QString &folder)
-{
-    return folder;
-}
-
-[[maybe_unused]] QString folderPath(const QFileInfo &folder)
-{
-    return folder.filePath();
-}
-
 } // namespace
 
 bool WNDMain::SendMessage(const QString &message, const QVariant &payload)
@@ -101,7 +90,8 @@ bool WNDMain::SendMessage(const QString &message, const QVariant &payload)
 bool WNDMain::doSaveMessage()
 {
     // The request is served whatever the save dialog's answer: the editor saved its value either way.
-    Save(folderPath(pFolderDir()), QString());
+    // The bundle's folder, "" while the widget has none.
+    Save(pFolderDir().filePath(), QString());
     return true;
 }
 
