@@ -16,14 +16,11 @@
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <optional>
 #include <benchmark/benchmark.h>
-#include <vector>
 
 namespace {
 
-using benchtiming::median;
 using benchtiming::msSince;
 using benchtiming::settle;
 
@@ -111,7 +108,7 @@ template <typename Before, typename Ours, typename Floor>
 void pairs(benchmark::State &state, int count, Before before, Ours ours, Floor floor)
 {
     for (auto _ : state) {
-        std::vector<double> oursMs, floorMs, ratios;
+        benchtiming::Pairs times;
         for (int i = 0; i < count; ++i) {
             before();
             QElapsedTimer timer;
@@ -123,15 +120,12 @@ void pairs(benchmark::State &state, int count, Before before, Ours ours, Floor f
             QWidget *window = ours();
             const double o = msSince(timer);
             delete window;
-            floorMs.push_back(f);
-            oursMs.push_back(o);
-            ratios.push_back(o / f);
+            times.add(f, o);
         }
-        const double mb = double(state.range(1));
-        state.counters["floor_ms"] = median(floorMs);
-        state.counters["gizmora_ms"] = median(oursMs);
-        state.counters["gizmora_ms_per_MB"] = median(oursMs) / mb;
-        state.counters["ratio"] = median(ratios);
+        state.counters["floor_ms"] = times.floor();
+        state.counters["gizmora_ms"] = times.ours();
+        state.counters["gizmora_ms_per_MB"] = times.ours() / double(state.range(1));
+        state.counters["ratio"] = times.ratio();
     }
     state.SetLabel(shapeName(int(state.range(0))));
 }

@@ -30,16 +30,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <malloc.h>
 #include <memory>
-#include <vector>
 
 namespace {
 
-using benchtiming::median;
+using benchtiming::msSince;
 using benchtiming::settle;
 
 // A bundle folder holding a busy widget with `count` controls: all 27 settings, a window block,
@@ -154,7 +152,7 @@ Timing timed(Open open)
     const double cpu = processCpuMs();
     wall.start();
     QWidget *window = open();
-    Timing timing{double(wall.nsecsElapsed()) / 1e6, processCpuMs() - cpu};
+    Timing timing{msSince(wall), processCpuMs() - cpu};
     delete window; // not timed
     return timing;
 }
@@ -169,23 +167,20 @@ void BM_OpenUntilPainted(benchmark::State &state)
     delete openBundle(folder); // fonts, styles and the disk cache warm for both sides
     delete openFloor(folder);
     for (auto _ : state) {
-        std::vector<double> floorWall, oursWall, floorCpu, oursCpu, wallRatios, cpuRatios;
+        benchtiming::Pairs wall;
+        benchtiming::Pairs cpu;
         for (int i = 0; i < pairs; ++i) {
             const Timing floor = timed([&] { return openFloor(folder); });
             const Timing ours = timed([&] { return openBundle(folder); });
-            floorWall.push_back(floor.wall);
-            oursWall.push_back(ours.wall);
-            floorCpu.push_back(floor.cpu);
-            oursCpu.push_back(ours.cpu);
-            wallRatios.push_back(ours.wall / floor.wall);
-            cpuRatios.push_back(ours.cpu / floor.cpu);
+            wall.add(floor.wall, ours.wall);
+            cpu.add(floor.cpu, ours.cpu);
         }
-        state.counters["floor_ms"] = median(floorWall);
-        state.counters["gizmora_ms"] = median(oursWall);
-        state.counters["ratio"] = median(wallRatios);
-        state.counters["floor_cpu_ms"] = median(floorCpu);
-        state.counters["gizmora_cpu_ms"] = median(oursCpu);
-        state.counters["ratio_cpu"] = median(cpuRatios);
+        state.counters["floor_ms"] = wall.floor();
+        state.counters["gizmora_ms"] = wall.ours();
+        state.counters["ratio"] = wall.ratio();
+        state.counters["floor_cpu_ms"] = cpu.floor();
+        state.counters["gizmora_cpu_ms"] = cpu.ours();
+        state.counters["ratio_cpu"] = cpu.ratio();
     }
     state.counters["controls"] = count;
     state.counters["info_xml_bytes"] = double(fileSize(folder + QStringLiteral("/info.xml")));

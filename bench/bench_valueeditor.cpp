@@ -19,13 +19,10 @@
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
-using benchtiming::median;
 using benchtiming::msSince;
 
 // 1 MB of HTML with placeholders of the variable "speed".
@@ -223,7 +220,7 @@ void BM_ValueEditorBesideFloor(benchmark::State &state)
     dispose(openEditor(kind, &opener, &parent)); // fonts, styles and lexers warm for both sides
     dispose(openFloorDialog(kind));
     for (auto _ : state) {
-        std::vector<double> floorMs, editorMs, ratios;
+        benchtiming::Pairs times;
         for (int i = 0; i < 15; ++i) {
             QElapsedTimer timer;
             timer.start();
@@ -234,13 +231,11 @@ void BM_ValueEditorBesideFloor(benchmark::State &state)
             QWidget *editor = openEditor(kind, &opener, &parent);
             const double ours = msSince(timer);
             dispose(editor);
-            floorMs.push_back(floor);
-            editorMs.push_back(ours);
-            ratios.push_back(ours / floor);
+            times.add(floor, ours);
         }
-        state.counters["floor_ms"] = median(floorMs);
-        state.counters["editor_ms"] = median(editorMs);
-        state.counters["ratio"] = median(ratios);
+        state.counters["floor_ms"] = times.floor();
+        state.counters["editor_ms"] = times.ours();
+        state.counters["ratio"] = times.ratio();
     }
     state.SetLabel(codetexts::nameOf(kind));
 }

@@ -26,4 +26,25 @@ inline double median(std::vector<double> values)
     return values.empty() ? 0 : values.at(values.size() / 2);
 }
 
+// Timings of a side and its floor taken in pairs, one right after the other, so that both meet the
+// same load of the machine: each side's median, and the median of the pairs' ratios.
+class Pairs
+{
+public:
+    void add(double floor, double ours)
+    {
+        m_floor.push_back(floor);
+        m_ours.push_back(ours);
+        m_ratios.push_back(ours / floor);
+    }
+    double floor() const { return median(m_floor); }
+    double ours() const { return median(m_ours); }
+    double ratio() const { return median(m_ratios); }
+
+private:
+    std::vector<double> m_floor;
+    std::vector<double> m_ours;
+    std::vector<double> m_ratios;
+};
+
 } // namespace benchtiming

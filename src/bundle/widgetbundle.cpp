@@ -98,11 +98,17 @@ Failure refused(const QString &name, const QString &why)
     return {QStringLiteral("\"%1\" cannot be an extra file of the widget.").arg(name), why};
 }
 
+// Whether the entry lies directly in the folder ("" is no folder).
+bool liesIn(const QString &folder, const QString &entry)
+{
+    return !folder.isEmpty()
+           && BundleFolder::isSameFolder(QFileInfo(QFileInfo(entry).absolutePath()), QFileInfo(folder));
+}
+
 // Whether the entry lies in the window's own bundle folder, where the listing saw it.
 bool listedFromDocument(const SaveRequest &request, const QString &source)
 {
-    return !request.documentFolder.isEmpty()
-           && BundleFolder::isSameFolder(QFileInfo(QFileInfo(source).absolutePath()), QFileInfo(request.documentFolder));
+    return liesIn(request.documentFolder, source);
 }
 
 // Where the copy of an extra file comes from: the entry itself, or where it leads when the
@@ -129,9 +135,8 @@ QString folderRefusal(const SaveRequest &request, const ExtraFile &file)
     for (const QString &bundle : std::as_const(bundles))
         if (BundleFolder::isInside(bundle, copied))
             return QStringLiteral("The folder holds the widget bundle itself.");
-    const bool ownEntry = copied == file.source
-        && (listedFromDocument(request, copied)
-            || BundleFolder::isSameFolder(QFileInfo(QFileInfo(copied).absolutePath()), QFileInfo(request.folder)));
+    const bool ownEntry =
+        copied == file.source && (liesIn(request.documentFolder, copied) || liesIn(request.folder, copied));
     if (ownEntry)
         return QString();
     for (const QString &bundle : std::as_const(bundles))
