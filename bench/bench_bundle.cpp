@@ -125,8 +125,7 @@ void BM_WidgetOpen(benchmark::State &state)
         for (const WidgetSettingEntry &entry : content.settings)
             settings.AddStoredSetting(entry.name, entry.text,
                                       entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt, entry.value);
-        for (const ReadControls &block : content.controlBlocks)
-            controls.FromCode(block);
+        controls.FromCode(content.controls);
         if (controls.ListCount() != 1000)
             state.SkipWithError("the controls were not all read");
         benchmark::DoNotOptimize(settings.ListCount());

@@ -2,8 +2,10 @@
 // opening reads it (WidgetInfoXML::read, its controls read in the same pass), and opened until the
 // window is painted. Beside each, its floor in the same run: a bare QXmlStreamReader pass over the
 // same file (and for the open, that pass with a bare window painted). Equal time per MB at both
-// sizes shows linear growth.
+// sizes shows linear growth. The open's peak memory is taken in a process of its own (peakprobe.h)
+// beside the file's size.
 #include "benchfixtures.h"
+#include "peakprobe.h"
 #include "timing.h"
 
 #include "bundle/widgetinfoxml.h"
@@ -26,14 +28,16 @@ using benchtiming::settle;
 
 enum Shape : int {
     TinyBlocks,        // options elements holding a few blanks each
-    WindowOptions,     // one options element of empty window blocks
+    WindowBlocks,      // one options element of empty window blocks
+    WindowBlocksSet,   // the same, each block setting the Apply button and a help text
     UnknownProperties, // one option with a property of a new name per element
     ShapeCount,
 };
 
 const char *shapeName(int shape)
 {
-    static const char *const names[] = {"tiny blocks", "window options", "unknown properties"};
+    static const char *const names[] = {"tiny blocks", "window options", "window options with apply and help",
+                                        "unknown properties"};
     return names[shape];
 }
 
@@ -49,7 +53,7 @@ QString shapeBundle(int shape, qsizetype bytes)
         return folders.value(key);
     QByteArray text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<widget>\n");
     text.reserve(bytes + 4096);
-    if (shape == WindowOptions)
+    if (shape == WindowBlocks || shape == WindowBlocksSet)
         text += "<options>\n";
     else if (shape == UnknownProperties)
         text += "<options>\n<option><controlType>1</controlType>";
@@ -58,15 +62,19 @@ QString shapeBundle(int shape, qsizetype bytes)
         case TinyBlocks:
             text += "<options>   </options>\n";
             break;
-        case WindowOptions:
+        case WindowBlocks:
             text += "<windowOption/>";
+            break;
+        case WindowBlocksSet:
+            text += "<windowOption><ApplyButton>TRUE</ApplyButton><help><helpText>h" + QByteArray::number(i)
+                + "</helpText></help></windowOption>\n";
             break;
         case UnknownProperties:
             text += "<p" + QByteArray::number(i, 36) + "/>";
             break;
         }
     }
-    if (shape == WindowOptions)
+    if (shape == WindowBlocks || shape == WindowBlocksSet)
         text += "</options>\n";
     else if (shape == UnknownProperties)
         text += "</option>\n</options>\n";
@@ -142,14 +150,14 @@ void BM_InfoXmlShapeRead(benchmark::State &state)
         [&] { content.reset(); },
         [&]() -> QWidget * {
             content = WidgetInfoXML::read(infoXml, WidgetInfoXML::OptionsReading::AsControls);
-            blocks = content->controlBlocks.size();
+            blocks = content->controls.entries.size();
             return nullptr;
         },
         [&]() -> QWidget * {
             benchmark::DoNotOptimize(floorPass(infoXml));
             return nullptr;
         });
-    state.counters["blocks"] = double(blocks);
+    state.counters["entries"] = double(blocks);
 }
 BENCHMARK(BM_InfoXmlShapeRead)->Apply(shapes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -180,5 +188,48 @@ void BM_InfoXmlShapeOpen(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_InfoXmlShapeOpen)->Apply(shapes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// "shape:MB": the bundle is made before the peak is set back, so its text is not counted.
+const peakprobe::Registration openProbe(QStringLiteral("info-xml-shape-open"), [](const QString &argument) {
+    mWidgetControlHelper::LoadControlTypes();
+    const QString folder =
+        shapeBundle(argument.section(QLatin1Char(':'), 0, 0).toInt(), argument.section(QLatin1Char(':'), 1, 1).toLongLong() * kMB);
+    const QString infoXml = folder + QStringLiteral("/info.xml");
+    {
+        // Fonts, styles and the catalogue load once per program, not per window.
+        QMainWindow warmUp;
+        warmUp.show();
+        settle();
+    }
+    peakprobe::resetPeak();
+    const qint64 before = peakprobe::residentBytes();
+    WNDMain *window = WNDMain::OpenBundle(QFileInfo(infoXml));
+    settle();
+    peakprobe::report("peak_bytes", peakprobe::peakBytes() - before);
+    peakprobe::report("file_bytes", QFileInfo(infoXml).size());
+    peakprobe::report("rows", window->LSTControls()->ListCount());
+    delete window;
+});
+
+// Two runs of each: the peak above the resident size before, per byte of the file.
+// Run alone: --benchmark_filter=BM_PeakMemory_InfoXmlShapeOpen
+void BM_PeakMemory_InfoXmlShapeOpen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        for (int run = 1; run <= 2; ++run) {
+            const auto values = peakprobe::run(QStringLiteral("info-xml-shape-open"),
+                                               QStringLiteral("%1:%2").arg(state.range(0)).arg(state.range(1)));
+            if (values.isEmpty()) {
+                state.SkipWithError("the probe failed");
+                return;
+            }
+            state.counters["peak_per_byte_" + std::to_string(run)] =
+                double(values.value(QStringLiteral("peak_bytes"))) / double(values.value(QStringLiteral("file_bytes")));
+            state.counters["rows"] = double(values.value(QStringLiteral("rows")));
+        }
+    }
+    state.SetLabel(shapeName(int(state.range(0))));
+}
+BENCHMARK(BM_PeakMemory_InfoXmlShapeOpen)->Apply(shapes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

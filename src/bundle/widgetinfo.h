@@ -13,13 +13,6 @@
 // Plain values of one widget's "info.xml", as the main window collects them from its controls
 // and as the reader gives them back. Nothing here knows a widget.
 
-// The rows of the help-kind pop-up and the element each one is stored as.
-enum eHelpKind : int {
-    kHelpURL = 0,      // "URL", element "helpurl"
-    kHelpVideoURL = 1, // "YouTube Video", element "videoURL"
-    kHelpText = 2,     // "Help Text", element "helpText"
-};
-
 // What the writer needs, each value exactly as the control holds it.
 struct WidgetInfo
 {
@@ -52,15 +45,6 @@ struct WidgetSettingEntry
     QString text;
 };
 
-// What "windowOption" elements set. A value that no element set stays empty, and the control
-// then keeps its own value.
-struct WindowOptions
-{
-    std::optional<bool> includeApplyButton;
-    std::optional<int> helpKind; // set only by a kind element of a known name
-    std::optional<QString> helpText;
-};
-
 // What a definition file holds, in plain values.
 struct WidgetInfoContent
 {
@@ -73,11 +57,11 @@ struct WidgetInfoContent
     // Each "options" element as XML text, in file order, for cLSTControlEditor::FromCode (when
     // read as text).
     QStringList optionsBlocks;
-    // Each "options" element's controls and window options, in file order, for
-    // cLSTControlEditor::FromCode (when read as controls).
-    QList<ReadControls> controlBlocks;
-    // The "windowOption" elements of those blocks, applied in file order. The main window gets
-    // the same elements through cLSTControlEditor::ParseWindowOption; this copy serves readers
+    // The controls and window options of every "options" element, in file order, for
+    // cLSTControlEditor::FromCode (when read as controls): one result however many blocks.
+    ReadControls controls;
+    // What the "windowOption" elements of those blocks set, applied in file order. The main window
+    // gets the same through cLSTControlEditor::ParseWindowOption; this copy serves readers
     // without a control list.
     WindowOptions windowOptions;
 };

@@ -221,50 +221,6 @@ QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
 
 namespace {
 
-// Text of XML blanks alone is layout, however the block was built (with or without such text
-// nodes); a CDATA section of blanks is content.
-bool isLayout(const QDomNode &node)
-{
-    return node.isText() && !node.isCDATASection() && Platform::isXmlBlank(node.nodeValue());
-}
-
-// Whether a node of a window block holds more than layout; its text is then all of its text and
-// CDATA, blanks between the pieces included (a CR between CDATA sections is a text of its own).
-bool hasWindowOptionContent(const QDomNode &node)
-{
-    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        if (!isLayout(child))
-            return true;
-    return false;
-}
-
-} // namespace
-
-WindowOptions readWindowOption(const QDomElement &windowOption, WindowOptions options)
-{
-    for (QDomNode child = windowOption.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (!hasWindowOptionContent(child))
-            continue;
-        if (isNamed(child, QLatin1String("ApplyButton"))) {
-            options.includeApplyButton = UniversalExtension::StringToBool(TransportManager::contentText(child));
-        } else if (isNamed(child, QLatin1String("help"))) {
-            const QDomElement kind = child.firstChildElement();
-            if (kind.isNull() || !hasWindowOptionContent(kind))
-                continue;
-            if (isNamed(kind, QLatin1String("helpurl")))
-                options.helpKind = kHelpURL;
-            else if (isNamed(kind, QLatin1String("videoURL")))
-                options.helpKind = kHelpVideoURL;
-            else if (isNamed(kind, QLatin1String("helpText")))
-                options.helpKind = kHelpText;
-            options.helpText = TransportManager::contentText(kind).trimmed();
-        }
-    }
-    return options;
-}
-
-namespace {
-
 // The fields of an "info" element.
 void readIdentity(const QDomElement &info, WidgetInfoContent &content)
 {
@@ -285,29 +241,35 @@ QDomElement readBlock(Platform::LimitedXmlReader &reader, QDomDocument &document
     return Platform::readXmlElement(reader, document, Platform::XmlWhitespace::KeepInLeaves);
 }
 
-// An "options" element as text, and what its "windowOption" elements set.
+// An "options" element as text, whitespace and all, so that the control list reads what a reading
+// into controls reads; and what its "windowOption" elements set.
 bool readOptionsAsText(Platform::LimitedXmlReader &reader, WidgetInfoContent &content)
 {
-    QDomDocument document;
-    const QDomElement block = readBlock(reader, document);
-    if (block.isNull())
-        return false;
-    content.optionsBlocks.append(Platform::compactXml(block));
-    for (QDomElement option = block.firstChildElement(); !option.isNull(); option = option.nextSiblingElement())
-        if (isNamed(option, QLatin1String("windowOption")))
-            content.windowOptions = readWindowOption(option, content.windowOptions);
-    return true;
-}
-
-// An "options" element read into controls, and what its "windowOption" elements set.
-void readOptionsAsControls(Platform::LimitedXmlReader &reader, WidgetInfoContent &content)
-{
-    ReadControls controls = ControlXmlReader::readOptions(reader);
-    for (const ReadControls::Entry &entry : std::as_const(controls.entries)) {
-        if (!entry.control)
-            content.windowOptions = readWindowOption(entry.windowOption, content.windowOptions);
+    Platform::XmlTokenText xml;
+    xml.add(reader.stream(), QXmlStreamReader::StartElement);
+    const int level = reader.depth();
+    for (bool inside = true; inside;) {
+        if (reader.atEnd())
+            return false;
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.hasError())
+            return false;
+        xml.add(reader.stream(), token);
+        inside = !(token == QXmlStreamReader::EndElement && reader.depth() < level);
     }
-    content.controlBlocks.append(std::move(controls));
+    const QString &text = xml.text;
+    content.optionsBlocks.append(text);
+    // What the window blocks set, read as the control list reads them.
+    Platform::LimitedXmlReader blockReader(text);
+    while (!blockReader.atEnd()) {
+        if (blockReader.readNext() != QXmlStreamReader::StartElement || blockReader.depth() != 2)
+            continue;
+        if (Platform::isNamed(blockReader.stream().qualifiedName(), QLatin1String("windowOption")))
+            content.windowOptions.apply(ControlXmlReader::readWindowOption(blockReader));
+        else
+            blockReader.skipCurrentElement();
+    }
+    return true;
 }
 
 WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsReading options)
@@ -341,7 +303,7 @@ WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsRea
                 content.settings += readSettings(dict);
         } else if (isNamed(name, QLatin1String("options"))) {
             if (options == OptionsReading::AsControls)
-                readOptionsAsControls(reader, content);
+                ControlXmlReader::readOptions(reader, content.controls);
             else
                 readOptionsAsText(reader, content);
         } else {
@@ -355,6 +317,9 @@ WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsRea
         reader.readNext();
     if (reader.hasError())
         throw notWellFormed();
+    for (const ReadControls::Entry &entry : std::as_const(content.controls.entries))
+        if (!entry.control)
+            content.windowOptions.apply(entry.windowOption);
     return content;
 }
 

@@ -28,7 +28,7 @@ QString escapeText(const QString &text);
 enum class OptionsReading {
     // Each as XML text in optionsBlocks, for cLSTControlEditor::FromCode.
     AsText,
-    // Read into controls in the same pass over the file, in controlBlocks; nothing of the element
+    // Read into controls in the same pass over the file, in `controls`; nothing of the element
     // is kept as text.
     AsControls,
 };
@@ -49,11 +49,5 @@ WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options = Opti
 // letter case replaces the earlier value in its place). Never throws: a value that cannot be
 // read gives an entry without value.
 QList<WidgetSettingEntry> readSettings(const QDomElement &dict);
-
-// Applies a "windowOption" element on top of the options given: an "ApplyButton" with content
-// sets the Apply option, a "help" whose first element has content sets the kind (a known name
-// only) and the trimmed text. Later elements win; nothing else changes. Text of blanks alone is
-// no content, whether or not the element was built with it.
-WindowOptions readWindowOption(const QDomElement &windowOption, WindowOptions options = {});
 
 } // namespace WidgetInfoXML

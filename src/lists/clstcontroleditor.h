@@ -6,7 +6,6 @@
 #include "model/cwidgetcontrol.h"
 #include "model/mcallback.h"
 
-#include <QDomElement>
 #include <QList>
 #include <memory>
 #include <optional>
@@ -69,8 +68,8 @@ public:
     bool isDarkMode() const;
 
 signals:
-    // A "windowOption" element met by FromCode, at its place among the controls.
-    void ParseWindowOption(const QDomElement &node);
+    // What the "windowOption" elements met by FromCode set, at their place among the controls.
+    void ParseWindowOption(const WindowOptions &options);
     // A value editor opened from this list asked to save the document.
     void SaveContent();
 

@@ -1,7 +1,9 @@
 #include "controlxmlreader.h"
 
 #include "catalogue/controltypes.h"
+#include "model/ccontrolproperty.h"
 #include "model/runtimeexceptionplus.h"
+#include "model/universalextension.h"
 #include "platform/caseinsensitivekey.h"
 #include "typedvalues/transportableinteger.h"
 
@@ -53,25 +55,31 @@ QString readValueText(Platform::LimitedXmlReader &reader)
     return text;
 }
 
-// A nested control list is kept as the XML text of its first child element (its options
-// element), or as its text when it has no child element.
+// A nested control list is kept as the value that the writer wrote it from, whitespace included,
+// so that it is written again as it was; else as the XML text of its first child element (its
+// options element), or as its text when it has no child element.
 QString readNestedList(Platform::LimitedXmlReader &reader)
 {
     QString text;
-    QString xml;
-    bool haveElement = false;
+    Platform::XmlTokenText xml;
+    qsizetype firstStart = -1;
+    qsizetype firstEnd = -1;
     const int level = reader.depth();
     for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
-        if (haveElement)
-            continue;
-        if (token == QXmlStreamReader::StartElement) {
-            haveElement = true;
-            xml = Platform::readElementXml(reader);
-        } else if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream())) {
+        if (token == QXmlStreamReader::StartElement && reader.depth() == level + 1 && firstStart < 0)
+            firstStart = xml.text.size();
+        xml.add(reader.stream(), token);
+        if (token == QXmlStreamReader::EndElement && reader.depth() == level && firstEnd < 0)
+            firstEnd = xml.text.size();
+        if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
             text += reader.stream().text();
-        }
     }
-    return haveElement ? xml : text;
+    if (firstStart < 0 || firstEnd < 0)
+        return text;
+    QString value = cControlProperty::controlListValueOf(xml.text);
+    if (value.isNull())
+        value = xml.text.mid(firstStart, firstEnd - firstStart);
+    return value;
 }
 
 // The values of an option's children in document order, to be set one by one. An option with
@@ -187,6 +195,72 @@ std::shared_ptr<cWidgetControl> readOption(Platform::LimitedXmlReader &reader, N
     return control;
 }
 
+// What an element of a window block holds directly: whether it has content, and its text (all
+// of its text and CDATA, blanks between the pieces included). Blanks beside a child element are
+// layout and not part of the text.
+struct ElementContent
+{
+    bool has = false;
+    QString text;
+};
+
+// The element whose start was just read; the reader ends at its end.
+ElementContent readElementContent(Platform::LimitedXmlReader &reader)
+{
+    ElementContent content;
+    QString blanksToo; // the text as an element without child elements has it
+    bool hasChildElement = false;
+    const int level = reader.depth();
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
+        if (token == QXmlStreamReader::StartElement) {
+            if (reader.depth() == level + 1)
+                content.has = hasChildElement = true;
+            continue;
+        }
+        if (reader.depth() != level)
+            continue;
+        if (token == QXmlStreamReader::Comment || token == QXmlStreamReader::ProcessingInstruction) {
+            content.has = true;
+        } else if (token == QXmlStreamReader::Characters) {
+            const QXmlStreamReader &stream = reader.stream();
+            const bool blank = !stream.isCDATA() && Platform::isXmlBlank(stream.text());
+            if (!hasChildElement)
+                blanksToo += stream.text();
+            if (!blank) {
+                content.has = true;
+                content.text += stream.text();
+            }
+        }
+    }
+    if (!hasChildElement)
+        content.text = std::move(blanksToo);
+    return content;
+}
+
+// A "help" element, whose start was just read: its first child element names the kind and holds
+// the text. The reader ends at its end.
+void readHelp(Platform::LimitedXmlReader &reader, WindowOptions &options)
+{
+    bool seenKind = false;
+    const int level = reader.depth();
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
+        if (token != QXmlStreamReader::StartElement || seenKind)
+            continue;
+        seenKind = true;
+        const QString kind = reader.stream().qualifiedName().toString();
+        const ElementContent content = readElementContent(reader);
+        if (!content.has)
+            continue;
+        if (isNamed(kind, QLatin1String("helpurl")))
+            options.helpKind = kHelpURL;
+        else if (isNamed(kind, QLatin1String("videoURL")))
+            options.helpKind = kHelpVideoURL;
+        else if (isNamed(kind, QLatin1String("helpText")))
+            options.helpKind = kHelpText;
+        options.helpText = content.text.trimmed();
+    }
+}
+
 ReadControls notRead(const QString &why)
 {
     RuntimeExceptionPlus::DebugLog(QStringLiteral("Control XML not read: %1").arg(why));
@@ -197,9 +271,29 @@ ReadControls notRead(const QString &why)
 
 } // namespace
 
-ReadControls readOptions(Platform::LimitedXmlReader &reader)
+WindowOptions readWindowOption(Platform::LimitedXmlReader &reader)
 {
-    ReadControls read;
+    WindowOptions options;
+    const int level = reader.depth();
+    for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = reader.stream().qualifiedName();
+        if (isNamed(name, QLatin1String("ApplyButton"))) {
+            const ElementContent content = readElementContent(reader);
+            if (content.has)
+                options.includeApplyButton = UniversalExtension::StringToBool(content.text);
+        } else if (isNamed(name, QLatin1String("help"))) {
+            readHelp(reader, options);
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return options;
+}
+
+void readOptions(Platform::LimitedXmlReader &reader, ReadControls &read)
+{
     NameCache names;
     const int level = reader.depth();
     for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
@@ -211,22 +305,21 @@ ReadControls readOptions(Platform::LimitedXmlReader &reader)
             if (reader.hasError())
                 break;
             if (control)
-                read.entries.append({std::move(control), QDomElement()});
+                read.entries.append({std::move(control), {}});
             else
                 ++read.unreadParts; // logged where it was read
         } else if (isNamed(name, QLatin1String("windowOption"))) {
-            // Built from the stream into one document for the whole block: the owner reads each
-            // as an element, as the list hands it on.
-            QDomElement element =
-                Platform::readXmlElement(reader, read.document, Platform::XmlWhitespace::KeepInLeaves);
-            if (element.isNull())
-                break; // the reader failed inside it
-            read.entries.append({nullptr, std::move(element)});
+            WindowOptions options = readWindowOption(reader);
+            if (reader.hasError())
+                break;
+            if (!read.entries.isEmpty() && !read.entries.constLast().control)
+                read.entries.last().windowOption.apply(std::move(options));
+            else
+                read.entries.append({nullptr, std::move(options)});
         } else {
             reader.skipCurrentElement();
         }
     }
-    return read;
 }
 
 ReadControls read(const QString &text)
@@ -250,11 +343,11 @@ ReadControls read(const QStringList &texts)
     if (isNamed(root, QLatin1String("option"))) {
         NameCache names;
         if (std::shared_ptr<cWidgetControl> control = readOption(reader, names))
-            read.entries.append({std::move(control), QDomElement()});
+            read.entries.append({std::move(control), {}});
         else
             ++read.unreadParts;
     } else if (isNamed(root, QLatin1String("options"))) {
-        read = readOptions(reader);
+        readOptions(reader, read);
     } else {
         return notRead(QStringLiteral("no options element"));
     }

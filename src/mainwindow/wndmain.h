@@ -32,7 +32,6 @@ class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
-class QDomElement;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -142,7 +141,7 @@ public:
     // Appends the controls of one "options" element (as XML text) to the control list; its window
     // block reaches LSTControls_ParseWindowOption. False when some of it could not be read.
     bool loadMainPluginControls(const QString &optionsBlock);
-    // The same for an "options" element already read in the reader's pass over the file.
+    // The same for the "options" elements already read in the reader's pass over the file.
     bool loadMainPluginControls(const ReadControls &optionsBlock);
     // Appends one settings row per stored setting, its value cell by the kind stored.
     void loadMainPluginProperties(const QList<WidgetSettingEntry> &settings);
@@ -222,7 +221,7 @@ protected:
     virtual void LSTPluginProps_ListButtonAction(cLSTMainProperties *list, const cListButtonRef &button, int row);
     virtual bool LSTPluginProps_CellTextPaint(cLSTMainProperties *list, QPainter &g, int row, int column, int x, int y);
     virtual void LSTControls_Change(cLSTControlEditor *list);
-    virtual void LSTControls_ParseWindowOption(cLSTControlEditor *list, const QDomElement &node);
+    virtual void LSTControls_ParseWindowOption(cLSTControlEditor *list, const WindowOptions &options);
     virtual void LSTControls_SaveContent(cLSTControlEditor *list);
     virtual void BBAddProperty_Close(BevelButton *button);
     virtual void BBAddProperty_Action(BevelButton *button);

@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDomElement>
 #include <QLineEdit>
 #include <optional>
 
@@ -119,9 +118,7 @@ void WNDMain::LoadXMLFile(WidgetInfoReading reading)
         txtPluginVersion()->setText(content.PluginVersion);
         txtAppMinVersion()->setText(content.ApplicationVersion);
         loadMainPluginProperties(content.settings);
-        for (const ReadControls &block : content.controlBlocks)
-            if (!loadMainPluginControls(block))
-                readWhole = false;
+        readWhole = loadMainPluginControls(content.controls);
 
         MegaListbox *extraFiles = LSTExtraFiles();
         extraFiles->DeleteAllRows();
@@ -183,9 +180,8 @@ void WNDMain::loadMainPluginProperties(const QList<WidgetSettingEntry> &settings
 // The window block met while the control list reads its text. Options the block leaves out keep
 // their controls' values; the kind is chosen before the text is set, so the help area's own
 // change handling has run when the text arrives.
-void WNDMain::LSTControls_ParseWindowOption(cLSTControlEditor *, const QDomElement &node)
+void WNDMain::LSTControls_ParseWindowOption(cLSTControlEditor *, const WindowOptions &options)
 {
-    const WindowOptions options = WidgetInfoXML::readWindowOption(node);
     if (options.includeApplyButton)
         chkIncludeApplyButton()->setChecked(*options.includeApplyButton);
     if (options.helpKind)

@@ -3,20 +3,49 @@
 #include "model/epropertytype.h"
 #include "model/optionxml.h"
 #include "platform/exceptions.h"
+#include "platform/xmlreading.h"
 
 namespace {
 
+const QLatin1String kOpenOptions("\n<options>\n\t");
+const QLatin1String kCloseOptions("\n</options>");
+const QLatin1String kOpenBlock("\n\t");
+const QLatin1String kCloseBlock("\n");
+
+// A value that already is a whole options block is not wrapped a second time.
+bool isOptionsBlock(const QString &value)
+{
+    return value.trimmed().startsWith(QLatin1String("<options>"), Qt::CaseInsensitive);
+}
+
 QString controlListBody(const QString &value)
 {
-    static const QString options = QStringLiteral("<options>");
-    const QString lf = QStringLiteral("\n");
-    // A value that already is a whole options block is not wrapped a second time.
-    if (value.trimmed().startsWith(options, Qt::CaseInsensitive))
-        return lf + QStringLiteral("\t") + value + lf;
-    return lf + options + lf + QStringLiteral("\t") + value + lf + QStringLiteral("</options>");
+    if (isOptionsBlock(value))
+        return kOpenBlock + value + kCloseBlock;
+    return kOpenOptions + value + kCloseOptions;
+}
+
+// The value between the two texts, or a null string when the body is not so framed.
+QString between(const QString &body, QLatin1String open, QLatin1String close)
+{
+    if (body.size() < open.size() + close.size() || !body.startsWith(open) || !body.endsWith(close))
+        return QString();
+    return body.mid(open.size(), body.size() - open.size() - close.size());
 }
 
 } // namespace
+
+QString cControlProperty::controlListValueOf(const QString &body)
+{
+    const QString block = between(body, kOpenBlock, kCloseBlock);
+    if (!block.isNull() && isOptionsBlock(block))
+        return block;
+    // Only a value that a control list reads on its own: options elements, as a list writes them.
+    const QString options = between(body, kOpenOptions, kCloseOptions);
+    if (!options.isNull() && !isOptionsBlock(options) && Platform::startsWithTag(options, QLatin1String("<option>")))
+        return options;
+    return QString();
+}
 
 cControlProperty::~cControlProperty() = default;
 

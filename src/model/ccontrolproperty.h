@@ -22,6 +22,10 @@ public:
     virtual QString AsCode() const;
     // The element AsCode writes for a property of this internal name, type and value.
     static QString elementCode(const QString &internalName, qint64 type, const QString &value);
+    // The control list value whose element body (all between the tags) elementCode writes as this
+    // text, so that a value read back is written again byte for byte; a null string when the text
+    // is not such a body.
+    static QString controlListValueOf(const QString &body);
     // A new property with this one's description, effective display name, internal name, default
     // value, value, type and required flag; MinVersion and sub-properties are not carried.
     virtual std::shared_ptr<cControlProperty> Copy() const;

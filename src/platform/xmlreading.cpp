@@ -1,6 +1,5 @@
 #include "xmlreading.h"
 
-#include <QXmlStreamWriter>
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -651,70 +650,91 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
 
 namespace {
 
-// Text written so that a reader gives back every CR, which it would otherwise turn into LF.
-void writeKeepingCarriageReturns(QXmlStreamWriter &writer, QStringView text, bool cdata)
+// Character data escaped so that it reads back as it is: every CR as a reference, as a reader
+// would otherwise turn it into a line feed, and in an attribute the blanks that it would make spaces.
+void appendEscaped(QString &out, QStringView text, bool attribute)
 {
-    qsizetype start = 0;
-    while (true) {
-        const qsizetype cr = text.indexOf(u'\r', start);
-        const QStringView piece = text.mid(start, (cr < 0 ? text.size() : cr) - start);
-        if (!piece.isEmpty()) {
-            if (cdata)
-                writer.writeCDATA(piece.toString());
-            else
-                writer.writeCharacters(piece.toString());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'\r':
+            out += QLatin1String("&#13;");
+            break;
+        case u'"':
+            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case u'\n':
+            out += attribute ? QLatin1String("&#10;") : QLatin1String("\n");
+            break;
+        case u'\t':
+            out += attribute ? QLatin1String("&#9;") : QLatin1String("\t");
+            break;
+        default:
+            out += c;
         }
-        if (cr < 0)
-            return;
-        writer.writeEntityReference(QStringLiteral("#13"));
-        start = cr + 1;
     }
 }
 
 } // namespace
 
-QString readElementXml(LimitedXmlReader &reader)
+void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token)
 {
-    QString xml;
-    QXmlStreamWriter writer(&xml);
-    const QXmlStreamReader &stream = reader.stream();
-    const int level = reader.depth();
-    QXmlStreamReader::TokenType token = QXmlStreamReader::StartElement;
-    while (true) {
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            writer.writeStartElement(stream.qualifiedName().toString());
-            for (const QXmlStreamAttribute &attribute : stream.attributes())
-                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            break;
-        case QXmlStreamReader::EndElement:
-            writer.writeEndElement();
-            if (reader.depth() < level) {
-                xml.squeeze(); // kept as long as the value it becomes
-                return xml;
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            // Literal whitespace between markup is layout, as writers indent.
-            if (!stream.isWhitespace())
-                writeKeepingCarriageReturns(writer, stream.text(), stream.isCDATA());
-            break;
-        case QXmlStreamReader::Comment:
-            writer.writeComment(stream.text().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            writer.writeProcessingInstruction(stream.processingInstructionTarget().toString(),
-                                              stream.processingInstructionData().toString());
-            break;
-        case QXmlStreamReader::EntityReference:
-            writer.writeEntityReference(stream.name().toString());
-            break;
-        default:
-            break;
+    switch (token) {
+    case QXmlStreamReader::StartElement:
+        text += QLatin1Char('<');
+        text += stream.qualifiedName();
+        for (const QXmlStreamAttribute &attribute : stream.attributes()) {
+            text += QLatin1Char(' ');
+            text += attribute.qualifiedName();
+            text += QLatin1String("=\"");
+            appendEscaped(text, attribute.value(), true);
+            text += QLatin1Char('"');
         }
-        if (reader.atEnd())
-            return QString();
-        token = reader.readNext();
+        text += QLatin1Char('>');
+        break;
+    case QXmlStreamReader::EndElement:
+        text += QLatin1String("</");
+        text += stream.qualifiedName();
+        text += QLatin1Char('>');
+        break;
+    case QXmlStreamReader::Characters:
+        if (stream.isCDATA()) {
+            text += QLatin1String("<![CDATA[");
+            text += stream.text();
+            text += QLatin1String("]]>");
+        } else {
+            appendEscaped(text, stream.text(), false);
+        }
+        break;
+    case QXmlStreamReader::Comment:
+        text += QLatin1String("<!--");
+        text += stream.text();
+        text += QLatin1String("-->");
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        text += QLatin1String("<?");
+        text += stream.processingInstructionTarget();
+        if (!stream.processingInstructionData().isEmpty()) {
+            text += QLatin1Char(' ');
+            text += stream.processingInstructionData();
+        }
+        text += QLatin1String("?>");
+        break;
+    case QXmlStreamReader::EntityReference:
+        text += QLatin1Char('&');
+        text += stream.name();
+        text += QLatin1Char(';');
+        break;
+    default:
+        break;
     }
 }
 

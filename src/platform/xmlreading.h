@@ -173,11 +173,15 @@ bool readXmlDocument(const QByteArray &bytes, QDomDocument &document, XmlWhitesp
 // (not attached); the reader then stands at its end. A null element when the reader fails inside.
 QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, XmlWhitespace whitespace);
 
-// The element whose start the reader has just read, written out compactly with everything in it:
-// whitespace-only text between markup is left out as layout, text, CDATA and references are kept
-// (every CR as a reference, so that it reads back as a CR). The reader then stands at its end;
-// "" when the reader fails inside. Streamed, so no depth of nesting reaches the call stack.
-QString readElementXml(LimitedXmlReader &reader);
+// Tokens of a reader written back out as XML that reads back to the same tokens: whitespace kept,
+// text escaped (&, <, > and every CR as a reference, so that it reads back as a CR), CDATA,
+// comments and instructions as read, an empty element with its end tag. Tokens are added one by
+// one, so no depth of nesting reaches the call stack.
+struct XmlTokenText
+{
+    void add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token);
+    QString text;
+};
 
 // Whether the text is XML white space alone (blanks, tabs and line breaks), what readers take for
 // layout between markup.

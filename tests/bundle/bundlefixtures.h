@@ -5,6 +5,7 @@
 #include "catalogue/controltypes.h"
 #include "catalogue/pluginproperties.h"
 #include "lists/clstcontroleditor.h"
+#include "lists/describedwindowoptions.h"
 #include "lists/clstmainproperties.h"
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
@@ -68,6 +69,7 @@ struct WidgetLists
                                        entry.value);
         for (const QString &block : content.optionsBlocks)
             controls->FromCode(block);
+        controls->FromCode(content.controls);
         if (content.windowOptions.includeApplyButton)
             identity.includeApplyButton = *content.windowOptions.includeApplyButton;
         if (content.windowOptions.helpKind)
@@ -219,11 +221,9 @@ inline QStringList describedContent(const WidgetInfoContent &content)
                              QString::number(entry.checked),
                              entry.value ? TransportManager::AsString(*entry.value) : QStringLiteral("none")}
                      .join(QLatin1Char('|'));
-    for (const ReadControls &block : content.controlBlocks) {
-        lines << QStringLiteral("unread %1").arg(block.unreadParts);
-        for (const ReadControls::Entry &entry : block.entries)
-            lines << (entry.control ? entry.control->AsCode() : Platform::compactXml(entry.windowOption));
-    }
+    lines << QStringLiteral("unread %1").arg(content.controls.unreadParts);
+    for (const ReadControls::Entry &entry : content.controls.entries)
+        lines << (entry.control ? entry.control->AsCode() : described(entry.windowOption));
     return lines;
 }
 

@@ -102,12 +102,10 @@ private slots:
 
         WidgetInfoReading reading{QFileInfo(path)};
         const WidgetInfoContent content = reading.take();
-        QCOMPARE(content.controlBlocks.size(), kBlocks);
         QStringList names;
-        for (const ReadControls &block : content.controlBlocks)
-            for (const ReadControls::Entry &entry : block.entries)
-                if (entry.control)
-                    names << entry.control->propertyValue(QStringLiteral("optionName")).value_or(QString());
+        for (const ReadControls::Entry &entry : content.controls.entries)
+            if (entry.control)
+                names << entry.control->propertyValue(QStringLiteral("optionName")).value_or(QString());
         QCOMPARE(names, QStringList({"o999", "o1999", "o2999", "o3999"}));
         QCOMPARE(content.windowOptions.helpText, QStringLiteral("h3999"));
         QCOMPARE(describedContent(content), describedContent(WidgetInfoXML::parse(QString::fromUtf8(text),

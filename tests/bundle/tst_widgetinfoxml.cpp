@@ -404,16 +404,29 @@ private slots:
         QTest::newRow("other elements ignored") << "<windowOption><other>1</other></windowOption>" << "-|-|-";
         QTest::newRow("the later help wins") << "<windowOption><help><helpurl>a</helpurl></help><help><videoURL>b</videoURL></help></windowOption>"
                                              << "-|1|b";
+        // What counts as content, whatever the element was read into.
+        QTest::newRow("blanks are no content") << "<windowOption><ApplyButton> \n\t&#13;</ApplyButton></windowOption>" << "-|-|-";
+        QTest::newRow("blank CDATA is content") << "<windowOption><ApplyButton><![CDATA[ ]]></ApplyButton></windowOption>"
+                                                << "0|-|-";
+        QTest::newRow("a comment is content") << "<windowOption><help><helpText><!-- c --></helpText></help></windowOption>"
+                                              << "-|2|";
+        QTest::newRow("blanks beside an element are layout")
+            << "<windowOption><ApplyButton> <b/>TRUE</ApplyButton></windowOption>" << "1|-|-";
+        QTest::newRow("blanks between pieces are text")
+            << "<windowOption><help><helpText><![CDATA[a]]> <![CDATA[b]]></helpText></help></windowOption>" << "-|2|a b";
+        QTest::newRow("later blocks on top")
+            << "<windowOption><ApplyButton>T</ApplyButton><help><helpurl>u</helpurl></help></windowOption>"
+               "<option><controlType>2</controlType></option><windowOption/>"
+               "<windowOption><ApplyButton>no</ApplyButton></windowOption>"
+            << "0|0|u";
     }
     void readsWindowOptions()
     {
         QFETCH(QString, block);
         QFETCH(QString, expected);
-        const WidgetInfoContent content = WidgetInfoXML::parse("<widget><options>" + block + "</options></widget>");
-        const WindowOptions &o = content.windowOptions;
-        const QString got = (o.includeApplyButton ? QString::number(*o.includeApplyButton) : "-") + "|"
-                            + (o.helpKind ? QString::number(*o.helpKind) : "-") + "|" + o.helpText.value_or("-");
-        QCOMPARE(got, expected);
+        const QString text = "<widget><options>" + block + "</options></widget>";
+        QCOMPARE(described(WidgetInfoXML::parse(text).windowOptions), expected);
+        QCOMPARE(described(WidgetInfoXML::parse(text, WidgetInfoXML::OptionsReading::AsControls).windowOptions), expected);
     }
 
     void optionsBlockHandedOnAsText()
@@ -428,7 +441,7 @@ private slots:
         QCOMPARE(widget.controls->ListCount(), 1);
         QCOMPARE(widget.controls->controlAt(0)->internalID, 2);
         QCOMPARE(windowOptions.count(), 1);
-        QCOMPARE(WidgetInfoXML::readWindowOption(windowOptions.at(0).at(0).value<QDomElement>()).includeApplyButton, true);
+        QCOMPARE(windowOptions.at(0).at(0).value<WindowOptions>().includeApplyButton, true);
     }
 
     // ---- Failed readings ----
@@ -675,6 +688,74 @@ private slots:
         QCOMPARE(second.identity.PluginName, first.identity.PluginName);
         QCOMPARE(second.identity.helpText, first.identity.helpText);
         QCOMPARE(WidgetInfoXML::write(second.info()), text);
+    }
+
+    // An Assets List's nested controls, in whatever layout its value or a file holds them, are
+    // saved again as the first save wrote them: a widget reopened and saved unchanged is the same file.
+    void nestedControlsSaveAsRead_data()
+    {
+        QTest::addColumn<bool>("inFile");     // the text is the element's content in a hand-made file, not the value
+        QTest::addColumn<QString>("nested");
+        QTest::addColumn<bool>("crlf");       // the file's lines end in CR LF
+        QTest::addColumn<int>("controls");    // the nested controls it holds
+        const QString listText = "<option>\n\t\t<controlType>1</controlType>\n\t\t<optionName>caption</optionName>\n\t</option>\n"
+                                 "<option>\n\t\t<controlType>2</controlType>\n\t</option>";
+        const QString tabs = "<options>\n\t\t<option>\n\t\t\t<controlType>1</controlType>\n\t\t</option>\n\t</options>";
+        const QString spaces = "  <options>\n        <option>\n            <controlType>1</controlType>\n        </option>\n    </options>  ";
+        const QString oneLine = "<option><controlType>1</controlType></option><option><controlType>3</controlType></option>";
+        const QString comments = "<option><controlType>1</controlType><!-- note --></option>\n<!-- between -->\n"
+                                 "<option><controlType>2</controlType></option>";
+        QTest::newRow("value as a list writes it") << false << listText << false << 2;
+        QTest::newRow("value indented with tabs") << false << tabs << false << 1;
+        QTest::newRow("value indented with spaces") << false << spaces << false << 1;
+        QTest::newRow("value on one line") << false << oneLine << false << 2;
+        QTest::newRow("value with comments") << false << comments << false << 2;
+        QTest::newRow("empty value block") << false << "<options></options>" << false << 0;
+        QTest::newRow("file indented with tabs") << true << "\n\t" + tabs + "\n" << false << 1;
+        QTest::newRow("file indented with spaces") << true << spaces << false << 1;
+        QTest::newRow("file with CRLF") << true << "\n\t" + tabs + "\n" << true << 1;
+        QTest::newRow("file on one line") << true << "<options>" + oneLine + "</options>" << false << 2;
+        QTest::newRow("file, empty block") << true << "<options/>" << false << 0;
+        QTest::newRow("file with comments") << true << "\n<options>\n<!-- c -->\n" + comments + "\n</options>" << false << 2;
+        QTest::newRow("file with escaped text")
+            << true << "<options><option><controlType>1</controlType><optionName>a &amp; \"b\" &gt; 'c'</optionName></option></options>"
+            << false << 1;
+        QTest::newRow("file with a CR between options")
+            << true << "<options>&#13;\n<option><controlType>1</controlType></option></options>" << false << 1;
+    }
+    void nestedControlsSaveAsRead()
+    {
+        QFETCH(bool, inFile);
+        QFETCH(QString, nested);
+        QFETCH(bool, crlf);
+        QFETCH(int, controls);
+        QString first;
+        if (inFile) {
+            QString file = "<widget>\n<options>\n<option>\n\t\t<controlType>8</controlType>\n\t\t<optionName>gallery</optionName>\n"
+                           "\t<rowTags>" + nested + "</rowTags>\n\t</option>\n</options>\n</widget>";
+            if (crlf)
+                file.replace("\n", "\r\n");
+            WidgetLists opened;
+            opened.fill(WidgetInfoXML::parse(file, WidgetInfoXML::OptionsReading::AsControls));
+            first = WidgetInfoXML::write(opened.info());
+        } else {
+            WidgetLists made;
+            std::shared_ptr<cWidgetControl> gallery = mWidgetControlHelper::CreateControl(8);
+            gallery->SetPropertyValue("optionName", "gallery");
+            gallery->SetPropertyValue("rowTags", nested);
+            made.controls->AddControl(gallery, -1);
+            first = WidgetInfoXML::write(made.info());
+        }
+        for (const auto reading : {WidgetInfoXML::OptionsReading::AsText, WidgetInfoXML::OptionsReading::AsControls}) {
+            WidgetLists reopened;
+            reopened.fill(WidgetInfoXML::parse(first, reading));
+            QCOMPARE(WidgetInfoXML::write(reopened.info()), first);
+
+            QCOMPARE(reopened.controls->ListCount(), 1);
+            WidgetLists list;
+            list.controls->FromCode(reopened.controls->controlAt(0)->propertyValue("rowTags").value_or(QString()));
+            QCOMPARE(list.controls->ListCount(), controls);
+        }
     }
 
     // Carriage returns come back in every value the bundle reader owns.

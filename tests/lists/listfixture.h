@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/controltypes.h"
+#include "lists/describedwindowoptions.h"
 #include "lists/clstcontroleditor.h"
 #include "model/econtroltype.h"
 #include "model/mwidgetcontrolhelper.h"

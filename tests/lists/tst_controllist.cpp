@@ -208,11 +208,11 @@ private slots:
                                  "\t</option>";
         QCOMPARE(outer.list->AsCode(), expected);
 
-        // Read back, the nested list is the text of its options element and reads into its own list.
+        // Read back, the nested list is the value it was written from and reads into its own list.
         ListWindow back;
         back.list->FromCode(outer.list->AsCode());
         const QString nested = back.list->controlAt(0)->GetPropertyByInternalName("rowTags")->value;
-        QVERIFY(nested.startsWith("<options>"));
+        QCOMPARE(nested, inner.list->AsCode());
         ListWindow nestedList;
         nestedList.list->FromCode(nested);
         QCOMPARE(nestedList.optionNames(), QStringList({"title", "shown"}));
@@ -308,10 +308,10 @@ private slots:
         QFETCH(int, windowOptionsBeforeRow);
         ListWindow w;
         QList<int> rowsAtWindowOption;
-        QString windowOptionName;
-        connect(w.list, &cLSTControlEditor::ParseWindowOption, w.list, [&](const QDomElement &node) {
+        QString windowOptions;
+        connect(w.list, &cLSTControlEditor::ParseWindowOption, w.list, [&](const WindowOptions &options) {
             rowsAtWindowOption << w.list->ListCount();
-            windowOptionName = node.tagName();
+            windowOptions = described(options);
         });
         w.list->FromCode(text);
         QCOMPARE(w.optionNames(), optionNames);
@@ -323,7 +323,7 @@ private slots:
             QVERIFY(rowsAtWindowOption.isEmpty());
         } else {
             QCOMPARE(rowsAtWindowOption, QList<int>({windowOptionsBeforeRow}));
-            QCOMPARE(windowOptionName, QString("windowOption"));
+            QCOMPARE(windowOptions, QString(windowOptionsBeforeRow == 2 ? "1|-|-" : "-|-|-"));
         }
     }
 

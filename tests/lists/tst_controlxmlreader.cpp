@@ -112,7 +112,7 @@ private slots:
         for (int i = 0; i < count; ++i) {
             if (i % 97 == 50) {
                 text += QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton></windowOption>").arg(i);
-                expected << QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton></windowOption>").arg(i);
+                expected << QStringLiteral("0|-|-"); // a number other than 1 is no "true"
             }
             const int type = i % 13 == 5 ? 99 : 1 + i % 19;
             const QString option = QStringLiteral("<option><controlType>%1</controlType><optionName>o%2</optionName>"
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(read.unreadParts, unknown);
         QStringList got;
         for (const ReadControls::Entry &entry : read.entries)
-            got << (entry.control ? described(*entry.control) : Platform::compactXml(entry.windowOption));
+            got << (entry.control ? described(*entry.control) : described(entry.windowOption));
         QCOMPARE(got, expected);
 
         const ReadControls broken = ControlXmlReader::read(text.left(text.size() * 3 / 4));

@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "lists/describedwindowoptions.h"
 
 #include "bundle/widgetinfoxml.h"
 #include "model/epropertytype.h"
@@ -140,8 +141,8 @@ private slots:
             QCOMPARE(opened->AsCode(), text);
         QCOMPARE(openedBlocks.count(), referenceBlocks.count());
         for (int i = 0; i < openedBlocks.count(); ++i)
-            QCOMPARE(Platform::compactXml(openedBlocks.at(i).at(0).value<QDomElement>()),
-                     Platform::compactXml(referenceBlocks.at(i).at(0).value<QDomElement>()));
+            QCOMPARE(described(openedBlocks.at(i).at(0).value<WindowOptions>()),
+                     described(referenceBlocks.at(i).at(0).value<WindowOptions>()));
         QCOMPARE(openedMessages.size(), readWhole ? 0 : 1);
         const WindowOptions asControls = WidgetInfoXML::read(info, WidgetInfoXML::OptionsReading::AsControls).windowOptions;
         QCOMPARE(asControls.includeApplyButton, content.windowOptions.includeApplyButton);

@@ -73,7 +73,7 @@ class ArgumentWindow : public WNDMain
 public:
     bool takePress = false;
     QList<QPair<QWidget *, int>> buttonRows;
-    QStringList windowOptions;
+    QList<WindowOptions> windowOptions;
     QList<QPoint> presses;
     QList<QWidget *> changedLists;
 
@@ -87,9 +87,9 @@ protected:
     {
         buttonRows.append({list, row});
     }
-    void LSTControls_ParseWindowOption(cLSTControlEditor *, const QDomElement &node) override
+    void LSTControls_ParseWindowOption(cLSTControlEditor *, const WindowOptions &options) override
     {
-        windowOptions.append(node.tagName());
+        windowOptions.append(options);
     }
     void LSTControls_Change(cLSTControlEditor *list) override { changedLists.append(list); }
 };
@@ -857,8 +857,9 @@ void TestWNDMainPages::handlersReceiveTheControlAndArguments()
     QCOMPARE(window->buttonRows.size(), 1);
     QCOMPARE(window->buttonRows.first().first, window->LSTPluginProps());
     QCOMPARE(window->buttonRows.first().second, 7);
-    window->LSTControls()->FromCode(QStringLiteral("<options><windowOption><help/></windowOption></options>"));
-    QCOMPARE(window->windowOptions, QStringList{"windowOption"});
+    window->LSTControls()->FromCode(QStringLiteral("<options><windowOption><ApplyButton>1</ApplyButton></windowOption></options>"));
+    QCOMPARE(window->windowOptions.size(), 1);
+    QCOMPARE(window->windowOptions.constFirst().includeApplyButton, true);
     window->LSTControls()->AddControl(mWidgetControlHelper::CreateControl(1), -1);
     window->LSTControls()->setListIndex(0);
     QVERIFY(window->changedLists.contains(window->LSTControls()));
