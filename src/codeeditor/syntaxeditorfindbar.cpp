@@ -258,12 +258,21 @@ bool SyntaxEditorFindBar::find(bool forward)
         userInteraction().beep();
         return false;
     }
-    const long from = bytesAt(sci, long(found));
-    const long to = bytesAt(sci, long(found + needle.size()));
+    select(bytesAt(sci, long(found)), bytesAt(sci, long(found + needle.size())));
+    return true;
+}
+
+void SyntaxEditorFindBar::select(long from, long to)
+{
+    QsciScintilla *sci = m_editor;
     const long line = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
     sci->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
     sci->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), to);
-    return true;
+    // Setting the selection scrolls only as far as the caret, at the end: a match to the left of
+    // the view would show no more than its last pixel. The caret wins where the range is too wide.
+    sci->SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, static_cast<unsigned long>(from), to);
+    // Up and Down go on from the new caret's column.
+    sci->SendScintilla(QsciScintillaBase::SCI_CHOOSECARETX);
 }
 
 bool SyntaxEditorFindBar::selectionMatches() const
@@ -339,8 +348,8 @@ void SyntaxEditorFindBar::gotoLine(int line)
     QsciScintilla *sci = m_editor;
     const long lines = sci->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
     const long target = std::clamp<long>(long(line) - 1, 0, std::max(0L, lines - 1));
-    sci->SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(target));
-    sci->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(target));
+    const long start = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(target));
+    select(start, start);
     closeBar();
     sci->setFocus(Qt::OtherFocusReason);
 }

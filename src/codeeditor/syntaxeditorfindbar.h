@@ -51,6 +51,8 @@ private:
     enum class Kind { Find, Replace, GotoLine };
     void showAs(Kind kind);
     bool find(bool forward);
+    // Selects the bytes from..to, the caret at to, and brings all of them into view.
+    void select(long from, long to);
     bool selectionMatches() const;
     void edit(const std::function<void()> &change);
     void goToTypedLine();

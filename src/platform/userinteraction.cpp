@@ -64,10 +64,12 @@ QString dialogFolderFor(const QWidget *window)
     const auto *holder = dynamic_cast<const BundleWindow *>(window);
     const QString bundle = holder ? holder->bundleFolder() : QString();
     if (!bundle.isEmpty()) {
-        const QString beside = QFileInfo(QDir::cleanPath(QFileInfo(bundle).absoluteFilePath())).absolutePath();
-        // The folder itself, not a link that leads somewhere else.
-        const QFileInfo info(beside);
-        if (info.isDir() && !info.isSymLink())
+        // Beside where the bundle really lies, when it was reached through a link to it or to a
+        // folder above it; the folder that held it, when the bundle itself is gone.
+        const QFileInfo info(QDir::cleanPath(QFileInfo(bundle).absoluteFilePath()));
+        const QString real = info.canonicalFilePath();
+        const QString beside = real.isEmpty() ? QFileInfo(info.path()).canonicalFilePath() : QFileInfo(real).path();
+        if (!beside.isEmpty() && QFileInfo(beside).isDir())
             return beside;
     }
     return saveDialogFolder(QString());

@@ -76,8 +76,9 @@ public:
 };
 
 // The folder a file dialog opened from the window starts in: the folder that holds the window's
-// bundle, else the user's documents folder, else the home folder; never the working folder. The
-// window may be nullptr, or one without a bundle.
+// bundle where it really lies (links to it, or to a folder above it, followed), else the user's
+// documents folder, else the home folder; never the working folder. The window may be nullptr, or
+// one without a bundle.
 QString dialogFolderFor(const QWidget *window);
 
 // The interaction in force: the Qt one unless a test installed another.

@@ -103,14 +103,20 @@ void TestPickerFolders::openPicker(const QString &picker, WNDMain *window)
 void TestPickerFolders::startFolder_data()
 {
     QTest::addColumn<QString>("picker");
-    QTest::addColumn<QString>("widget");   // "saved", "new" or "saved, folder gone"
+    // "saved", "new", "saved, folder gone", or saved and opened through a link: "linked folder"
+    // (a link to the folder that holds the bundle) or "linked bundle" (a link to the bundle itself)
+    QTest::addColumn<QString>("widget");
     QTest::addColumn<bool>("documents");   // the home folder has a documents folder
-    QTest::addColumn<QString>("expected"); // "beside" (the bundle's folder), "documents" or "home"
+    // "beside" (the folder that holds the bundle), "really beside" (the one that holds the bundle a
+    // link leads to), "documents" or "home"
+    QTest::addColumn<QString>("expected");
     for (const char *picker : {"Add File...", "Add File... in a nested editor", "Select Icon...", "File > Open"}) {
         QTest::addRow("%s, saved widget", picker) << picker << "saved" << true << "beside";
         QTest::addRow("%s, new widget", picker) << picker << "new" << true << "documents";
         QTest::addRow("%s, new widget, no documents", picker) << picker << "new" << false << "home";
         QTest::addRow("%s, bundle's folder gone", picker) << picker << "saved, folder gone" << true << "documents";
+        QTest::addRow("%s, linked folder", picker) << picker << "linked folder" << true << "really beside";
+        QTest::addRow("%s, linked bundle", picker) << picker << "linked bundle" << true << "really beside";
     }
 }
 
@@ -122,9 +128,21 @@ void TestPickerFolders::startFolder()
     QFETCH(QString, expected);
     if (!documents)
         QVERIFY(QDir(home() + QStringLiteral("/Documents")).removeRecursively());
-    const QString beside = m_work.filePath(QString::fromLatin1(QTest::currentDataTag()).replace('>', '-'));
+    // Named as it really lies, so that a link above the temporary folder changes nothing.
+    const QString beside = QFileInfo(m_work.path()).canonicalFilePath() + QLatin1Char('/')
+                           + QString::fromLatin1(QTest::currentDataTag()).replace('>', '-');
     const QString bundle = beside + QStringLiteral("/Gallery.qvwdgt");
-    QVERIFY(QDir().mkpath(bundle));
+    const QString realBeside = beside + QStringLiteral(" real");
+    if (widget == QLatin1String("linked folder")) {
+        QVERIFY(QDir().mkpath(realBeside + QStringLiteral("/Gallery.qvwdgt")));
+        QVERIFY(QFile::link(realBeside, beside));
+    } else if (widget == QLatin1String("linked bundle")) {
+        QVERIFY(QDir().mkpath(realBeside + QStringLiteral("/Gallery.qvwdgt")));
+        QVERIFY(QDir().mkpath(beside));
+        QVERIFY(QFile::link(realBeside + QStringLiteral("/Gallery.qvwdgt"), bundle));
+    } else {
+        QVERIFY(QDir().mkpath(bundle));
+    }
 
     // Behind it, a main window of another widget: only the front one counts.
     auto *behind = new WNDMain;
@@ -143,6 +161,8 @@ void TestPickerFolders::startFolder()
     const QString start = m_user.fileRequests.constFirst().startFolder;
     if (expected == QLatin1String("beside"))
         QCOMPARE(start, beside);
+    else if (expected == QLatin1String("really beside"))
+        QCOMPARE(start, realBeside);
     else if (expected == QLatin1String("documents"))
         QCOMPARE(start, home() + QStringLiteral("/Documents"));
     else

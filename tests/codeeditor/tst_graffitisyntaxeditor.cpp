@@ -106,6 +106,8 @@ private slots:
     void ctrlDLeavesTheTextToEditDuplicate();
     void findBarFindsAndReplaces();
     void gotoLineMovesToTheLineStart();
+    void foundRangeIsWhollyInView_data();
+    void foundRangeIsWhollyInView();
     void droppedFileIsReportedNotInserted();
     void droppedTextIsInserted();
     void redoKeys_data();
@@ -776,6 +778,84 @@ void TestGraffitiSyntaxEditor::gotoLineMovesToTheLineStart()
     QTest::keyClick(lineField, Qt::Key_Return);
     QCOMPARE(editor->SelStart(), int(text.indexOf(QStringLiteral("fourth"))));
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(recording.calls.isEmpty());
+}
+
+void TestGraffitiSyntaxEditor::foundRangeIsWhollyInView_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("line");   // where the range lands: the line
+    QTest::addColumn<int>("column"); // and the column it starts at
+    QTest::addColumn<int>("length");
+    QTest::newRow("find next") << "find next" << 2 << 14 << 6;
+    QTest::newRow("find previous") << "find previous" << 0 << 14 << 6;
+    QTest::newRow("replace") << "replace" << 2 << 14 << 6;
+    QTest::newRow("go to line") << "go to line" << 2 << 0 << 0;
+}
+
+// In a narrow editor scrolled to the right, the range a find, a replace or a go-to-line lands on to
+// the left lies wholly in the text area, not only its end.
+void TestGraffitiSyntaxEditor::foundRangeIsWhollyInView()
+{
+    QFETCH(QString, action);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, length);
+    RecordingInteraction recording;
+    ScopedInteraction scoped(&recording);
+    Shown shown;
+    shown.window.resize(320, 300);
+    GraffitiSyntaxEditor *editor = shown.editor;
+    QsciScintilla *sci = editor->editor();
+    const QString pad = QStringLiteral("abcdefghij").repeated(12);
+    // Matches at columns 14, 75 and 14 of lines far wider than the view.
+    editor->setContent(pad.left(14) + "needle" + pad + '\n' + pad.left(75) + "needle" + pad.left(40) + '\n'
+                       + pad.left(14) + "needle" + pad);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(shown.focusEditor());
+
+    // From the match at column 75, with the view scrolled to show it.
+    editor->setSelStart(int(editor->Content().indexOf('\n')) + 1 + 70);
+    editor->ShowReplace();
+    auto *findField = editor->findChild<QLineEdit *>(QStringLiteral("findText"));
+    findField->setText(QStringLiteral("needle"));
+    editor->findChild<QLineEdit *>(QStringLiteral("replaceText"))->setText(QStringLiteral("pin"));
+    QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("findNext")), Qt::LeftButton);
+    QCOMPARE(send(sci, QsciScintillaBase::SCI_LINEFROMPOSITION,
+                  static_cast<unsigned long>(send(sci, QsciScintillaBase::SCI_GETSELECTIONSTART))), 1L);
+    const long scrolled = send(sci, QsciScintillaBase::SCI_GETXOFFSET);
+    QVERIFY2(scrolled > 0, "the view is not scrolled to the right");
+
+    if (action == QLatin1String("find next")) {
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("findNext")), Qt::LeftButton);
+    } else if (action == QLatin1String("find previous")) {
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("findPrevious")), Qt::LeftButton);
+    } else if (action == QLatin1String("replace")) {
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("replaceOne")), Qt::LeftButton);
+        QVERIFY(editor->Content().contains(QStringLiteral("pin")));
+    } else {
+        editor->ShowGotoLine();
+        auto *lineField = editor->findChild<QLineEdit *>(QStringLiteral("lineNumber"));
+        QTRY_VERIFY(lineField->hasFocus());
+        QTest::keyClick(lineField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(lineField, QString::number(line + 1));
+        QTest::keyClick(lineField, Qt::Key_Return);
+    }
+    const long start = send(sci, QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = send(sci, QsciScintillaBase::SCI_GETSELECTIONEND);
+    const long lineStart = send(sci, QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    QCOMPARE(start, lineStart + column);
+    QCOMPARE(end - start, long(length));
+
+    // The text area begins where a line's start stands unscrolled, right of the line numbers.
+    const long xOffset = send(sci, QsciScintillaBase::SCI_GETXOFFSET);
+    const long textLeft = send(sci, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, lineStart) + xOffset;
+    const long width = sci->viewport()->width();
+    const long startX = send(sci, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, start);
+    const long endX = send(sci, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, end);
+    QVERIFY2(startX >= textLeft && endX <= width,
+             qPrintable(QStringLiteral("range at x %1..%2, text area %3..%4 (scrolled by %5)")
+                            .arg(startX).arg(endX).arg(textLeft).arg(width).arg(xOffset)));
     QVERIFY(recording.calls.isEmpty());
 }
 
