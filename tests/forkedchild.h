@@ -80,4 +80,11 @@ inline Outcome run(const std::function<QByteArray()> &body, long long fileSizeLi
         ::pause();
 }
 
+// Makes the file size limit of run kill the child, as killNow does, at its first write beyond the
+// limit instead of failing that write: a kill at a chosen point inside the write of one file.
+inline void killAtFileSizeLimit()
+{
+    std::signal(SIGXFSZ, [](int) { ::kill(::getpid(), SIGKILL); });
+}
+
 } // namespace ForkedChild

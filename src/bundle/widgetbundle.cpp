@@ -10,7 +10,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <filesystem>
@@ -38,49 +37,43 @@ bool isOwnFileName(const QString &name)
         || isName(name, QLatin1String("image@2x.png"));
 }
 
-// Writes the bytes through QSaveFile: the earlier file stays whole until the new one is on the
-// disk, and a write that a full disk cuts short fails instead of replacing it with a cut file.
-// stamp receives the written file's stamp. Returns 0 or a FileCommands error code.
-qint64 writeThroughSaveFile(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp)
+// Writes the bytes beside the file under a temporary name of the bundle's own, then renames them
+// into its place: the earlier file stays whole until the new one is on the disk, a write that a
+// full disk cuts short fails instead of replacing it with a cut file, and what a killed save
+// leaves is a temporary that no listing shows and the next save removes. The rename replaces a
+// link itself, never what it points at, which may lie outside the bundle. stamp receives the
+// written file's stamp. Returns 0 or a FileCommands error code.
+qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp = nullptr)
 {
-    QSaveFile file(path);
+    const bool replacesFile = BundleEntry::kindOf(path) == BundleEntry::Kind::File;
+    // A file the designer made read-only is not written over.
+    if (replacesFile && !QFileInfo(path).isWritable())
+        return FileCommands::errorCodeFromErrno(EACCES);
+    const QString temporary = BundleCopy::temporaryName(QFileInfo(path).path());
+    QFile file(temporary);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
     qint64 code = DiskWrite::writeAll(file, bytes);
     if (!code && injectedErrno)
         code = FileCommands::errorCodeFromErrno(injectedErrno);
+    if (!code && replacesFile)
+        file.setPermissions(QFile::permissions(path));
     if (!code)
         code = DiskWrite::syncToDisk(file);
-    if (code) {
-        file.cancelWriting();
-        return code;
-    }
     // Renaming the file into place keeps its stamp.
-    if (stamp)
+    if (!code && stamp)
         *stamp = BundleEntry::stampOf(file.handle());
-    errno = 0;
-    if (!file.commit())
-        return FileCommands::errorCodeFromFileError(file.error(), errno, QFileInfo(path));
-    return 0;
-}
-
-qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrno, BundleEntry::Stamp *stamp = nullptr)
-{
-    if (BundleEntry::kindOf(path) != BundleEntry::Kind::Link)
-        return writeThroughSaveFile(path, bytes, injectedErrno, stamp);
-    // QSaveFile writes to what a link points at, which may lie outside the bundle: write beside it
-    // and put the file in the link's place.
-    const QString temporary = BundleCopy::temporaryName(QFileInfo(path).path());
-    if (const qint64 code = writeThroughSaveFile(temporary, bytes, injectedErrno, stamp))
-        return code;
-    std::error_code error;
-    fs::rename(toPath(temporary), toPath(path), error);
-    if (error) {
-        QFile::remove(temporary);
-        return FileCommands::errorCodeFromErrno(error.value());
+    file.close();
+    if (!code) {
+        std::error_code error;
+        fs::rename(toPath(temporary), toPath(path), error);
+        if (error)
+            code = FileCommands::errorCodeFromErrno(error.value());
     }
-    return 0;
+    if (code)
+        QFile::remove(temporary);
+    return code;
 }
 
 // The picture as PNG bytes; empty when it cannot be encoded.

@@ -85,14 +85,14 @@ struct SaveResult
 // "image@2x.png" in any letter case, and a folder (where a followed link leads) that is, holds or
 // lies inside the bundle folder or documentFolder, other than the bundle's own entries: no copy
 // may take in the bundle it is made in, nor a part of it by another name. Then clears
-// what an interrupted save left, writes "info.xml", "image@2x.png" and "image.png" through
-// QSaveFile, each whole on the disk or not at all, and brings each extra file in: copied when the
-// bundle has none of its name, left alone when the row's file already is the bundle's entry,
-// replaced when the bundle's entry is older or (as new or newer) of another length, kept
-// otherwise. An extra file that is now a pipe, a device or a socket is not copied, nor is a link
-// inside documentFolder (the listing never lists one) or one that was no link when chosen; a
-// link chosen as such elsewhere is followed. A
-// failure never stops the later steps. A source that has vanished keeps the bundle's earlier copy;
+// what an interrupted save left, writes "info.xml", "image@2x.png" and "image.png", each whole
+// on the disk or not at all (under a temporary name first, renamed into place), and brings each
+// extra file in: copied when the bundle has none of its name, left alone when the row's file
+// already is the bundle's entry, replaced when the bundle's entry is older or (as new or newer)
+// of another length, kept otherwise. An extra file that is now a pipe, a device or a socket is
+// not copied, nor is a link inside documentFolder (the listing never lists one) or one that was
+// no link when chosen; a link chosen as such elsewhere is followed. A failure never stops the
+// later steps. A source that has vanished keeps the bundle's earlier copy;
 // without one it is a failure. Last, when all was written, removed entries go to the trash.
 SaveResult save(const SaveRequest &request);
 

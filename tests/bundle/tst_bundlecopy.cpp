@@ -8,11 +8,14 @@
 #include "bundlefixtures.h"
 #include "forkedchild.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
 
 using namespace BundleFixtures;
 using BundleCopy::Step;
@@ -47,6 +50,40 @@ QStringList listedNames(const QString &folder)
     return names;
 }
 
+QImage solid(int size, Qt::GlobalColor colour = Qt::red)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A picture PNG cannot shrink much: about three bytes a pixel.
+QImage noise(int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    QRandomGenerator random(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+    return image;
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The name of the entry whose renaming into place kills the process; "" kills nothing.
+QByteArray &killingRenameTo()
+{
+    static QByteArray name;
+    return name;
+}
+
 // Sets the hooks for a scope and clears them whatever the test's outcome.
 struct HookScope
 {
@@ -57,6 +94,18 @@ struct HookScope
 };
 
 } // namespace
+
+// In front of the C library's rename, for Qt and the standard library alike: a save can be
+// killed just before a file it wrote takes its place.
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    using Rename = int (*)(const char *, const char *);
+    static const auto next = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    const QByteArray &name = killingRenameTo();
+    if (!name.isEmpty() && QByteArray(to).endsWith('/' + name))
+        ForkedChild::killNow();
+    return next(from, to);
+}
 
 // Replacing an extra entry of a bundle, and what a save stopped at any point of it leaves for the
 // next opening and the next save.
@@ -278,6 +327,90 @@ private slots:
         QCOMPARE(treeOf(s.bundle + "/lib"), s.newTree);
         QVERIFY2(temporariesIn(s.bundle).isEmpty(), qPrintable(temporariesIn(s.bundle).join(", ")));
         QCOMPARE(listedNames(s.bundle), QStringList{"lib"});
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
+    void killedWhileWriting_data()
+    {
+        QTest::addColumn<QString>("cut");     // the file whose writing the kill stops
+        QTest::addColumn<bool>("atRename"); // killed as it is renamed into place, not half-way through
+        for (const QString &name : QStringList{"info.xml", "image@2x.png", "image.png", "big.js"}) {
+            QTest::newRow(qPrintable("half-way through " + name)) << name << false;
+            QTest::newRow(qPrintable("as " + name + " is renamed into place")) << name << true;
+        }
+    }
+    // A save killed while it writes one of its files: the earlier file is whole, no opening lists
+    // what the save was writing, and neither the next save nor Save As keeps any of it. The
+    // designer's own files, named as another program's temporaries would be, stay.
+    void killedWhileWriting()
+    {
+        QFETCH(QString, cut);
+        QFETCH(bool, atRename);
+        const qint64 limit = 16 * 1024; // bytes; only the cut file is larger
+        const QString base = fresh("killedwriting");
+        const QString bundle = base + "/w.qvwdgt";
+        QVERIFY(QDir().mkpath(bundle));
+        const QHash<QString, QByteArray> earlier = {{"info.xml", "<widget/>"},
+                                                    {"image@2x.png", png(solid(200))},
+                                                    {"image.png", png(solid(100))},
+                                                    {"image.png.abc123", "the designer's notes"},
+                                                    {"info.xml.XyZ123", "the designer's copy"}};
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+            QVERIFY(writeFile(bundle + "/" + it.key(), it.value()));
+        QVERIFY(writeFile(base + "/big.js", QByteArray(3 * limit, 'j')));
+        const QStringList extras = {"image.png.abc123", "info.xml.XyZ123"};
+
+        WidgetBundle::SaveRequest r;
+        r.folder = bundle;
+        r.documentFolder = bundle;
+        r.infoXml = cut == "info.xml" ? "<widget><!--" + QString(2 * limit, u'x') + "--></widget>"
+                                      : QStringLiteral("<widget>new</widget>");
+        r.image2x = cut == "image@2x.png" ? noise(200) : solid(200, Qt::blue);
+        r.image = cut == "image.png" ? noise(100) : solid(100, Qt::blue);
+        for (const QString &name : extras)
+            r.extraFiles << ExtraFile::of(QFileInfo(bundle + "/" + name));
+        r.extraFiles << ExtraFile::of(QFileInfo(base + "/big.js"));
+
+        const ForkedChild::Outcome outcome = ForkedChild::run(
+            [&] {
+                if (atRename)
+                    killingRenameTo() = cut.toUtf8();
+                else
+                    ForkedChild::killAtFileSizeLimit();
+                WidgetBundle::save(r);
+                return QByteArray("not killed");
+            },
+            atRename ? -1 : limit);
+        QVERIFY2(outcome.killed, outcome.output.constData());
+
+        // Opening: only the designer's entries are extra files, and the cut file is as it was.
+        BundleCopy::restoreSetAside(bundle);
+        QCOMPARE(listedNames(bundle).join(", "), extras.join(", "));
+        if (cut == "big.js")
+            QVERIFY(!QFileInfo::exists(bundle + "/big.js"));
+        else
+            QCOMPARE(readFile(bundle + "/" + cut), earlier.value(cut));
+        // What the kill stopped lies there still, for the next save to clear.
+        QVERIFY(!temporariesIn(bundle).isEmpty());
+
+        // Saving: everything is written, the designer's files stay, nothing temporary does.
+        QVERIFY(WidgetBundle::save(r).complete());
+        const QStringList whole = {"big.js", "image.png", "image.png.abc123", "image@2x.png", "info.xml",
+                                   "info.xml.XyZ123"};
+        QCOMPARE(entriesOf(bundle), whole);
+        QCOMPARE(listedNames(bundle), (QStringList{"big.js"} + extras));
+        QCOMPARE(readFile(bundle + "/info.xml"), r.infoXml.toUtf8());
+
+        // Save As: the copy takes what is listed, and nothing else.
+        WidgetBundle::SaveRequest as = r;
+        as.folder = base + "/copy.qvwdgt";
+        as.extraFiles.clear();
+        for (const QFileInfo &entry : BundleFolder::list(bundle).extraFiles)
+            as.extraFiles << ExtraFile::of(entry);
+        QVERIFY(WidgetBundle::save(as).complete());
+        QCOMPARE(entriesOf(as.folder), whole);
+        for (const QString &name : extras)
+            QCOMPARE(readFile(as.folder + "/" + name), earlier.value(name));
         QVERIFY(m_user.calls.isEmpty());
     }
 
