@@ -1,9 +1,11 @@
 #include "megalistboxdelegate.h"
 
+#include "celltext.h"
 #include "megalistbox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 MegaListboxDelegate::MegaListboxDelegate(MegaListbox *list) : QStyledItemDelegate(list), m_list(list) {}
 
@@ -20,9 +22,16 @@ void MegaListboxDelegate::basePaint(QPainter *painter, const QStyleOptionViewIte
 
 QSize MegaListboxDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (m_list->DefaultRowHeight() > 0)
-        size.setHeight(m_list->DefaultRowHeight());
+    if (m_list->DefaultRowHeight() <= 0 || index.data(Qt::SizeHintRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    // The rows keep the list's height, so the text counts only for the width: the style would lay
+    // out all of a long value, at every layout, for a width no wider than the list could show.
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text = opt.text.left(CellText::shownLength(opt.text, opt.fontMetrics, m_list->viewport()->width()));
+    const QWidget *widget = option.widget ? option.widget : m_list;
+    QSize size = widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    size.setHeight(m_list->DefaultRowHeight());
     return size;
 }
 

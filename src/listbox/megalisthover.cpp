@@ -1,10 +1,12 @@
 #include "megalisthover.h"
 
+#include "celltext.h"
 #include "megalistbox.h"
 #include "megalistscrollbars.h"
 #include "model/stringfunctions.h"
 #include "platform/userinteraction.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 
 void MegaListHover::enter()
@@ -74,18 +76,19 @@ void MegaListHover::move(int x, int y)
 void MegaListHover::tooltipFor(int row, int column)
 {
     const QString text = m_list.Cell(row, column);
-    const double w = StringFunctions::GetStringWidth(text, QString(), 0, 0, false, false);
     const int depth = m_list.RowDepth(row);
     int room = m_list.WidthActual(column) - depth * 24;
     if (column == m_list.ButtonColumn)
         room -= m_list.getButtonWidthForRow(row);
-    if (room >= int(w)) {
+    // A long value is measured only as far as the cell could show it.
+    const bool cut = CellText::shownLength(text, QFontMetrics(QFont()), room + 1) < text.size();
+    if (!cut && room >= int(StringFunctions::GetStringWidth(text, QString(), 0, 0, false, false))) {
         userInteraction().hideToolTip();
         return;
     }
     const int dx = column == 0 ? depth * 24 : m_list.ColumnLeft(column);
     const int dy = m_list.GetRowHeight() * (row - m_list.ScrollPosition() + 1);
-    userInteraction().showToolTip(m_list.mapToGlobal(QPoint(dx, dy)), text, &m_list);
+    userInteraction().showToolTip(m_list.mapToGlobal(QPoint(dx, dy)), CellText::toolTip(text), &m_list);
 }
 
 bool MegaListHover::cursorOverText(int x, int y) const
@@ -94,7 +97,11 @@ bool MegaListHover::cursorOverText(int x, int y) const
     const int column = m_list.ColumnFromXY(x, y);
     if (row < 0 || column < 0)
         return false;
-    const double w = QFontMetricsF(m_list.font()).horizontalAdvance(m_list.Cell(row, column));
+    const QString text = m_list.Cell(row, column);
+    // Text running past x is over it however long it goes on.
+    if (CellText::shownLength(text, QFontMetrics(m_list.font()), x) < text.size())
+        return true;
+    const double w = QFontMetricsF(m_list.font()).horizontalAdvance(text);
     const int pad = m_list.ColumnType(column) == MegaListbox::TypeCheckbox ? 30 : 10;
     const int offset = 0; // the list has no column alignment offsets
     return offset + pad + int(w) >= x;

@@ -1,5 +1,6 @@
 #include "megalistpainter.h"
 
+#include "celltext.h"
 #include "megalistbox.h"
 #include "model/stringfunctions.h"
 #include "platform/darkmode.h"
@@ -398,7 +399,12 @@ void MegaListPainter::drawDefaultContents(QPainter &g, const QStyleOptionViewIte
     opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
     opt.backgroundBrush = Qt::NoBrush;
     opt.features = QStyleOptionViewItem::None;
-    opt.text = withText ? index.data(Qt::DisplayRole).toString() : QString();
+    opt.text.clear();
+    if (withText) {
+        // The style lays out all it is given: a long value goes only as far as the cell shows it.
+        const QString text = index.data(Qt::DisplayRole).toString();
+        opt.text = text.left(CellText::shownLength(text, QFontMetrics(style.font), opt.rect.width()));
+    }
     if (!opt.text.isEmpty())
         opt.features |= QStyleOptionViewItem::HasDisplay;
     const QVariant alignment = index.data(Qt::TextAlignmentRole);

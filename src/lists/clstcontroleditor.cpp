@@ -1,6 +1,7 @@
 #include "clstcontroleditor.h"
 
 #include "catalogue/controltypes.h"
+#include "listbox/celltext.h"
 #include "lists/controlvalueform.h"
 #include "lists/controlxmlreader.h"
 #include "lists/valueeditors.h"
@@ -637,7 +638,7 @@ void drawCellText(QPainter &g, const QString &text, int x, const QSize &cell, in
     const QFontMetrics metrics(g.font());
     const int baseline = (cell.height() - metrics.height()) / 2 + metrics.ascent();
     const int limit = std::min(cell.width() - 5, right - 3) - x;
-    g.drawText(x, baseline, metrics.elidedText(text, Qt::ElideRight, qMax(0, limit)));
+    g.drawText(x, baseline, CellText::elided(text, metrics, qMax(0, limit)));
 }
 
 } // namespace
@@ -704,7 +705,10 @@ bool cLSTControlEditor::CellBackgroundPaint(QPainter &g, int row, int column)
         drawCellText(g, form.text, 2, cell, right);
         break;
     case ControlValueForm::Kind::Swatch: {
-        const int width = QFontMetrics(g.font()).horizontalAdvance(form.text) + 15;
+        // A swatch wider than the cell is cut by it: the text is measured only that far.
+        const QFontMetrics metrics(g.font());
+        const int width = metrics.horizontalAdvance(
+                              form.text.left(CellText::shownLength(form.text, metrics, cell.width()))) + 15;
         g.save();
         g.setRenderHint(QPainter::Antialiasing, true);
         g.setPen(Qt::NoPen);

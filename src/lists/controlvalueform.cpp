@@ -6,6 +6,55 @@
 #include "model/epropertytype.h"
 #include "model/universalextension.h"
 
+#include <QList>
+#include <utility>
+
+namespace {
+
+// Values at least this long are counted once rather than at every paint of their cell.
+constexpr qsizetype kCountedOnceFrom = 16 * 1024;
+constexpr int kCountsKept = 128; // more cells than a list shows at once
+
+struct KeptCount
+{
+    QString value; // shares the counted text: a write to the value gives it a text of its own
+    int (*counter)(const QString &);
+    int count;
+};
+
+int countOnce(const QString &value, int (*counter)(const QString &))
+{
+    if (value.size() < kCountedOnceFrom)
+        return counter(value);
+    static QList<KeptCount> kept; // the latest first
+    // A text nobody else holds any more was changed or dropped: it is let go at once.
+    kept.removeIf([](const KeptCount &k) { return k.value.isDetached(); });
+    for (const KeptCount &k : std::as_const(kept))
+        if (k.counter == counter && k.value.constData() == value.constData() && k.value.size() == value.size())
+            return k.count;
+    kept.prepend(KeptCount{value, counter, counter(value)});
+    if (kept.size() > kCountsKept)
+        kept.removeLast();
+    return kept.constFirst().count;
+}
+
+// The colour a value names, read from no more of its first characters than decide it: once nine
+// digits are left with the marks taken out, only the last of them can change with what follows,
+// and no colour name is that long.
+ColorValue swatchColour(const QString &value)
+{
+    for (qsizetype length = 64; length < value.size(); length *= 4) {
+        QString digits = value.left(length);
+        digits.remove(QLatin1Char('#'));
+        digits.remove(QLatin1String("&h"), Qt::CaseInsensitive);
+        if (digits.size() >= 9)
+            return mColor::HexToColor(value.left(length));
+    }
+    return mColor::HexToColor(value);
+}
+
+} // namespace
+
 ControlValueForm ControlValueForm::forControl(const cWidgetControl &control)
 {
     ControlValueForm form;
@@ -26,14 +75,14 @@ ControlValueForm ControlValueForm::forProperty(cWidgetControl &control, const cC
 
     if (p.Type == ePropertyType::ControlList) {
         form.kind = Kind::Text;
-        form.text = QString::number(controlCount(p.value)) + QStringLiteral(" Controls");
+        form.text = QString::number(countOnce(p.value, controlCount)) + QStringLiteral(" Controls");
     } else if (p.Type == ePropertyType::Boolean) {
         form.kind = Kind::CheckBox;
         form.checked = UniversalExtension::StringToBool(p.value);
     } else if (hasValue && isDefault && control.internalID == eControlType::SelectColor) {
         form.kind = Kind::Swatch;
         form.text = p.value;
-        form.swatch = mColor::HexToColor(p.value).toQColor();
+        form.swatch = swatchColour(p.value).toQColor();
         form.swatch.setAlpha(255);
     } else if (hasValue && isDefault && control.internalID == eControlType::SelectFont) {
         form.kind = Kind::Text;
@@ -41,7 +90,7 @@ ControlValueForm ControlValueForm::forProperty(cWidgetControl &control, const cC
     } else if (p.Type == ePropertyType::Script || p.Type == ePropertyType::Html || p.Type == ePropertyType::Css) {
         if (hasValue) {
             form.kind = Kind::Text;
-            form.text = QStringLiteral("Lines: ") + QString::number(lineCount(p.value));
+            form.text = QStringLiteral("Lines: ") + QString::number(countOnce(p.value, lineCount));
         } else {
             form.kind = Kind::Placeholder;
             form.text = QStringLiteral("<no value>");
@@ -67,7 +116,8 @@ int ControlValueForm::controlCount(const QString &value)
 
 int ControlValueForm::lineCount(const QString &value)
 {
-    const QString trimmed = value.trimmed();
+    // Counted in place: a copy of a long value at every paint would cost more than the count.
+    const QStringView trimmed = QStringView(value).trimmed();
     if (trimmed.isEmpty())
         return 0;
     return int(trimmed.count(QLatin1Char('\n'))) + 1;

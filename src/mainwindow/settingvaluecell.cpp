@@ -1,5 +1,6 @@
 #include "settingvaluecell.h"
 
+#include "listbox/celltext.h"
 #include "model/epropertytype.h"
 
 #include <QFontMetrics>
@@ -21,8 +22,14 @@ std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth,
     // The cell has one line, which the list would fill with the first lines squeezed into the
     // row: code with line breaks is always drawn here, each break shown as a blank.
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const auto line = [](const QString &text) { return QString(text).replace(lineBreak, QStringLiteral(" ")); };
+    // Only what the cell can show is handed on: a value cut there is wider than the cell, and the
+    // cut lies past the ellipsis.
+    const qsizetype shown = CellText::shownLength(value, measure, cellWidth - kButtonReserve, line);
+    if (shown < value.size())
+        return line(value.left(shown));
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
-        return QString(value).replace(lineBreak, QStringLiteral(" "));
+        return line(value);
     if (measure.horizontalAdvance(value) > cellWidth - kButtonReserve)
         return value;
     return std::nullopt;

@@ -20,6 +20,7 @@ int fileListCount(const QString &value);
 
 // The text the window draws itself in place of the list, or nothing when the list draws the cell.
 // type is the setting's type code; measure holds the metrics of the font the cell is drawn in.
+// A long value goes only as far as the cell can show it: drawn, it is cut where the whole would be.
 std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth, const QFontMetrics &measure);
 
 // Draws the text on the cell's one line from its left edge, vertically centred, in the painter's

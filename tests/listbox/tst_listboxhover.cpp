@@ -150,9 +150,20 @@ void TstListboxHover::tooltipsForTextsThatDoNotFit_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("fits") << 0 << QStringLiteral("short") << false;
-    QTest::newRow("too wide") << 0 << QStringLiteral("a rather long text that cannot fit into a narrow cell") << true;
-    QTest::newRow("beside the button") << 1 << QStringLiteral("WWWWWWWWWW") << true;
+    QTest::addColumn<QString>("tip"); // "": the text itself
+    QTest::newRow("fits") << 0 << QStringLiteral("short") << false << "";
+    QTest::newRow("too wide") << 0 << QStringLiteral("a rather long text that cannot fit into a narrow cell") << true
+                              << "";
+    QTest::newRow("beside the button") << 1 << QStringLiteral("WWWWWWWWWW") << true << "";
+    // A value of megabytes: its first thousand characters or twenty lines, and an ellipsis.
+    const QString words = QStringLiteral("Lorem ipsum dolor sit amet, ");
+    const QString twoMB = words.repeated(2 * 1024 * 1024 / words.size());
+    QTest::newRow("2 MB on one line") << 0 << twoMB << true << twoMB.left(1000) + QChar(0x2026);
+    const QString code = QStringLiteral("<p>a line of code</p>\r\n");
+    QTest::newRow("2 MB of lines") << 0 << code.repeated(2 * 1024 * 1024 / code.size()) << true
+                                   << code.repeated(20).chopped(2) + QChar(0x2026);
+    QTest::newRow("1000 characters") << 0 << twoMB.left(1000) << true << "";
+    QTest::newRow("20 lines") << 0 << code.repeated(20) << true << "";
 }
 
 void TstListboxHover::tooltipsForTextsThatDoNotFit()
@@ -160,6 +171,7 @@ void TstListboxHover::tooltipsForTextsThatDoNotFit()
     QFETCH(int, column);
     QFETCH(QString, text);
     QFETCH(bool, shown);
+    QFETCH(QString, tip);
 
     RecordingInteraction user;
     ScopedInteraction scope(&user);
@@ -167,8 +179,9 @@ void TstListboxHover::tooltipsForTextsThatDoNotFit()
     fillList(list, 30, {100, 0, 100});
     list.ShowHelpTag = true;
     list.ButtonColumn = 1;
-    // The button takes as much room as the text needs, so a text that fits alone no longer does.
-    const int textWidth = int(StringFunctions::GetStringWidth(text, QString(), 0, 0, false, false));
+    // The button takes as much room as the text needs, so a text that fits alone no longer does
+    // (the long texts are in the first column).
+    const int textWidth = int(StringFunctions::GetStringWidth(text.left(100), QString(), 0, 0, false, false));
     list.setWidthActual(1, textWidth + 10);
     list.onGetButtonCaption = [](int) { return QStringLiteral("Edit"); };
     showList(list, 400, 200);
@@ -179,7 +192,7 @@ void TstListboxHover::tooltipsForTextsThatDoNotFit()
     QCOMPARE(user.calls.contains(QStringLiteral("showToolTip")), shown);
     if (shown) {
         QCOMPARE(user.toolTips.size(), 1);
-        QCOMPARE(user.toolTips.at(0).text, text);
+        QCOMPARE(user.toolTips.at(0).text, tip.isEmpty() ? text : tip);
         const int dx = column == 0 ? 0 : list.ColumnLeft(column);
         QCOMPARE(user.toolTips.at(0).pos, list.mapToGlobal(QPoint(dx, list.GetRowHeight() * (5 - 3 + 1))));
     } else {

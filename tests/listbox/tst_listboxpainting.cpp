@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 namespace {
@@ -86,6 +87,8 @@ private slots:
     void gradientSelection();
     void draggedColumnAndDropTargetAndArrows();
     void horizontalScrollingIsReportedOnce();
+    void longTextsAreLaidOutOnlyAsFarAsTheyShow_data();
+    void longTextsAreLaidOutOnlyAsFarAsTheyShow();
 };
 
 void TstListboxPainting::ownerRestyledTextIsDrawnInItsStyle()
@@ -481,6 +484,44 @@ void TstListboxPainting::horizontalScrollingIsReportedOnce()
     QCOMPARE(scrolls.count(), 2);
     QCOMPARE(scrolls.at(1).at(0).toInt(), -30);
     QCOMPARE(list.lastScrollX, 0);
+}
+
+void TstListboxPainting::longTextsAreLaidOutOnlyAsFarAsTheyShow_data()
+{
+    QTest::addColumn<QString>("unit");  // repeated until the text holds 2 MB
+    QTest::addColumn<int>("reference"); // its first characters, shown the same
+    QTest::newRow("one line") << QStringLiteral("Lorem ipsum dolor sit amet, ") << 600;
+    QTest::newRow("surrogate pairs") << QStringLiteral("\U0001D4B3 漢字 ") << 600;
+}
+
+// A cell the list draws itself shows a text of megabytes as it shows its first characters, and
+// measures it for the row no wider than those.
+void TstListboxPainting::longTextsAreLaidOutOnlyAsFarAsTheyShow()
+{
+    QFETCH(QString, unit);
+    QFETCH(int, reference);
+    MegaListbox list;
+    fillList(list, 3, {100, 250});
+    showList(list);
+    const QString text = unit.repeated(2 * 1024 * 1024 / unit.size());
+    const QString first = text.left(reference);
+    QVERIFY(QFontMetrics(list.font()).horizontalAdvance(first) > 250); // cut itself: its ellipsis shows
+    const QRect cell = list.cellRect(1, 1);
+    const auto cellImage = [&](const QString &value) {
+        list.setCell(1, 1, value);
+        const QImage image = grabList(list);
+        const qreal ratio = image.devicePixelRatio();
+        return image.copy(QRect(cell.topLeft() * ratio, cell.size() * ratio));
+    };
+    QCOMPARE(cellImage(text), cellImage(first));
+
+    list.setCell(1, 1, text);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    const QSize hint = list.itemDelegate()->sizeHint(option, list.model()->index(1, 1));
+    QCOMPARE(hint.height(), 20);
+    QVERIFY2(hint.width() < QFontMetrics(list.font()).horizontalAdvance(text.left(10000)),
+             qPrintable(QString::number(hint.width())));
 }
 
 QTEST_MAIN(TstListboxPainting)

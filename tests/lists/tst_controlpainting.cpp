@@ -311,6 +311,84 @@ private slots:
         QVERIFY2(placeholder.height() >= value.height() && placeholder.width() >= value.width(), qPrintable(sizes));
     }
 
+    void longValuesShowWhatTheirFirstCharactersShow_data()
+    {
+        QTest::addColumn<qint64>("controlType");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("unit");   // repeated until the value holds `characters`
+        QTest::addColumn<int>("characters"); // the value's length
+        QTest::addColumn<int>("reference");  // the first characters shown the same
+        QTest::addColumn<int>("width");      // of the value column
+        const int twoMB = 2 * 1024 * 1024;
+        QTest::newRow("text") << qint64(2) << "helpText" << "Lorem ipsum dolor sit amet, " << twoMB << 600 << 300;
+        QTest::newRow("text with breaks") << qint64(2) << "helpText" << "<p>a</p>\r\n" << twoMB << 600 << 300;
+        QTest::newRow("colour") << qint64(5) << "defaultValue" << "#3366CC " << twoMB << 600 << 300;
+        // A fixed count of first characters would not fill this cell: all of the value is shown the same.
+        QTest::newRow("narrow glyphs, wide cell") << qint64(2) << "helpText" << "il." << 40000 << 40000 << 2400;
+    }
+    void longValuesShowWhatTheirFirstCharactersShow()
+    {
+        QFETCH(qint64, controlType);
+        QFETCH(QString, property);
+        QFETCH(QString, unit);
+        QFETCH(int, characters);
+        QFETCH(int, reference);
+        QFETCH(int, width);
+        ListWindow w;
+        w.window.resize(width + 250, 300);
+        w.show();
+        w.list->FromCode(QStringLiteral("<option><controlType>%1</controlType><optionName>s</optionName></option>")
+                             .arg(controlType));
+        w.list->setExpanded(0, true);
+        w.list->setColumnWidths(QStringLiteral("150,%1").arg(width));
+        const int row = w.propertyRow(0, property);
+        QVERIFY(row > 0);
+        const auto shown = w.list->controlAt(0)->GetPropertyByInternalName(property);
+        QVERIFY(shown);
+        const auto cellImage = [&](const QString &value) {
+            shown->value = value;
+            const QImage image = w.list->grab().toImage();
+            const qreal ratio = image.devicePixelRatio();
+            const QRect cell = w.list->cellRect(row, 1);
+            return image.copy(QRect(cell.topLeft() * ratio, cell.size() * ratio));
+        };
+        const QString value = unit.repeated(characters / unit.size() + 1).left(characters);
+        const QString first = value.left(reference);
+        // The first characters are cut themselves: the ellipsis shows.
+        QVERIFY(QFontMetrics(w.list->font()).horizontalAdvance(first) > width);
+        QCOMPARE(cellImage(value), cellImage(first));
+    }
+
+    void longValuesAreCountedAfreshWhenChanged_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("unit");  // one line, or one control
+        QTest::addColumn<QString>("suffix"); // the word after the count
+        QTest::newRow("code lines") << "processingCode" << "<p>line</p>\n" << "Lines: %1";
+        QTest::newRow("nested controls") << "rowTags" << "<option>x</option>" << "%1 Controls";
+    }
+    // Long values are counted once, yet every change of one shows at its next paint.
+    void longValuesAreCountedAfreshWhenChanged()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, unit);
+        QFETCH(QString, suffix);
+        mWidgetControlHelper::LoadControlTypes();
+        auto control = mWidgetControlHelper::CreateControl(eControlType::AssetsList);
+        const auto shown = control->GetPropertyByInternalName(property);
+        QVERIFY(shown);
+        const auto text = [&] { return ControlValueForm::forProperty(*control, *shown).text; };
+        shown->value = unit.repeated(20000);
+        QCOMPARE(text(), suffix.arg(20000));
+        QCOMPARE(text(), suffix.arg(20000));
+        shown->value.append(unit);
+        QCOMPARE(text(), suffix.arg(20001));
+        shown->value.replace(0, unit.size(), QString(unit.size(), QLatin1Char(' '))); // same length, written in place
+        QCOMPARE(text(), suffix.arg(20000));
+        shown->value = QString(unit).repeated(20000);
+        QCOMPARE(text(), suffix.arg(20000));
+    }
+
     void paintedListShowsSwatchChecksAndNames()
     {
         ListWindow w;

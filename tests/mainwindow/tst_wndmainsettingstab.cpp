@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -119,6 +120,8 @@ private slots:
     void longValueIsCutBeforeTheButton();
     void valueIsMeasuredInTheListFont_data();
     void valueIsMeasuredInTheListFont();
+    void longValueShowsWhatItsFirstCharactersShow_data();
+    void longValueShowsWhatItsFirstCharactersShow();
 
 private:
     void press(WNDMain &window, int row)
@@ -684,6 +687,73 @@ void TestWNDMainSettingsTab::valueIsMeasuredInTheListFont()
     QVERIFY2(rightmost < limit, qPrintable(QString::number(rightmost)));
     QVERIFY2(rightmost >= limit - metrics.horizontalAdvance(QStringLiteral("W\u2026")) - 2,
              qPrintable(QString::number(rightmost)));
+}
+
+void TestWNDMainSettingsTab::longValueShowsWhatItsFirstCharactersShow_data()
+{
+    QTest::addColumn<qint64>("type");
+    QTest::addColumn<QString>("lead");        // the value's start, before the repeated unit
+    QTest::addColumn<QString>("unit");        // repeated until the value holds 2 MB
+    QTest::addColumn<int>("characters");      // the value's length, in characters
+    QTest::addColumn<int>("reference");       // the first characters whose line is shown the old way
+    QTest::addColumn<int>("width");           // the cell's width, in pixels
+    QTest::addColumn<int>("points");
+    const qint64 html = ePropertyType::Html;
+    const int twoMB = 2 * 1024 * 1024;
+    const QString code = QStringLiteral("<div class=\"card\">%1  <p>Lorem ipsum</p>%1</div>%1");
+    QTest::newRow("LF") << html << "" << code.arg("\n") << twoMB << 600 << 400 << 9;
+    QTest::newRow("CRLF") << html << "" << code.arg("\r\n") << twoMB << 600 << 400 << 9;
+    QTest::newRow("CR") << html << "" << code.arg("\r") << twoMB << 600 << 400 << 9;
+    QTest::newRow("breaks only") << html << "" << "\r\n\n\r" << twoMB << 600 << 400 << 9;
+    QTest::newRow("no breaks") << qint64(ePropertyType::Text) << "" << "Lorem ipsum dolor sit amet, " << twoMB << 600
+                               << 400 << 9;
+    QTest::newRow("CRLF, 14 pt, wide cell") << html << "" << code.arg("\r\n") << twoMB << 600 << 1300 << 14;
+    QTest::newRow("surrogate pairs") << qint64(ePropertyType::Css) << "" << QStringLiteral("\U0001D4B3 漢字\n")
+                                     << twoMB << 600 << 400 << 9;
+    QTest::newRow("combining marks") << html << "" << QStringLiteral("e\u0301a\u0308\n") << twoMB << 600 << 400 << 9;
+    // A fixed count of first characters would not fill these cells: all of the value is the reference.
+    QTest::newRow("narrow glyphs, wide cell") << html << "" << "il.\n" << 40000 << 40000 << 3000 << 9;
+    QTest::newRow("invisible start") << html << QString(3000, QChar(0x200B)) << code.arg("\n") << 40000 << 40000
+                                     << 400 << 9;
+}
+
+// Drawn, a value of megabytes shows exactly what its first characters show, ellipsis included,
+// while the window hands on no more of it than a cell can show.
+void TestWNDMainSettingsTab::longValueShowsWhatItsFirstCharactersShow()
+{
+    QFETCH(qint64, type);
+    QFETCH(QString, lead);
+    QFETCH(QString, unit);
+    QFETCH(int, characters);
+    QFETCH(int, reference);
+    QFETCH(int, width);
+    QFETCH(int, points);
+    const QString value = (lead + unit.repeated(characters / unit.size() + 1)).left(characters);
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    const QFontMetrics measure(font);
+    const QSize cell(width, 24);
+    const int buttonsLeft = width - 40;
+
+    const std::optional<QString> own = SettingValueCell::ownText(type, value, width, measure);
+    QVERIFY(own.has_value());
+    // A few thousand characters at the most, however long the value.
+    QVERIFY2(own->size() <= 10000, qPrintable(QString::number(own->size())));
+
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QString line = QString(value.left(reference)).replace(lineBreak, QStringLiteral(" "));
+    // The reference itself is cut: its ellipsis must show.
+    QVERIFY(measure.horizontalAdvance(line) > width - SettingValueCell::kButtonReserve);
+    const auto paint = [&](const QString &text) {
+        QImage image(cell, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter g(&image);
+        g.setFont(font);
+        g.setPen(Qt::black);
+        SettingValueCell::draw(g, text, cell, buttonsLeft);
+        return image;
+    };
+    QCOMPARE(paint(*own), paint(line));
 }
 
 QTEST_MAIN(TestWNDMainSettingsTab)
