@@ -13,6 +13,7 @@
 #include "platform/xmltext.h"
 #include "typedvalues/transportmanager.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -225,6 +226,16 @@ inline QStringList describedContent(const WidgetInfoContent &content)
     for (const ReadControls::Entry &entry : content.controls.entries)
         lines << (entry.control ? entry.control->AsCode() : described(entry.windowOption));
     return lines;
+}
+
+// The picture as the bytes of a PNG file.
+inline QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 inline QImage quarters(int size)

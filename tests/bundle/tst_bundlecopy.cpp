@@ -68,15 +68,6 @@ QImage noise(int size)
     return image;
 }
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // The name of the entry whose renaming into place kills the process; "" kills nothing.
 QByteArray &killingRenameTo()
 {

@@ -13,15 +13,6 @@ using namespace DocumentFixture;
 
 namespace {
 
-QByteArray png(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // What a save on a full disk, in a process of its own, tells the test.
 struct FullDiskReport
 {
