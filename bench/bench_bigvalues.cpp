@@ -45,13 +45,15 @@ QString bigValue(qint64 type, qsizetype size)
             + QStringLiteral("</options>");
     case ePropertyType::Text:
         return repeated(size, QStringLiteral("Lorem ipsum dolor sit amet %1, "));
+    case ePropertyType::FileList:
+        return repeated(size, QStringLiteral("scripts/part-%1.js\n"));
     default:
         return repeated(size, QStringLiteral("<div class=\"card\" id=\"card-%1\">\n  <p>Lorem ipsum %1</p>\n</div>\n"));
     }
 }
 
 // A shown main window on its Widget Settings tab, every setting listed; with big values, every code
-// setting and "Plugin Name" hold one of `size` characters.
+// and file-list setting and "Plugin Name" hold one of `size` characters.
 std::unique_ptr<WNDMain> settingsWindow(qsizetype size)
 {
     auto window = std::make_unique<WNDMain>();
@@ -63,7 +65,7 @@ std::unique_ptr<WNDMain> settingsWindow(qsizetype size)
             const auto definition = mWidgetControlHelper::GetPluginPropertyFromDisplayName(list->Cell(row, 0));
             const qint64 type = definition ? definition->Type : -1;
             if (type == ePropertyType::Html || type == ePropertyType::Script || type == ePropertyType::Css
-                || definition == definitions.valueAt(0))
+                || type == ePropertyType::FileList || definition == definitions.valueAt(0))
                 list->setCell(row, 1, bigValue(type, size));
         }
     }
@@ -107,6 +109,12 @@ std::unique_ptr<cLSTControlEditor> controlList(qsizetype size)
     return list;
 }
 
+void valueSizes(benchmark::internal::Benchmark *b)
+{
+    for (int size : {32 * 1024, 300 * 1024, 2 * 1024 * 1024})
+        b->Arg(size);
+}
+
 // Repaints of the short list and of the big one, one after the other, kPairs times.
 template <typename Paint>
 void paintPairs(benchmark::State &state, Paint shortList, Paint bigList)
@@ -142,12 +150,7 @@ void BM_SettingsListPaintBigValues(benchmark::State &state)
     paintPairs(state, std::function<void()>(paint(*small)), std::function<void()>(paint(*big)));
     state.counters["rows"] = big->LSTPluginProps()->ListCount();
 }
-BENCHMARK(BM_SettingsListPaintBigValues)
-    ->Arg(32 * 1024)
-    ->Arg(300 * 1024)
-    ->Arg(2 * 1024 * 1024)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsListPaintBigValues)->Apply(valueSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ControlListPaintBigValues(benchmark::State &state)
 {
@@ -157,11 +160,6 @@ void BM_ControlListPaintBigValues(benchmark::State &state)
     paintPairs(state, std::function<void()>(paint(*small)), std::function<void()>(paint(*big)));
     state.counters["rows"] = big->ListCount();
 }
-BENCHMARK(BM_ControlListPaintBigValues)
-    ->Arg(32 * 1024)
-    ->Arg(300 * 1024)
-    ->Arg(2 * 1024 * 1024)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControlListPaintBigValues)->Apply(valueSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

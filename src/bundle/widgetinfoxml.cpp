@@ -110,25 +110,7 @@ QString escapeText(const QString &text)
 {
     QString escaped;
     escaped.reserve(text.size() + 16);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            escaped += QLatin1String("&amp;");
-            break;
-        case u'<':
-            escaped += QLatin1String("&lt;");
-            break;
-        case u'>':
-            escaped += QLatin1String("&gt;");
-            break;
-        case u'\r':
-            // A raw CR would read back as a line feed.
-            escaped += QLatin1String("&#13;");
-            break;
-        default:
-            escaped += c;
-        }
-    }
+    Platform::appendEscapedXml(escaped, text);
     return escaped;
 }
 

@@ -1,8 +1,10 @@
 #include "celltext.h"
 
 #include <QFontMetrics>
+#include <QList>
 
 #include <algorithm>
+#include <utility>
 
 namespace CellText {
 
@@ -11,6 +13,17 @@ namespace {
 // A tooltip of a whole long value would be laid out whole and stand taller than the screen.
 constexpr qsizetype kToolTipCharacters = 1000;
 constexpr int kToolTipLines = 20;
+
+// Values at least this long are counted once rather than at every paint of their cell.
+constexpr qsizetype kCountedOnceFrom = 16 * 1024;
+constexpr int kCountsKept = 128; // more cells than a list shows at once
+
+struct KeptCount
+{
+    QString value; // shares the counted text: a write to the value gives it a text of its own
+    int (*counter)(const QString &);
+    int count;
+};
 
 // The line fills `width` without its last few characters, whose shape may change with what follows.
 bool fills(const QString &line, const QFontMetrics &metrics, int width)
@@ -69,6 +82,22 @@ QString toolTip(const QString &text)
         i = next - 1;
     }
     return limit < text.size() ? text.left(limit) + ellipsis : text;
+}
+
+int countedOnce(const QString &value, int (*counter)(const QString &))
+{
+    if (value.size() < kCountedOnceFrom)
+        return counter(value);
+    static QList<KeptCount> kept; // the latest first
+    // A text nobody else holds any more was changed or dropped: it is let go at once.
+    kept.removeIf([](const KeptCount &k) { return k.value.isDetached(); });
+    for (const KeptCount &k : std::as_const(kept))
+        if (k.counter == counter && k.value.constData() == value.constData() && k.value.size() == value.size())
+            return k.count;
+    kept.prepend(KeptCount{value, counter, counter(value)});
+    if (kept.size() > kCountsKept)
+        kept.removeLast();
+    return kept.constFirst().count;
 }
 
 } // namespace CellText

@@ -29,4 +29,9 @@ QString elided(const QString &text, const QFontMetrics &metrics, int width);
 // What a tooltip shows of a text: its first lines, with an ellipsis where more follows.
 QString toolTip(const QString &text);
 
+// counter(value), where a cell shows a count of a whole value (lines, items): a long value is
+// counted once, not at every paint, and counted again once it has been changed. At most 128
+// counts are kept, each only while someone else still holds its value.
+int countedOnce(const QString &value, int (*counter)(const QString &));
+
 } // namespace CellText

@@ -2,41 +2,12 @@
 
 #include "catalogue/controltypes.h"
 #include "colour/mcolor.h"
+#include "listbox/celltext.h"
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
 #include "model/universalextension.h"
 
-#include <QList>
-#include <utility>
-
 namespace {
-
-// Values at least this long are counted once rather than at every paint of their cell.
-constexpr qsizetype kCountedOnceFrom = 16 * 1024;
-constexpr int kCountsKept = 128; // more cells than a list shows at once
-
-struct KeptCount
-{
-    QString value; // shares the counted text: a write to the value gives it a text of its own
-    int (*counter)(const QString &);
-    int count;
-};
-
-int countOnce(const QString &value, int (*counter)(const QString &))
-{
-    if (value.size() < kCountedOnceFrom)
-        return counter(value);
-    static QList<KeptCount> kept; // the latest first
-    // A text nobody else holds any more was changed or dropped: it is let go at once.
-    kept.removeIf([](const KeptCount &k) { return k.value.isDetached(); });
-    for (const KeptCount &k : std::as_const(kept))
-        if (k.counter == counter && k.value.constData() == value.constData() && k.value.size() == value.size())
-            return k.count;
-    kept.prepend(KeptCount{value, counter, counter(value)});
-    if (kept.size() > kCountsKept)
-        kept.removeLast();
-    return kept.constFirst().count;
-}
 
 // The colour a value names, read from no more of its first characters than decide it: once nine
 // digits are left with the marks taken out, only the last of them can change with what follows,
@@ -75,7 +46,7 @@ ControlValueForm ControlValueForm::forProperty(cWidgetControl &control, const cC
 
     if (p.Type == ePropertyType::ControlList) {
         form.kind = Kind::Text;
-        form.text = QString::number(countOnce(p.value, controlCount)) + QStringLiteral(" Controls");
+        form.text = QString::number(CellText::countedOnce(p.value, controlCount)) + QStringLiteral(" Controls");
     } else if (p.Type == ePropertyType::Boolean) {
         form.kind = Kind::CheckBox;
         form.checked = UniversalExtension::StringToBool(p.value);
@@ -90,7 +61,7 @@ ControlValueForm ControlValueForm::forProperty(cWidgetControl &control, const cC
     } else if (p.Type == ePropertyType::Script || p.Type == ePropertyType::Html || p.Type == ePropertyType::Css) {
         if (hasValue) {
             form.kind = Kind::Text;
-            form.text = QStringLiteral("Lines: ") + QString::number(countOnce(p.value, lineCount));
+            form.text = QStringLiteral("Lines: ") + QString::number(CellText::countedOnce(p.value, lineCount));
         } else {
             form.kind = Kind::Placeholder;
             form.text = QStringLiteral("<no value>");

@@ -19,8 +19,6 @@ struct WindowOptions
     std::optional<int> helpKind; // set only by a kind element of a known name
     std::optional<QString> helpText;
 
-    bool isEmpty() const { return !includeApplyButton && !helpKind && !helpText; }
-
     // What a later element sets wins.
     void apply(WindowOptions later)
     {

@@ -18,7 +18,7 @@ int fileListCount(const QString &value)
 std::optional<QString> ownText(qint64 type, const QString &value, int cellWidth, const QFontMetrics &measure)
 {
     if (type == ePropertyType::FileList)
-        return QString::number(fileListCount(value)) + QStringLiteral(" Items");
+        return QString::number(CellText::countedOnce(value, fileListCount)) + QStringLiteral(" Items");
     // The cell has one line, which the list would fill with the first lines squeezed into the
     // row: code with line breaks is always drawn here, each break shown as a blank.
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

@@ -1,5 +1,7 @@
 #include "xmlreading.h"
 
+#include "xmltext.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -648,43 +650,6 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
     return builder.isOpen() ? QDomElement() : element;
 }
 
-namespace {
-
-// Character data escaped so that it reads back as it is: every CR as a reference, as a reader
-// would otherwise turn it into a line feed, and in an attribute the blanks that it would make spaces.
-void appendEscaped(QString &out, QStringView text, bool attribute)
-{
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'\r':
-            out += QLatin1String("&#13;");
-            break;
-        case u'"':
-            out += attribute ? QLatin1String("&quot;") : QLatin1String("\"");
-            break;
-        case u'\n':
-            out += attribute ? QLatin1String("&#10;") : QLatin1String("\n");
-            break;
-        case u'\t':
-            out += attribute ? QLatin1String("&#9;") : QLatin1String("\t");
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-} // namespace
-
 void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token)
 {
     switch (token) {
@@ -695,7 +660,7 @@ void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenTy
             text += QLatin1Char(' ');
             text += attribute.qualifiedName();
             text += QLatin1String("=\"");
-            appendEscaped(text, attribute.value(), true);
+            appendEscapedXml(text, attribute.value(), true);
             text += QLatin1Char('"');
         }
         text += QLatin1Char('>');
@@ -711,7 +676,7 @@ void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenTy
             text += stream.text();
             text += QLatin1String("]]>");
         } else {
-            appendEscaped(text, stream.text(), false);
+            appendEscapedXml(text, stream.text());
         }
         break;
     case QXmlStreamReader::Comment:

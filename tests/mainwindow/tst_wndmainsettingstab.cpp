@@ -115,6 +115,7 @@ private slots:
     void unknownSettingOpensNothing();
     void valueCellText_data();
     void valueCellText();
+    void longFileListIsCountedAfreshWhenChanged();
     void valueCellLeftToTheList_data();
     void valueCellLeftToTheList();
     void longValueIsCutBeforeTheButton();
@@ -539,6 +540,22 @@ void TestWNDMainSettingsTab::valueCellText()
     QCOMPARE(own.has_value(), drawn);
     if (drawn)
         QCOMPARE(*own, text);
+}
+
+// A long file list is counted once, yet every change of it shows at its next paint.
+void TestWNDMainSettingsTab::longFileListIsCountedAfreshWhenChanged()
+{
+    const QFontMetrics measure(QApplication::font());
+    const auto text = [&measure](const QString &value) {
+        return SettingValueCell::ownText(ePropertyType::FileList, value, 300, measure).value_or(QString());
+    };
+    QString value = QStringLiteral("a.js\n").repeated(20000) + QStringLiteral("b.js");
+    QCOMPARE(text(value), QStringLiteral("20001 Items"));
+    QCOMPARE(text(value), QStringLiteral("20001 Items"));
+    value.append(QStringLiteral("\nc.js"));
+    QCOMPARE(text(value), QStringLiteral("20002 Items"));
+    value.replace(0, 5, QStringLiteral("a.js ")); // same length, written in place
+    QCOMPARE(text(value), QStringLiteral("20001 Items"));
 }
 
 void TestWNDMainSettingsTab::valueCellLeftToTheList_data()
