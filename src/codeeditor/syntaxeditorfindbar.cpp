@@ -229,6 +229,111 @@ void SyntaxEditorFindBar::needCharacterIndex(QsciScintilla *editor)
     editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX, utf16);
 }
 
+namespace {
+
+// Bytes of text compared at a time: a search reads only as far as its match, as the editor's own does.
+constexpr long kStretch = 64 * 1024;
+
+// The text of the bytes from..to, both at the start of a character.
+QString textBetween(QsciScintilla *sci, long from, long to)
+{
+    QByteArray bytes(to - from + 1, Qt::Uninitialized);
+    sci->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, from, to, bytes.data());
+    bytes.chop(1);
+    return QString::fromUtf8(bytes);
+}
+
+// The bytes that text takes in the editor's UTF-8.
+long utf8Length(QStringView text)
+{
+    long bytes = 0;
+    for (const QChar c : text)
+        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isHighSurrogate() ? 4 : c.isLowSurrogate() ? 0 : 3;
+    return bytes;
+}
+
+// The first `units` code units of text, or one more where they would end inside a surrogate pair.
+QStringView headOf(QStringView text, qsizetype units)
+{
+    units = std::clamp<qsizetype>(units, 0, text.size());
+    if (units > 0 && units < text.size() && text.at(units - 1).isHighSurrogate())
+        ++units;
+    return text.left(units);
+}
+
+// The last `units` code units of text, or one more where they would begin inside a surrogate pair.
+QStringView tailOf(QStringView text, qsizetype units)
+{
+    units = std::clamp<qsizetype>(units, 0, text.size());
+    if (units > 0 && units < text.size() && text.at(text.size() - units).isLowSurrogate())
+        ++units;
+    return text.right(units);
+}
+
+// The start of the character at or after a byte position: UTF-8 continuation bytes are skipped.
+long characterStart(QsciScintilla *sci, long position)
+{
+    const long length = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    position = std::clamp(position, 0L, length);
+    for (int n = 0; n < 3 && position < length; ++n, ++position) {
+        const auto byte = static_cast<unsigned char>(
+            sci->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(position)));
+        if ((byte & 0xC0) != 0x80)
+            break;
+    }
+    return position;
+}
+
+struct Match
+{
+    long from = -1;
+    long to = -1;
+};
+
+// The match at code unit `at` of a stretch that starts at byte `stretchStart`.
+Match matchIn(const QString &part, long stretchStart, qsizetype at, qsizetype units)
+{
+    const long start = stretchStart + utf8Length(QStringView(part).left(at));
+    return {start, start + utf8Length(QStringView(part).mid(at, units))};
+}
+
+// The first match that starts at or after `from` and ends by `to`, compared stretch by stretch;
+// stretches overlap by one code unit less than the needle, so a match across their seam is found.
+Match findForward(QsciScintilla *sci, const QString &needle, long from, long to)
+{
+    const long stretch = std::max<long>(kStretch, 8 * needle.size());
+    while (from < to) {
+        const long end = std::min(to, characterStart(sci, from + stretch));
+        const QString part = textBetween(sci, from, end);
+        const qsizetype at = part.indexOf(needle, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return matchIn(part, from, at, needle.size());
+        if (end >= to)
+            break;
+        from = std::max(end - utf8Length(tailOf(part, needle.size() - 1)), from + 1);
+    }
+    return {};
+}
+
+// The last match that starts at or after `from` and ends by `to`.
+Match findBackward(QsciScintilla *sci, const QString &needle, long from, long to)
+{
+    const long stretch = std::max<long>(kStretch, 8 * needle.size());
+    while (to > from) {
+        const long start = std::max(from, characterStart(sci, to - stretch));
+        const QString part = textBetween(sci, start, to);
+        const qsizetype at = part.lastIndexOf(needle, -1, Qt::CaseInsensitive);
+        if (at >= 0)
+            return matchIn(part, start, at, needle.size());
+        if (start <= from)
+            break;
+        to = std::min(start + utf8Length(headOf(part, needle.size() - 1)), to - 1);
+    }
+    return {};
+}
+
+} // namespace
+
 bool SyntaxEditorFindBar::find(bool forward)
 {
     // QString compares letter case for every script; Scintilla's own search folds ASCII only.
@@ -237,28 +342,27 @@ bool SyntaxEditorFindBar::find(bool forward)
         userInteraction().beep();
         return false;
     }
-    // Positions are converted through the editor's line index, built on the first search.
-    needCharacterIndex(m_editor);
     QsciScintilla *sci = m_editor;
-    const QString text = sci->text();
-    const qsizetype selStart = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
-    const qsizetype selEnd = unitsAt(sci, sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
-    qsizetype found = -1;
+    const long length = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long selStart = sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long selEnd = sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    // The needle's length in bytes is at most three times its code units: the seam of a wrap.
+    const long overlap = 3 * long(needle.size());
+    Match found;
     if (forward) {
-        found = text.indexOf(needle, selEnd, Qt::CaseInsensitive);
-        if (found < 0) // wrap around
-            found = text.indexOf(needle, 0, Qt::CaseInsensitive);
+        found = findForward(sci, needle, selEnd, length);
+        if (found.from < 0) // wrap around
+            found = findForward(sci, needle, 0, std::min(length, selEnd + overlap));
     } else {
-        if (selStart - needle.size() >= 0)
-            found = text.lastIndexOf(needle, selStart - needle.size(), Qt::CaseInsensitive);
-        if (found < 0)
-            found = text.lastIndexOf(needle, -1, Qt::CaseInsensitive);
+        found = findBackward(sci, needle, 0, selStart);
+        if (found.from < 0)
+            found = findBackward(sci, needle, std::max(0L, selStart - overlap), length);
     }
-    if (found < 0) {
+    if (found.from < 0) {
         userInteraction().beep();
         return false;
     }
-    select(bytesAt(sci, long(found)), bytesAt(sci, long(found + needle.size())));
+    select(found.from, found.to);
     return true;
 }
 

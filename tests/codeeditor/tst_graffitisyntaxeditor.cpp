@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -105,6 +106,8 @@ private slots:
     void menuItemsRunTheEditorsCommands();
     void ctrlDLeavesTheTextToEditDuplicate();
     void findBarFindsAndReplaces();
+    void findMatchesAPlainSearchOfTheWholeText_data();
+    void findMatchesAPlainSearchOfTheWholeText();
     void gotoLineMovesToTheLineStart();
     void foundRangeIsWhollyInView_data();
     void foundRangeIsWhollyInView();
@@ -748,6 +751,83 @@ void TestGraffitiSyntaxEditor::findBarFindsAndReplaces()
     QTRY_VERIFY(editor->editor()->hasFocus());
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(recording.calls, QStringList{"beep"});
+}
+
+void TestGraffitiSyntaxEditor::findMatchesAPlainSearchOfTheWholeText_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("Next") << true;
+    QTest::newRow("Previous") << false;
+}
+
+// The search reads the text a stretch at a time from the selection: whatever the caret's place, it
+// finds what a search of the whole text finds, a match across the seam of two stretches and a
+// wrap around the ends included.
+void TestGraffitiSyntaxEditor::findMatchesAPlainSearchOfTheWholeText()
+{
+    QFETCH(bool, forward);
+    // Characters of one to four bytes, so that stretches end inside characters too.
+    const QString block = QStringLiteral("añb€ ") + QString::fromUcs4(U"\U0001D11E", 1) + QStringLiteral("x\n");
+    const qsizetype blockBytes = block.toUtf8().size();
+    QString text;
+    for (qsizetype bytes = 0; bytes < 3 * 64 * 1024; bytes += blockBytes)
+        text += block;
+    const QString needle = QStringLiteral("néedlÉ");
+    const QString match = QStringLiteral("NÉEDLé");
+    const int seam = int(QString::fromUtf8(text.toUtf8().left(64 * 1024)).size());
+    // More than a stretch apart, so that nothing else lies between a caret and the match it is for.
+    const QList<int> matches{seam - 3, 2 * seam + 7};
+    for (int at : matches) // in order, so that each stands where the list says
+        text.insert(at, match);
+    // Where each character starts in the editor's bytes.
+    QList<qsizetype> byteOf{0};
+    for (const QChar c : std::as_const(text))
+        byteOf.append(byteOf.last() + (c.isSurrogate() ? 2 : QString(c).toUtf8().size()));
+    const auto characterAtByte = [&](qsizetype byte) {
+        return int(std::upper_bound(byteOf.cbegin(), byteOf.cend(), byte) - byteOf.cbegin()) - 1;
+    };
+
+    // Carets from which a stretch ends inside a match, at every byte of it; the ends; any place.
+    constexpr int kStretch = 64 * 1024;
+    QList<int> carets{0, int(text.size())};
+    for (int at : matches)
+        for (qsizetype k = 1; k < match.toUtf8().size(); ++k)
+            carets.append(characterAtByte(byteOf.at(at) + k + (forward ? -kStretch : kStretch)));
+    QRandomGenerator random(7);
+    for (int n = 0; n < 20; ++n)
+        carets.append(int(random.bounded(text.size())));
+
+    RecordingInteraction recording;
+    ScopedInteraction scoped(&recording);
+    Shown shown;
+    GraffitiSyntaxEditor *editor = shown.editor;
+    editor->setContent(text);
+    editor->ShowFind();
+    editor->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(needle);
+    auto *button = editor->findChild<QPushButton *>(forward ? QStringLiteral("findNext") : QStringLiteral("findPrevious"));
+
+    for (int caret : std::as_const(carets)) {
+        if (caret < 0)
+            continue;
+        if (caret > 0 && caret < text.size() && text.at(caret).isLowSurrogate())
+            --caret;
+        editor->setSelStart(caret);
+        qsizetype expected = -1;
+        if (forward) {
+            expected = text.indexOf(needle, caret, Qt::CaseInsensitive);
+            if (expected < 0)
+                expected = text.indexOf(needle, 0, Qt::CaseInsensitive);
+        } else {
+            if (caret - needle.size() >= 0)
+                expected = text.lastIndexOf(needle, caret - needle.size(), Qt::CaseInsensitive);
+            if (expected < 0)
+                expected = text.lastIndexOf(needle, -1, Qt::CaseInsensitive);
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(editor->SelStart(), int(expected));
+        QCOMPARE(editor->SelText().compare(needle, Qt::CaseInsensitive), 0);
+    }
+    QVERIFY(recording.calls.isEmpty());
 }
 
 void TestGraffitiSyntaxEditor::gotoLineMovesToTheLineStart()
