@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -1521,19 +1520,24 @@ bool MegaListbox::isEditing() const
     return state() == EditingState && m_delegate->activeEditor && m_delegate->activeIndex.isValid();
 }
 
-QLineEdit *MegaListbox::ActiveCell() const
+LongLineEdit *MegaListbox::ActiveCell() const
 {
     if (!isEditing())
         return nullptr;
     QWidget *editor = m_delegate->activeEditor;
     while (editor && editor->focusProxy())
         editor = editor->focusProxy();
-    return qobject_cast<QLineEdit *>(editor);
+    return qobject_cast<LongLineEdit *>(editor);
 }
 
 int MegaListbox::editingRow() const
 {
     return isEditing() ? rowOfIndex(m_delegate->activeIndex) : -1;
+}
+
+bool MegaListbox::isNumberCell(int, int) const
+{
+    return false;
 }
 
 int MegaListbox::editingColumn() const
@@ -1569,7 +1573,7 @@ void MegaListbox::EditCell(int row, int column)
 void MegaListbox::openCellEditor(int row, int column, int selStart, int selLength)
 {
     EditCell(row, column);
-    if (QLineEdit *lineEdit = ActiveCell()) {
+    if (LongLineEdit *lineEdit = ActiveCell()) {
         const int start = selStart >= 0 ? selStart : (lineEdit->hasSelectedText() ? lineEdit->selectionStart()
                                                                                    : lineEdit->cursorPosition());
         const int length = std::min<qint64>(selLength, std::max<qint64>(0, lineEdit->text().size() - start));

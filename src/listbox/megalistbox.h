@@ -13,6 +13,7 @@
 #include "megalistpopup.h"
 #include "megalistrows.h"
 #include "platform/caseinsensitivedictionary.h"
+#include "platform/longlineedit.h"
 
 #include <QDomDocument>
 #include <QImage>
@@ -20,7 +21,6 @@
 #include <memory>
 
 class QAction;
-class QLineEdit;
 class QPainter;
 class MegaListboxDelegate;
 class MegaListPopup;
@@ -202,10 +202,12 @@ public:
 
     // Editing.
     void EditCell(int row, int column);
-    QLineEdit *ActiveCell() const;        // the open cell editor, or nullptr
+    LongLineEdit *ActiveCell() const;     // the open cell editor, or nullptr
     bool isEditing() const;
     int editingRow() const;
     int editingColumn() const;
+    // A cell holding a number: its editor takes what a number field takes.
+    virtual bool isNumberCell(int row, int column) const;
 
     // Item <-> row mapping (fast; cached).
     QTreeWidgetItem *itemAtRow(int row) const; // nullptr outside the list

@@ -2,9 +2,10 @@
 
 #include "celltext.h"
 #include "megalistbox.h"
+#include "platform/digitfieldvalidator.h"
+#include "platform/longlineedit.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QStyle>
 
 MegaListboxDelegate::MegaListboxDelegate(MegaListbox *list) : QStyledItemDelegate(list), m_list(list) {}
@@ -22,26 +23,57 @@ void MegaListboxDelegate::basePaint(QPainter *painter, const QStyleOptionViewIte
 
 QSize MegaListboxDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (m_list->DefaultRowHeight() <= 0 || index.data(Qt::SizeHintRole).isValid())
+    if (index.data(Qt::SizeHintRole).isValid())
         return QStyledItemDelegate::sizeHint(option, index);
-    // The rows keep the list's height, so the text counts only for the width: the style would lay
-    // out all of a long value, at every layout, for a width no wider than the list could show.
+    // The style would lay out all of a long value, at every layout, for a width no wider than the
+    // list could show; rows of the list's height take the text only for the width.
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
     opt.text = opt.text.left(CellText::shownLength(opt.text, opt.fontMetrics, m_list->viewport()->width()));
     const QWidget *widget = option.widget ? option.widget : m_list;
     QSize size = widget->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
-    size.setHeight(m_list->DefaultRowHeight());
+    if (m_list->DefaultRowHeight() > 0)
+        size.setHeight(m_list->DefaultRowHeight());
     return size;
 }
 
-QWidget *MegaListboxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+QWidget *MegaListboxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                            const QModelIndex &index) const
 {
-    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // Qt's own cell editor cuts a value at 32,767 characters and lays all of it out at every key.
+    auto *editor = new LongLineEdit(parent);
+    editor->setFrame(editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
+    if (m_list->isNumberCell(m_list->rowOfIndex(index), index.column()))
+        editor->setInputRule([](const QString &before, const QString &after) {
+            return DigitFieldValidator::accepts(before, after, DigitFieldValidator::kNumberDigits);
+        });
     activeEditor = editor;
     activeIndex = index;
     return editor;
+}
+
+void MegaListboxDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *field = qobject_cast<LongLineEdit *>(editor);
+    if (!field)
+        return QStyledItemDelegate::setEditorData(editor, index);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (text == field->text())
+        return;
+    field->setText(text);
+    field->selectAll(); // as an item view opens Qt's own line editor
+}
+
+void MegaListboxDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                               const QModelIndex &index) const
+{
+    // The style lays out the cell's text to place the editor: only what the cell can show counts.
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    opt.text = opt.text.left(CellText::shownLength(opt.text, opt.fontMetrics, opt.rect.width()));
+    opt.showDecorationSelected = editor->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, editor);
+    const QWidget *widget = option.widget ? option.widget : m_list;
+    editor->setGeometry(widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget));
 }
 
 void MegaListboxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

@@ -563,6 +563,12 @@ void cLSTControlEditor::onCellAction(int row, int column)
     markChanged();
 }
 
+bool cLSTControlEditor::isNumberCell(int row, int column) const
+{
+    const std::shared_ptr<cControlProperty> property = column == 1 ? propertyAt(row) : nullptr;
+    return property && property->Type == ePropertyType::Integer;
+}
+
 bool cLSTControlEditor::DeleteKey()
 {
     const int selected = ListIndex();

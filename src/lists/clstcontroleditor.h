@@ -75,6 +75,8 @@ signals:
 
 protected:
     bool DeleteKey() override;
+    // The value of an integer property.
+    bool isNumberCell(int row, int column) const override;
     bool DragReorderRows(int newPosition, int parentRow) override;
     bool CellBackgroundPaint(QPainter &g, int row, int column) override;
     bool CellTextPaint(QPainter &g, int row, int column, int x, int y) override;

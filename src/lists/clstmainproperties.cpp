@@ -56,6 +56,14 @@ void cLSTMainProperties::AddNewPropery(const std::shared_ptr<cPluginProperty> &d
     }
 }
 
+bool cLSTMainProperties::isNumberCell(int row, int column) const
+{
+    if (column != 1 || row < 0 || row >= ListCount())
+        return false;
+    const auto definition = mWidgetControlHelper::GetPluginPropertyFromDisplayName(Cell(row, 0));
+    return definition && definition->Type == ePropertyType::Integer;
+}
+
 void cLSTMainProperties::AddStoredSetting(const QString &name, const QString &text, std::optional<bool> checked,
                                           const TransportableItemPtr &stored)
 {

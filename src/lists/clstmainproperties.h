@@ -31,6 +31,9 @@ public:
     // local path, the line itself otherwise; "" for a file URL that names no file.
     static QString fileListEntry(const QString &line);
 
+    // The value of an integer setting.
+    bool isNumberCell(int row, int column) const override;
+
 private:
     void onCellAction(int row, int column);
 };

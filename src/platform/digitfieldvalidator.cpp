@@ -39,6 +39,12 @@ bool DigitFieldValidator::fits(const QString &text, int maxDigits)
     return true;
 }
 
+bool DigitFieldValidator::accepts(const QString &before, const QString &after, int maxDigits)
+{
+    // A loaded value outside the rule may be kept or cut down, never added to.
+    return fits(after, maxDigits) || isDeletionOf(after, before);
+}
+
 QValidator::State DigitFieldValidator::validate(QString &input, int &) const
 {
     if (fits(input, m_maxDigits))
@@ -47,8 +53,5 @@ QValidator::State DigitFieldValidator::validate(QString &input, int &) const
     // a field undone back to such text.
     if (m_field && !m_field->isModified())
         return Intermediate;
-    // A loaded value outside the rule may be kept or cut down, never added to.
-    if (isDeletionOf(input, m_last))
-        return Intermediate;
-    return Invalid;
+    return accepts(m_last, input, m_maxDigits) ? Intermediate : Invalid;
 }

@@ -20,6 +20,11 @@ public:
 
     int maxDigits() const { return m_maxDigits; }
     static bool fits(const QString &text, int maxDigits);
+    // Whether the designer's edit of `before` into `after` is taken: the rule above, for any field.
+    static bool accepts(const QString &before, const QString &after, int maxDigits);
+
+    // The digits a number field takes.
+    static constexpr int kNumberDigits = 7;
 
 private:
     QPointer<QLineEdit> m_field;

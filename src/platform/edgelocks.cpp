@@ -1,6 +1,7 @@
 #include "edgelocks.h"
 
 #include "designscale.h"
+#include "longlineedit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -266,7 +267,7 @@ const EdgeLocks::Need &EdgeLocks::needOf(const Entry &entry) const
         // A swatch, a button with a picture only, needs all of itself.
         if (!button->text().isEmpty() || qobject_cast<const QCheckBox *>(w))
             size = button->sizeHint();
-    } else if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w)
+    } else if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w) || qobject_cast<const LongLineEdit *>(w)
                || qobject_cast<const QSlider *>(w)) {
         size = w->sizeHint();
     } else if (qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QAbstractScrollArea *>(w->focusProxy())) {

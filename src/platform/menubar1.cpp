@@ -1,6 +1,7 @@
 #include "menubar1.h"
 
 #include "exceptions.h"
+#include "longlineedit.h"
 #include "menurouter.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ QAction *findIn(const QList<QAction *> &actions, const QString &name)
 bool textFieldCommand(const QString &name, QWidget *focus)
 {
     const auto is = [&name](const char *item) { return name.compare(QLatin1String(item), Qt::CaseInsensitive) == 0; };
-    if (auto *field = qobject_cast<QLineEdit *>(focus)) {
+    const auto onField = [&](auto *field) {
         const bool editable = !field->isReadOnly();
         if (is("EditUndo") && editable)
             field->undo();
@@ -89,7 +90,11 @@ bool textFieldCommand(const QString &name, QWidget *focus)
         else
             return false;
         return true;
-    }
+    };
+    if (auto *field = qobject_cast<QLineEdit *>(focus))
+        return onField(field);
+    if (auto *field = qobject_cast<LongLineEdit *>(focus))
+        return onField(field);
     const auto onArea = [&](auto *area) {
         const bool editable = !area->isReadOnly();
         if (is("EditUndo") && editable)

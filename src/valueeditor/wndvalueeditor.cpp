@@ -1,12 +1,13 @@
 #include "wndvalueeditor.h"
 
 #include "colour/selectcolorbevel.h"
-#include "digitfieldvalidator.h"
+#include "platform/digitfieldvalidator.h"
 #include "listbox/megalistbox.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/popcontrollist.h"
 #include "platform/designscale.h"
 #include "platform/edgelocks.h"
+#include "platform/longlineedit.h"
 #include "codeeditor/graffitisyntaxeditor.h"
 #include "platform/menubar1.h"
 #include "platform/readingorder.h"
@@ -264,17 +265,17 @@ void WNDValueEditor::_CreateControls0()
     place(m_PagePanel1, "PagePanel1", QRect(0, 52, 600, 290), All);
 
     // 4
-    m_TXTStringValue = new QLineEdit(page(0));
-    m_TXTStringValue->setMaxLength(kNoLengthLimit);
+    // Any length, shown from its start; a value of megabytes costs no more than a short one.
+    m_TXTStringValue = new LongLineEdit(page(0));
     m_TXTStringValue->setAttribute(Qt::WA_MacShowFocusRect, false);
     place(m_TXTStringValue, "TXTStringValue", QRect(20, 72, 560, 22), L | T | R);
-    connect(m_TXTStringValue, &QLineEdit::textChanged, this, [this] { TXTStringValue_TextChange(m_TXTStringValue); });
+    connect(m_TXTStringValue, &LongLineEdit::textChanged, this, [this] { TXTStringValue_TextChange(m_TXTStringValue); });
 
     // 5
     m_txtIntValue = new QLineEdit(page(1));
     m_txtIntValue->setMaxLength(kNoLengthLimit);
     m_txtIntValue->setAttribute(Qt::WA_MacShowFocusRect, false);
-    new DigitFieldValidator(m_txtIntValue, 7);
+    new DigitFieldValidator(m_txtIntValue, DigitFieldValidator::kNumberDigits);
     place(m_txtIntValue, "txtIntValue", QRect(20, 72, 560, 22), L | T);
     connect(m_txtIntValue, &QLineEdit::textChanged, this, [this] { txtIntValue_TextChange(m_txtIntValue); });
 

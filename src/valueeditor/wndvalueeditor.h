@@ -20,6 +20,7 @@ class QCheckBox;
 class QComboBox;
 class QFileInfo;
 class QLabel;
+class LongLineEdit;
 class QLineEdit;
 class QMenuBar;
 class QMimeData;
@@ -50,7 +51,7 @@ public:
     QPushButton *PBOk() const { return m_PBOk; }
     QLabel *LBLLabel() const { return m_LBLLabel; }
     QStackedWidget *PagePanel1() const { return m_PagePanel1; }
-    QLineEdit *TXTStringValue() const { return m_TXTStringValue; }
+    LongLineEdit *TXTStringValue() const { return m_TXTStringValue; }
     QLineEdit *txtIntValue() const { return m_txtIntValue; }
     QCheckBox *chkBooleanValue() const { return m_chkBooleanValue; }
     cLSTControlEditor *LSTControls() const { return m_LSTControls; }
@@ -139,7 +140,7 @@ protected:
 
     // Handlers of the controls' events; the control that raised the event comes first.
     virtual void PBOk_Action(QPushButton *sender);
-    virtual void TXTStringValue_TextChange(QLineEdit *sender);
+    virtual void TXTStringValue_TextChange(LongLineEdit *sender);
     virtual void txtIntValue_TextChange(QLineEdit *sender);
     virtual void chkBooleanValue_Action(QCheckBox *sender);
     virtual void popControls_Change(popControlList *sender);
@@ -275,7 +276,7 @@ private:
     QPushButton *m_PBOk = nullptr;
     QLabel *m_LBLLabel = nullptr;
     QStackedWidget *m_PagePanel1 = nullptr;
-    QLineEdit *m_TXTStringValue = nullptr;
+    LongLineEdit *m_TXTStringValue = nullptr;
     QLineEdit *m_txtIntValue = nullptr;
     QCheckBox *m_chkBooleanValue = nullptr;
     cLSTControlEditor *m_LSTControls = nullptr;

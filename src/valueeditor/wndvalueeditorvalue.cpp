@@ -354,7 +354,7 @@ void WNDValueEditor::PBOk_Action(QPushButton *)
 
 // ---- Edits of the text, number, check box, font and colour pages ----
 
-void WNDValueEditor::TXTStringValue_TextChange(QLineEdit *) { markChanged(); }
+void WNDValueEditor::TXTStringValue_TextChange(LongLineEdit *) { markChanged(); }
 void WNDValueEditor::txtIntValue_TextChange(QLineEdit *) { markChanged(); }
 void WNDValueEditor::chkBooleanValue_Action(QCheckBox *) { markChanged(); }
 // The names are filled when a font value is loaded.

@@ -31,6 +31,8 @@ private slots:
     void cellActionComesAfterTheEditorClosed();
     void cellKeyDownComesFirst();
     void doEditCellSelectsTheText();
+    void cellEditorKeepsEveryCharacter_data();
+    void cellEditorKeepsEveryCharacter();
     void selectAll_data();
     void selectAll();
     void selectAllMenuItemEnabling();
@@ -478,4 +480,50 @@ void TstMegaListboxKeyboard::selectAllCheckBoxes()
 }
 
 QTEST_MAIN(TstMegaListboxKeyboard)
+void TstMegaListboxKeyboard::cellEditorKeepsEveryCharacter_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ending");
+    for (const qsizetype size : {32768, 100000, 2000000})
+        for (const char *typed : {"", "x"})
+            for (const char *ending : {"Return", "Tab", "click on another row"})
+                QTest::addRow("%lld, %s, %s", qlonglong(size), *typed ? "typed at the end" : "unchanged", ending)
+                    << size << QString::fromLatin1(typed) << QString::fromLatin1(ending);
+}
+
+// A value of any length goes through its cell editor whole, line breaks included, however the
+// edit ends.
+void TstMegaListboxKeyboard::cellEditorKeepsEveryCharacter()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(QString, typed);
+    QFETCH(QString, ending);
+    QString value;
+    for (int n = 0; value.size() < size; ++n)
+        value += QStringLiteral("if (a%1 > 0) { go(); }\n").arg(n);
+    value.truncate(size);
+    LoggingList list;
+    fillEditable(list, 3);
+    list.setCell(1, 1, value);
+    showList(list);
+    list.setListIndex(1);
+    list.EditCell(1, 1);
+    QVERIFY(list.ActiveCell());
+    QVERIFY(list.ActiveCell()->text() == value);
+    if (!typed.isEmpty()) {
+        QTest::keyClick(list.ActiveCell(), Qt::Key_End);
+        QTest::keyClicks(list.ActiveCell(), typed);
+    }
+    if (ending == QLatin1String("Return"))
+        QTest::keyClick(list.ActiveCell(), Qt::Key_Return);
+    else if (ending == QLatin1String("Tab"))
+        QTest::keyClick(list.ActiveCell(), Qt::Key_Tab);
+    else
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.cellPoint(0, 0));
+    QTRY_VERIFY(!list.isEditing() || list.editingRow() != 1);
+    QCOMPARE(list.Cell(1, 1).size(), value.size() + typed.size());
+    QVERIFY(list.Cell(1, 1) == value + typed);
+}
+
 #include "tst_megalistboxkeyboard.moc"

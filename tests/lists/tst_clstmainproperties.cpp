@@ -112,6 +112,41 @@ private slots:
         QVERIFY(w.window.isWindowModified());
     }
 
+    void editorsInPlaceKeepValuesAndTakeNumbersAsTheNumberField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("typed"); // at the end
+        QTest::addColumn<QString>("stored");
+        QString big;
+        for (int n = 0; big.size() < 2000000; ++n)
+            big += QStringLiteral("<div id=\"card%1\">\n</div>\n").arg(n);
+        QTest::newRow("2 MB text, unchanged") << "Plugin Name" << big << "" << big;
+        QTest::newRow("2 MB text, typed at the end") << "Plugin Name" << big << "!" << big + "!";
+        QTest::newRow("32768 characters") << "Plugin Name" << big.left(32768) << "!" << big.left(32768) + "!";
+        QTest::newRow("number, letters refused") << "Preview Delay" << "2" << "000x" << "2000";
+        QTest::newRow("number, eight digits refused") << "Default Height" << "300" << "12345" << "3001234";
+    }
+    void editorsInPlaceKeepValuesAndTakeNumbersAsTheNumberField()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Window w;
+        w.window.show();
+        w.list->AddNewPropery(setting(name));
+        w.list->setCell(0, 1, value);
+        w.list->EditCell(0, 1);
+        QTRY_VERIFY(w.list->ActiveCell());
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_End);
+        QTest::keyClicks(w.list->ActiveCell(), typed);
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_Return);
+        QTRY_VERIFY(!w.list->isEditing());
+        QCOMPARE(w.list->Cell(0, 1).size(), stored.size());
+        QVERIFY(w.list->Cell(0, 1) == stored);
+    }
+
     void settingsBlock_data()
     {
         QTest::addColumn<QStringList>("rows"); // name=value; "name=?" is a check box ticked, "name=!" unticked

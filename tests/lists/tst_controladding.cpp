@@ -114,7 +114,7 @@ private slots:
         // The first painting keeps the numbered name in the cell and in the open editor, whose text
         // stays selected so that typing replaces it.
         w.list->viewport()->repaint();
-        QLineEdit *editor = w.list->ActiveCell();
+        LongLineEdit *editor = w.list->ActiveCell();
         QVERIFY(editor);
         QCOMPARE(w.list->Cell(1, 0), QString("Text Field 2"));
         QCOMPARE(editor->text(), QString("Text Field 2"));
@@ -214,7 +214,7 @@ private slots:
         w.list->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
         QVERIFY(w.list->isEditing());
         QCOMPARE(w.list->editingRow(), 2);
-        QLineEdit *editor = w.list->ActiveCell();
+        LongLineEdit *editor = w.list->ActiveCell();
         QVERIFY(editor);
         if (change == 0)
             w.list->RemoveRow(0);

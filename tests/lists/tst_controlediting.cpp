@@ -13,7 +13,7 @@ class tst_ControlEditing : public QObject
     {
         w.list->EditCell(row, column);
         QTRY_VERIFY(w.list->ActiveCell());
-        QLineEdit *editor = w.list->ActiveCell();
+        LongLineEdit *editor = w.list->ActiveCell();
         editor->selectAll();
         if (text.isEmpty())
             QTest::keyClick(editor, Qt::Key_Backspace);
@@ -33,6 +33,53 @@ class tst_ControlEditing : public QObject
     }
 
 private slots:
+    void longValuesKeepEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("typed"); // at the end of the value
+        QTest::addColumn<QString>("stored");
+        QString script;
+        for (int n = 0; script.size() < 290 * 1024; ++n)
+            script += QStringLiteral("var n%1 = %1;\n").arg(n);
+        QString help;
+        for (int n = 0; help.size() < 2000000; ++n)
+            help += QStringLiteral("Help line %1.\r\n").arg(n);
+        QTest::newRow("290 KB script") << "processingCode" << script << "" << script;
+        QTest::newRow("290 KB script, typed at the end") << "processingCode" << script << ";" << script + ";";
+        QTest::newRow("2 MB help text") << "helpText" << help << "" << help;
+        QTest::newRow("2 MB help text, typed at the end") << "helpText" << help << "!" << help + "!";
+        QTest::newRow("number, letters refused") << "minValue" << "2" << "000x" << "2000";
+    }
+    // The designer clicks the selected value cell, may type at the end, and clicks another row:
+    // the property keeps every character, and a number cell takes what the number field takes.
+    void longValuesKeepEveryCharacter()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        ListWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.list->FromCode("<option><controlType>1</controlType><optionName>name</optionName></option>");
+        w.list->setExpanded(0, true);
+        const int row = w.propertyRow(0, property);
+        QVERIFY(row > 0);
+        w.list->propertyAt(row)->value = value;
+        w.list->setCell(row, 1, value);
+        w.list->setListIndex(row);
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, w.list->cellRect(row, 1).topLeft() + QPoint(8, 4));
+        QTRY_VERIFY(w.list->isEditing());
+        QVERIFY(w.list->ActiveCell()->text() == value);
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_End);
+        QTest::keyClicks(w.list->ActiveCell(), typed);
+        QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, w.list->cellRect(0, 0).center());
+        QTRY_VERIFY(!w.list->isEditing());
+        QCOMPARE(w.list->propertyAt(row)->value.size(), stored.size());
+        QVERIFY(w.list->propertyAt(row)->value == stored);
+    }
+
     void valueEdits_data()
     {
         QTest::addColumn<QString>("property");

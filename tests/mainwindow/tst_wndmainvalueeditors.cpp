@@ -58,7 +58,7 @@ class TestWNDMainValueEditors : public QObject
     static bool typeIntoCell(MegaListbox *list, int row, int column, const QString &text)
     {
         list->EditCell(row, column);
-        auto *cell = qobject_cast<QLineEdit *>(list->ActiveCell());
+        LongLineEdit *cell = list->ActiveCell();
         if (!cell)
             return false;
         cell->selectAll();

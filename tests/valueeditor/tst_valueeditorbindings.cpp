@@ -48,7 +48,7 @@ protected:
     COUNT0(e##_ControlLoaded, GraffitiSyntaxEditor)
 
     COUNT0(PBOk_Action, QPushButton)
-    COUNT0(TXTStringValue_TextChange, QLineEdit)
+    COUNT0(TXTStringValue_TextChange, LongLineEdit)
     COUNT0(txtIntValue_TextChange, QLineEdit)
     COUNT0(chkBooleanValue_Action, QCheckBox)
     COUNT0(popControls_Change, popControlList)

@@ -277,7 +277,7 @@ private slots:
         QVERIFY(!w->isWindowModified());
 
         // The finished edit marks the window changed; a file row keeps its file.
-        QLineEdit *cell = list->ActiveCell();
+        LongLineEdit *cell = list->ActiveCell();
         cell->selectAll();
         QTest::keyClicks(cell, QStringLiteral("typed"));
         QTest::keyClick(cell, Qt::Key_Return);

@@ -83,7 +83,7 @@ class tst_ValueEditorOpening : public QObject
         int raised = 0;
 
     protected:
-        void TXTStringValue_TextChange(QLineEdit *s) override { ++raised; WNDValueEditor::TXTStringValue_TextChange(s); }
+        void TXTStringValue_TextChange(LongLineEdit *s) override { ++raised; WNDValueEditor::TXTStringValue_TextChange(s); }
         void txtIntValue_TextChange(QLineEdit *s) override { ++raised; WNDValueEditor::txtIntValue_TextChange(s); }
         void chkBooleanValue_Action(QCheckBox *s) override { ++raised; WNDValueEditor::chkBooleanValue_Action(s); }
         void popFontName_Change(QComboBox *s) override { ++raised; WNDValueEditor::popFontName_Change(s); }

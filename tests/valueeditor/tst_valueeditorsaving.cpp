@@ -172,7 +172,7 @@ private slots:
         if (edits().contains(edit))
             edits().value(edit).second(*w, o.user);
         else if (!edit.isEmpty())
-            QTest::keyClicks(page == 0 ? w->TXTStringValue() : w->txtIntValue(), edit);
+            QTest::keyClicks(page == 0 ? static_cast<QWidget *>(w->TXTStringValue()) : w->txtIntValue(), edit);
 
         if (viaMenu)
             QVERIFY(MenuRouter::dispatch("FileSave", w->PBOk()));
@@ -327,6 +327,43 @@ private slots:
         QCOMPARE(o.opener.names(), QStringList({"ValueSet"}));
         processDeletes();
         QVERIFY(o.editor.isNull());
+    }
+
+    void aLongTextIsShownFromItsStartAndSavedWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("typed"); // at the end
+        QString lines;
+        for (int n = 0; lines.size() < 2000000; ++n)
+            lines += QStringLiteral("Line %1 of the help.\n").arg(n);
+        QString oneLine;
+        for (int n = 0; oneLine.size() < 300 * 1024; ++n)
+            oneLine += QStringLiteral("word%1 ").arg(n);
+        QTest::newRow("2 MB of lines, unchanged") << lines << "";
+        QTest::newRow("2 MB of lines, typed at the end") << lines << "!";
+        QTest::newRow("300 KB on one line, typed at the end") << oneLine << "!";
+        QTest::newRow("32768 characters, typed at the end") << lines.left(32768) << "!";
+    }
+    void aLongTextIsShownFromItsStartAndSavedWhole()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, typed);
+        OpenedEditor o;
+        const auto property = makeProperty("value", 0, value);
+        WNDValueEditor *w = openShown(o, property, nullptr);
+        auto *field = w->TXTStringValue();
+        // The field shows the value's start: it looks as it does holding only its first characters.
+        const QImage opened = field->grab().toImage();
+        field->setText(value.left(500));
+        QCOMPARE(opened, field->grab().toImage());
+        field->setText(value);
+
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClicks(field, typed);
+        QVERIFY(MenuRouter::dispatch("FileSave", w->PBOk()));
+        QCOMPARE(property->value.size(), value.size() + typed.size());
+        QVERIFY(property->value == value + typed);
     }
 
     void aValueTheOpenerRefusesStaysHere_data()

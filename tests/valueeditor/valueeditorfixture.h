@@ -38,7 +38,7 @@ inline const QList<ExpectedControl> &expectedControls()
         {"PBOk", "QPushButton", -1, {500, 354, 80, 20}, false, false, true, true, false, "OK", [](const W &w) { return w.PBOk(); }},
         {"LBLLabel", "QLabel", -1, {20, 20, 560, 20}, true, true, false, false, false, "Untitled", [](const W &w) { return w.LBLLabel(); }},
         {"PagePanel1", "QStackedWidget", -1, {0, 52, 600, 290}, true, true, true, true, false, nullptr, [](const W &w) { return w.PagePanel1(); }},
-        {"TXTStringValue", "QLineEdit", 0, {20, 72, 560, 22}, true, true, true, false, false, "", [](const W &w) { return w.TXTStringValue(); }},
+        {"TXTStringValue", "LongLineEdit", 0, {20, 72, 560, 22}, true, true, true, false, false, "", [](const W &w) { return w.TXTStringValue(); }},
         {"txtIntValue", "QLineEdit", 1, {20, 72, 560, 22}, true, true, false, false, false, "", [](const W &w) { return w.txtIntValue(); }},
         {"chkBooleanValue", "QCheckBox", 2, {20, 72, 560, 20}, true, true, false, false, false, "", [](const W &w) { return w.chkBooleanValue(); }},
         {"LSTControls", "cLSTControlEditor", 3, {0, 52, 600, 248}, true, true, true, true, false, nullptr, [](const W &w) { return w.LSTControls(); }},
