@@ -115,7 +115,8 @@ void TestPickerFolders::startFolder_data()
         QTest::addRow("%s, saved widget", picker) << picker << "saved" << true << "beside";
         QTest::addRow("%s, new widget", picker) << picker << "new" << true << "documents";
         QTest::addRow("%s, new widget, no documents", picker) << picker << "new" << false << "home";
-        QTest::addRow("%s, bundle gone, its folder there", picker) << picker << "saved, bundle gone" << true << "beside";
+        QTest::addRow("%s, bundle gone, its folder there", picker)
+            << picker << "saved, bundle gone" << true << "beside";
         QTest::addRow("%s, bundle's folder gone", picker) << picker << "saved, folder gone" << true << "documents";
         QTest::addRow("%s, linked folder", picker) << picker << "linked folder" << true << "really beside";
         QTest::addRow("%s, linked bundle", picker) << picker << "linked bundle" << true << "really beside";

@@ -395,7 +395,8 @@ private slots:
         const QStringList whole = {".gizmora-notes.tmp", "big.js", "image.png", "image.png.abc123", "image@2x.png",
                                    "info.xml", "info.xml.XyZ123"};
         QCOMPARE(entriesOf(bundle), whole);
-        QCOMPARE(listedNames(bundle), (QStringList{".gizmora-notes.tmp", "big.js", "image.png.abc123", "info.xml.XyZ123"}));
+        QCOMPARE(listedNames(bundle),
+                 (QStringList{".gizmora-notes.tmp", "big.js", "image.png.abc123", "info.xml.XyZ123"}));
         QCOMPARE(readFile(bundle + "/info.xml"), r.infoXml.toUtf8());
 
         // Save As: the copy takes what is listed, and nothing else.
@@ -475,7 +476,8 @@ private slots:
         QTest::newRow("temporary with seven digits") << QStringList{".gizmora-1234abc.tmp"};
         QTest::newRow("temporary with nine digits") << QStringList{".gizmora-1234abcde.tmp"};
         QTest::newRow("temporary with capital digits") << QStringList{".gizmora-1234ABCD.tmp"};
-        QTest::newRow("temporary with a digit not hex") << QStringList{".gizmora-1234abcg.tmp/", ".gizmora-1234abcg.tmp/x"};
+        QTest::newRow("temporary with a digit not hex")
+            << QStringList{".gizmora-1234abcg.tmp/", ".gizmora-1234abcg.tmp/x"};
         QTest::newRow("temporary with another ending")
             << QStringList{".gizmora-1234abcd", ".gizmora-1234abcd.TMP", ".gizmora-1234abcd.tmpx",
                            ".gizmora-1234abcd.tmp.Xy12Zq"};

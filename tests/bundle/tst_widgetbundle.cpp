@@ -609,7 +609,8 @@ private slots:
         r.extraFiles = {ExtraFile::of(QFileInfo(reachable.filePath("a.js")))};
 
         const ForkedChild::Outcome outcome = ForkedChild::run([&] {
-            if (asRoot && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0))
+            if (asRoot
+                && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0))
                 return QByteArray("cannot become an unprivileged user");
             if (::geteuid() == 0)
                 return QByteArray("still privileged");

@@ -278,8 +278,9 @@ void TestPreferences::fullDiskKeepsTheEarlierFile()
     const QList<QByteArray> reported = outcome.output.split('\n');
     QCOMPARE(reported.value(0), QByteArray("-1"));
     const QString logged = QString::fromUtf8(reported.value(1));
-    QVERIFY2(logged.endsWith(QLatin1String("Preferences.Save: could not write ") + dataFolderFile() + QLatin1String(": ")
-                             + FileCommands::GetFileSystemError(FileCommands::errorCodeFromErrno(EFBIG))),
+    const QString reason = FileCommands::GetFileSystemError(FileCommands::errorCodeFromErrno(EFBIG));
+    QVERIFY2(logged.endsWith(QLatin1String("Preferences.Save: could not write ") + dataFolderFile()
+                             + QLatin1String(": ") + reason),
              qPrintable(logged));
 
     QCOMPARE(readFile(dataFolderFile()), kTrueDocument);
