@@ -31,11 +31,36 @@ namespace fs = std::filesystem;
 // The longest name a folder entry may have on the systems we run on, in bytes.
 constexpr qsizetype kLongestName = 255;
 
-// An entry set aside keeps its own name after this, so that an interrupted save can put it back.
-const QString &setAsidePrefix()
+// After the prefix: a random part of exactly this many lower-case hexadecimal digits, then one of
+// the two endings. A set-aside entry keeps its own name after its ending, so that an interrupted
+// save can put it back.
+constexpr qsizetype kRandomDigits = 8;
+constexpr QLatin1String kTemporaryEnding(".tmp");
+constexpr QLatin1String kSetAsideEnding(".old-");
+
+// What follows the prefix and the random part of a name of our form; "" for any other name.
+QString endingOf(const QString &name)
 {
-    static const QString prefix = kTemporaryPrefix + QLatin1String("old-");
-    return prefix;
+    if (!name.startsWith(kTemporaryPrefix) || name.size() < kTemporaryPrefix.size() + kRandomDigits)
+        return QString();
+    for (qsizetype i = kTemporaryPrefix.size(); i < kTemporaryPrefix.size() + kRandomDigits; ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return QString();
+    }
+    return name.mid(kTemporaryPrefix.size() + kRandomDigits);
+}
+
+// A name of ours that is free in the folder: the prefix, a random part, and the ending.
+QString freeName(const QString &folder, const QString &ending)
+{
+    for (;;) {
+        const QString name = kTemporaryPrefix
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), kRandomDigits, 16, QLatin1Char('0'))
+            + ending;
+        if (!BundleEntry::exists(folder + QLatin1Char('/') + name))
+            return name;
+    }
 }
 
 fs::path toPath(const QString &path)
@@ -228,13 +253,10 @@ bool exchange(const QString &a, const QString &b)
 qint64 replaceInTwoSteps(const QString &copy, const QString &target)
 {
     const QFileInfo targetInfo(target);
-    const QString asideName = setAsidePrefix() + targetInfo.fileName();
+    const QString asideName = freeName(targetInfo.path(), kSetAsideEnding + targetInfo.fileName());
     if (QFile::encodeName(asideName).size() > kLongestName)
         return FileCommands::errorCodeFromErrno(ENAMETOOLONG);
     const QString aside = targetInfo.path() + QLatin1Char('/') + asideName;
-    // One left by a save stopped after its new entry was in: the old copy it held is stale.
-    if (BundleEntry::exists(aside))
-        removeEntry(aside);
     std::error_code error;
     fs::rename(toPath(target), toPath(aside), error);
     if (error)
@@ -284,10 +306,11 @@ QStringList temporaryEntries(const QString &folder)
     return names;
 }
 
-// The entry whose name a set-aside entry keeps; "" for other temporaries.
-QString ownerOf(const QString &temporary)
+// The entry whose name a set-aside entry keeps; "" for other names.
+QString ownerOf(const QString &name)
 {
-    return temporary.startsWith(setAsidePrefix()) ? temporary.mid(setAsidePrefix().size()) : QString();
+    const QString ending = endingOf(name);
+    return ending.startsWith(kSetAsideEnding) ? ending.mid(kSetAsideEnding.size()) : QString();
 }
 
 } // namespace
@@ -300,18 +323,13 @@ TestHooks &testHooks()
 
 bool isTemporaryName(const QString &name)
 {
-    return name.startsWith(kTemporaryPrefix);
+    return endingOf(name) == kTemporaryEnding || !ownerOf(name).isEmpty();
 }
 
 QString temporaryName(const QString &folder)
 {
-    for (;;) {
-        // Without the entry's own name, which could make it too long for the file system.
-        const QString candidate = folder + QLatin1Char('/') + kTemporaryPrefix
-            + QStringLiteral("%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!BundleEntry::exists(candidate))
-            return candidate;
-    }
+    // Without the entry's own name, which could make it too long for the file system.
+    return folder + QLatin1Char('/') + freeName(folder, kTemporaryEnding);
 }
 
 qint64 copyInto(const QString &source, const QString &target, int failWith)

@@ -7,9 +7,13 @@
 // new one is complete, and the clearing up after a save that was stopped half-way.
 namespace BundleCopy {
 
-// Every entry that a save makes for itself in a bundle folder begins so. Readers never list
-// such entries, and the next save of the bundle removes them.
+// Every entry that a save makes for itself in a bundle folder begins so, followed by eight
+// lower-case hexadecimal digits and then either ".tmp" (a file or folder being written) or
+// ".old-" and the name of the entry it was (an entry set aside while it is replaced).
 inline constexpr QLatin1String kTemporaryPrefix(".gizmora-");
+// Whether the name has exactly one of those forms. Readers never list such entries, and the next
+// save of the bundle removes them or puts a set-aside entry back. Any other name, whatever it
+// begins with, is the designer's.
 bool isTemporaryName(const QString &name);
 
 // Copies the file or folder at source to target, an entry directly inside an existing folder:
@@ -28,7 +32,7 @@ qint64 copyInto(const QString &source, const QString &target, int failWith = 0);
 QString temporaryName(const QString &folder);
 
 // Puts back every entry of the folder that a stopped replacement had set aside while the new one
-// was not yet in its place. Nothing else changes.
+// was not yet in its place, never over an entry of that name. Nothing else changes.
 void restoreSetAside(const QString &folder);
 // Restores as above, then removes every other temporary entry of earlier saves.
 void removeLeftovers(const QString &folder);

@@ -168,13 +168,27 @@ void Save()
         }
         const QByteArray text = TransportManager::Save(*MyDict).toUtf8();
         QSaveFile output(file.absoluteFilePath());
-        if (!output.open(QIODevice::WriteOnly)) {
+        // Unbuffered, so that a write the disk refuses fails here: a buffered QSaveFile can commit
+        // after its last flush failed on a full disk, putting a cut file in the earlier one's place.
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             pLastError = -1;
             RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: could not create %1: %2")
                                                .arg(file.absoluteFilePath(), output.errorString()));
             return;
         }
-        if (output.write(text) != text.size() || !output.commit()) {
+        errno = 0;
+        const qint64 written = output.write(text);
+        if (written != text.size() || output.error() != QFileDevice::NoError) {
+            // A write cut short by a full disk sets no error of Qt's: errno holds the reason.
+            const QString reason =
+                FileCommands::GetFileSystemError(FileCommands::errorCodeFromFileError(output.error(), errno, file));
+            output.cancelWriting();
+            pLastError = -1;
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("Preferences.Save: could not write %1: %2").arg(file.absoluteFilePath(), reason));
+            return;
+        }
+        if (!output.commit()) {
             pLastError = -1;
             RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: could not write %1: %2")
                                                .arg(file.absoluteFilePath(), output.errorString()));

@@ -103,8 +103,9 @@ void TestPickerFolders::openPicker(const QString &picker, WNDMain *window)
 void TestPickerFolders::startFolder_data()
 {
     QTest::addColumn<QString>("picker");
-    // "saved", "new", "saved, folder gone", or saved and opened through a link: "linked folder"
-    // (a link to the folder that holds the bundle) or "linked bundle" (a link to the bundle itself)
+    // "saved", "new", "saved, bundle gone" (the folder that held it stands), "saved, folder gone",
+    // or saved and opened through a link: "linked folder" (a link to the folder that holds the
+    // bundle) or "linked bundle" (a link to the bundle itself)
     QTest::addColumn<QString>("widget");
     QTest::addColumn<bool>("documents");   // the home folder has a documents folder
     // "beside" (the folder that holds the bundle), "really beside" (the one that holds the bundle a
@@ -114,6 +115,8 @@ void TestPickerFolders::startFolder_data()
         QTest::addRow("%s, saved widget", picker) << picker << "saved" << true << "beside";
         QTest::addRow("%s, new widget", picker) << picker << "new" << true << "documents";
         QTest::addRow("%s, new widget, no documents", picker) << picker << "new" << false << "home";
+        QTest::addRow("%s, bundle gone, its folder there", picker)
+            << picker << "saved, bundle gone" << true << "beside";
         QTest::addRow("%s, bundle's folder gone", picker) << picker << "saved, folder gone" << true << "documents";
         QTest::addRow("%s, linked folder", picker) << picker << "linked folder" << true << "really beside";
         QTest::addRow("%s, linked bundle", picker) << picker << "linked bundle" << true << "really beside";
@@ -151,6 +154,8 @@ void TestPickerFolders::startFolder()
     window->NewWidget();
     if (widget != QLatin1String("new"))
         window->setpFolderDir(QFileInfo(bundle));
+    if (widget == QLatin1String("saved, bundle gone"))
+        QVERIFY(QDir(bundle).removeRecursively());
     if (widget == QLatin1String("saved, folder gone"))
         QVERIFY(QDir(beside).removeRecursively());
     WindowRegistry::bringToFront(window);

@@ -344,12 +344,13 @@ private slots:
         const QHash<QString, QByteArray> earlier = {{"info.xml", "<widget/>"},
                                                     {"image@2x.png", png(solid(200))},
                                                     {"image.png", png(solid(100))},
+                                                    {".gizmora-notes.tmp", "the designer's draft"},
                                                     {"image.png.abc123", "the designer's notes"},
                                                     {"info.xml.XyZ123", "the designer's copy"}};
         for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
             QVERIFY(writeFile(bundle + "/" + it.key(), it.value()));
         QVERIFY(writeFile(base + "/big.js", QByteArray(3 * limit, 'j')));
-        const QStringList extras = {"image.png.abc123", "info.xml.XyZ123"};
+        const QStringList extras = {".gizmora-notes.tmp", "image.png.abc123", "info.xml.XyZ123"};
 
         WidgetBundle::SaveRequest r;
         r.folder = bundle;
@@ -374,22 +375,28 @@ private slots:
             atRename ? -1 : limit);
         QVERIFY2(outcome.killed, outcome.output.constData());
 
-        // Opening: only the designer's entries are extra files, and the cut file is as it was.
+        // Opening: only the designer's entries are extra files, and every earlier file is whole:
+        // the cut one as it was, those written before it as it was or as the save wrote it.
         BundleCopy::restoreSetAside(bundle);
         QCOMPARE(listedNames(bundle).join(", "), extras.join(", "));
-        if (cut == "big.js")
-            QVERIFY(!QFileInfo::exists(bundle + "/big.js"));
-        else
-            QCOMPARE(readFile(bundle + "/" + cut), earlier.value(cut));
-        // What the kill stopped lies there still, for the next save to clear.
-        QVERIFY(!temporariesIn(bundle).isEmpty());
+        const QHash<QString, QByteArray> saved = {
+            {"info.xml", r.infoXml.toUtf8()}, {"image@2x.png", png(r.image2x)}, {"image.png", png(r.image)}};
+        for (auto it = earlier.cbegin(); it != earlier.cend(); ++it) {
+            const QByteArray now = readFile(bundle + "/" + it.key());
+            if (it.key() == cut || !saved.contains(it.key()))
+                QCOMPARE(now, it.value());
+            else
+                QVERIFY2(now == it.value() || now == saved.value(it.key()), qPrintable(it.key()));
+        }
+        QVERIFY(!QFileInfo::exists(bundle + "/big.js"));
 
-        // Saving: everything is written, the designer's files stay, nothing temporary does.
+        // Saving: everything is written, the designer's files stay, nothing of the killed save does.
         QVERIFY(WidgetBundle::save(r).complete());
-        const QStringList whole = {"big.js", "image.png", "image.png.abc123", "image@2x.png", "info.xml",
-                                   "info.xml.XyZ123"};
+        const QStringList whole = {".gizmora-notes.tmp", "big.js", "image.png", "image.png.abc123", "image@2x.png",
+                                   "info.xml", "info.xml.XyZ123"};
         QCOMPARE(entriesOf(bundle), whole);
-        QCOMPARE(listedNames(bundle), (QStringList{"big.js"} + extras));
+        QCOMPARE(listedNames(bundle),
+                 (QStringList{".gizmora-notes.tmp", "big.js", "image.png.abc123", "info.xml.XyZ123"}));
         QCOMPARE(readFile(bundle + "/info.xml"), r.infoXml.toUtf8());
 
         // Save As: the copy takes what is listed, and nothing else.
@@ -435,13 +442,12 @@ private slots:
     {
         const QString bundle = fresh("leftovers") + "/w.qvwdgt";
         QVERIFY(QDir().mkpath(bundle + "/.gizmora-0000abcd.tmp/part"));
-        QVERIFY(QDir().mkpath(bundle + "/.gizmora-old-kept"));
-        QVERIFY(writeFile(bundle + "/.gizmora-old-kept/k.js", "only copy"));
-        QVERIFY(QDir().mkpath(bundle + "/.gizmora-old-lib"));
+        QVERIFY(QDir().mkpath(bundle + "/.gizmora-0000beef.old-kept"));
+        QVERIFY(writeFile(bundle + "/.gizmora-0000beef.old-kept/k.js", "only copy"));
+        QVERIFY(QDir().mkpath(bundle + "/.gizmora-0000cafe.old-lib"));
         QVERIFY(QDir().mkpath(bundle + "/lib"));
         QVERIFY(writeFile(bundle + "/lib/l.js", "current"));
         QVERIFY(writeFile(bundle + "/.gizmora-1234abcd.tmp", "cut copy"));
-        QVERIFY(writeFile(bundle + "/.gizmora-1234abcd.tmp.Xy12Zq", "cut info"));
         QVERIFY(writeFile(bundle + "/.htaccess", "Deny from all"));
         QVERIFY(writeFile(bundle + "/info.xml", "<widget/>"));
         QCOMPARE(listedNames(bundle), (QStringList{".htaccess", "lib"}));
@@ -455,6 +461,91 @@ private slots:
         QCOMPARE(readFile(bundle + "/kept/k.js"), QByteArray("only copy"));
         QCOMPARE(readFile(bundle + "/lib/l.js"), QByteArray("current"));
         QCOMPARE(readFile(bundle + "/.htaccess"), QByteArray("Deny from all"));
+    }
+
+    void designersLookAlikes_data()
+    {
+        // The designer's entries: "name" a file, "name/" a folder, "name/inner" a file inside it.
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("a file .gizmora-notes.tmp") << QStringList{".gizmora-notes.tmp"};
+        QTest::newRow("a folder .gizmora-notes holding a file")
+            << QStringList{".gizmora-notes/", ".gizmora-notes/n.txt"};
+        QTest::newRow(".gizmora-old-notes.txt alone") << QStringList{".gizmora-old-notes.txt"};
+        QTest::newRow(".gizmora-old-notes.txt beside notes.txt") << QStringList{".gizmora-old-notes.txt", "notes.txt"};
+        // Near misses of a save's temporary: ".gizmora-", eight lower-case hex digits, ".tmp".
+        QTest::newRow("temporary with seven digits") << QStringList{".gizmora-1234abc.tmp"};
+        QTest::newRow("temporary with nine digits") << QStringList{".gizmora-1234abcde.tmp"};
+        QTest::newRow("temporary with capital digits") << QStringList{".gizmora-1234ABCD.tmp"};
+        QTest::newRow("temporary with a digit not hex")
+            << QStringList{".gizmora-1234abcg.tmp/", ".gizmora-1234abcg.tmp/x"};
+        QTest::newRow("temporary with another ending")
+            << QStringList{".gizmora-1234abcd", ".gizmora-1234abcd.TMP", ".gizmora-1234abcd.tmpx",
+                           ".gizmora-1234abcd.tmp.Xy12Zq"};
+        QTest::newRow("temporary with another beginning")
+            << QStringList{".Gizmora-1234abcd.tmp", ".gizmora1234abcd.tmp", "x.gizmora-1234abcd.tmp"};
+        // Near misses of an entry set aside: ".gizmora-", eight digits, ".old-", its own name.
+        QTest::newRow("set aside without a name") << QStringList{".gizmora-1234abcd.old-"};
+        QTest::newRow("set aside with seven digits") << QStringList{".gizmora-1234abc.old-notes.txt"};
+        QTest::newRow("set aside with another mark, the name beside it")
+            << QStringList{".gizmora-1234abcd.OLD-notes.txt", ".gizmora-1234abcd-old-notes.txt", "notes.txt"};
+    }
+    // What the designer named like the entries a save makes for itself is the designer's: listed
+    // on opening and never renamed, kept by Save and carried by Save As, each byte as it was.
+    void designersLookAlikes()
+    {
+        QFETCH(QStringList, entries);
+        const QString base = fresh("lookalikes");
+        const QString bundle = base + "/w.qvwdgt";
+        QVERIFY(QDir().mkpath(bundle));
+        QVERIFY(writeFile(bundle + "/info.xml", "<widget/>"));
+        QStringList named; // directly in the bundle
+        for (const QString &entry : entries) {
+            if (entry.endsWith('/'))
+                QVERIFY(QDir(bundle).mkdir(entry.chopped(1)));
+            else
+                QVERIFY(writeFile(bundle + "/" + entry, "the designer's " + entry.toUtf8()));
+            if (entry.indexOf('/') < 0 || entry.indexOf('/') == entry.size() - 1)
+                named << entry.section('/', 0, 0);
+        }
+        std::sort(named.begin(), named.end());
+        const auto designers = [](const QString &folder) {
+            QMap<QString, QByteArray> tree = treeOf(folder);
+            tree.remove("info.xml");
+            return tree;
+        };
+        const QMap<QString, QByteArray> tree = designers(bundle);
+        const auto sortedListing = [](const QString &folder) {
+            QStringList names = listedNames(folder);
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+
+        // Opening.
+        BundleCopy::restoreSetAside(bundle);
+        QCOMPARE(sortedListing(bundle), named);
+        QCOMPARE(designers(bundle), tree);
+
+        // Save.
+        WidgetBundle::SaveRequest r;
+        r.folder = bundle;
+        r.documentFolder = bundle;
+        r.infoXml = QStringLiteral("<widget>new</widget>");
+        for (const QFileInfo &entry : BundleFolder::list(bundle).extraFiles) {
+            r.extraFiles << ExtraFile::of(entry);
+            r.listedEntries << entry.fileName();
+        }
+        QVERIFY(WidgetBundle::save(r).complete());
+        QCOMPARE(designers(bundle), tree);
+        QCOMPARE(sortedListing(bundle), named);
+
+        // Save As.
+        WidgetBundle::SaveRequest as = r;
+        as.folder = base + "/copy.qvwdgt";
+        as.listedEntries.clear();
+        QVERIFY(WidgetBundle::save(as).complete());
+        QCOMPARE(designers(as.folder), tree);
+        QCOMPARE(sortedListing(as.folder), named);
+        QVERIFY(m_user.calls.isEmpty());
     }
 };
 

@@ -56,7 +56,7 @@ private slots:
         QTest::newRow("system clutter skipped") << QStringList{".DS_Store", ".ds_store", "._x", "._", "x"}
                                                 << QStringList{"x"} << 0 << 0 << QStringList{};
         QTest::newRow("temporaries of a save skipped")
-            << QStringList{".gizmora-0a1b2c3d.tmp", ".gizmora-0a1b2c3e.tmp/", ".gizmora-old-lib/", "lib/"}
+            << QStringList{".gizmora-0a1b2c3d.tmp", ".gizmora-0a1b2c3e.tmp/", ".gizmora-0a1b2c3f.old-lib/", "lib/"}
             << QStringList{"lib"} << 0 << 0 << QStringList{};
         QTest::newRow("names that only look alike listed") << QStringList{".gizmora", "gizmora-x.tmp", ".DS_Store2"}
                                                            << QStringList{".DS_Store2", ".gizmora", "gizmora-x.tmp"}

@@ -5,12 +5,14 @@
 #include "platform/recordinginteraction.h"
 
 #include "bundlefixtures.h"
+#include "forkedchild.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,18 @@ ino_t inodeOf(const QString &path)
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
+
+// The permission bits of a file in octal ("0644"); "" when it cannot be looked at.
+QString modeOf(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("%1").arg(uint(status.st_mode & 07777), 4, 8, QLatin1Char('0'));
+}
+
+// The user "nobody": modes bind it, as they bind a designer, where they do not bind root.
+constexpr uid_t kUnprivileged = 65534;
 
 // Clears the injected faults whatever the test's outcome.
 struct FaultScope
@@ -541,6 +555,86 @@ private slots:
             }
         }
         QCOMPARE(result.extraFiles.first(), unchanged.contains("a.js") ? base + "/a.js" : folder + "/a.js");
+        QVERIFY(temporariesIn(folder).isEmpty());
+    }
+
+    void earlierModesKept_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("mode");
+        for (const char *file : {"info.xml", "image@2x.png", "image.png"})
+            for (const int mode : {0600, 0664})
+                QTest::addRow("%s %04o", file, mode) << file << mode;
+    }
+    // A file the save writes anew keeps the mode the designer gave the earlier one: one only its
+    // owner may read stays so, one the group may write stays so.
+    void earlierModesKept()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, mode);
+        const QString folder = earlierBundle("modes.qvwdgt");
+        const QString path = folder + "/" + file;
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        const ino_t earlier = inodeOf(path);
+        QVERIFY(WidgetBundle::save(request(folder)).complete());
+        QVERIFY(inodeOf(path) != earlier); // written anew, not in place
+        QCOMPARE(modeOf(path), QStringLiteral("%1").arg(mode, 4, 8, QLatin1Char('0')));
+    }
+
+    // A read-only info.xml is not written over, although the folder would let a new file be
+    // renamed into its place; the message says so, and the images and extra files are written all
+    // the same. Root ignores modes: as root the save runs in a child that has become "nobody".
+    void readOnlyInfoXmlRefused()
+    {
+        QTemporaryDir reachable;
+        QVERIFY(reachable.isValid());
+        QVERIFY(QFile::setPermissions(reachable.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                            | QFileDevice::ExeOther));
+        const QString folder = reachable.filePath("w.qvwdgt");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray earlier = "<widget>the designer's, read-only</widget>";
+        QVERIFY(writeFile(folder + "/info.xml", earlier));
+        QVERIFY(writeFile(reachable.filePath("a.js"), "extra"));
+        QCOMPARE(::chmod(QFile::encodeName(folder + "/info.xml").constData(), 0444), 0);
+        QCOMPARE(::chmod(QFile::encodeName(reachable.filePath("a.js")).constData(), 0644), 0);
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot) {
+            // The designer's own bundle, as the designer would have it.
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), kUnprivileged, kUnprivileged), 0);
+            QCOMPARE(::chown(QFile::encodeName(folder + "/info.xml").constData(), kUnprivileged, kUnprivileged), 0);
+        }
+        SaveRequest r = request(folder);
+        r.documentFolder = folder;
+        r.extraFiles = {ExtraFile::of(QFileInfo(reachable.filePath("a.js")))};
+
+        const ForkedChild::Outcome outcome = ForkedChild::run([&] {
+            if (asRoot
+                && (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivileged) != 0 || ::setuid(kUnprivileged) != 0))
+                return QByteArray("cannot become an unprivileged user");
+            if (::geteuid() == 0)
+                return QByteArray("still privileged");
+            if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+                return QByteArray("the bundle folder cannot be reached without privileges");
+            const SaveResult result = WidgetBundle::save(r);
+            QByteArray told = result.complete() ? "complete" : "incomplete";
+            for (const WidgetBundle::Failure &failure : result.failures)
+                told += "\n" + failure.message.toUtf8() + "\n" + failure.detail.toUtf8();
+            return told;
+        });
+        QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.output.constData());
+        if (!outcome.output.startsWith("complete") && !outcome.output.startsWith("incomplete"))
+            QSKIP(qPrintable("A read-only file binds only an unprivileged user, and none could save here: "
+                             + QString::fromUtf8(outcome.output)));
+
+        const WidgetBundle::Failure refusal = WidgetBundle::infoXmlFailure(FileCommands::kCodeAccessDenied);
+        QCOMPARE(QString::fromUtf8(outcome.output),
+                 QStringList({"incomplete", refusal.message, refusal.detail}).join('\n'));
+        QCOMPARE(readFile(folder + "/info.xml"), earlier);
+        QCOMPARE(modeOf(folder + "/info.xml"), QStringLiteral("0444"));
+        QCOMPARE(pixelsOf(folder + "/image@2x.png"), quarters(200));
+        QCOMPARE(pixelsOf(folder + "/image.png"), quarters(100));
+        QCOMPARE(readFile(folder + "/a.js"), QByteArray("extra"));
         QVERIFY(temporariesIn(folder).isEmpty());
     }
 

@@ -389,6 +389,25 @@ private slots:
         QCOMPARE(text(), suffix.arg(20000));
     }
 
+    // Two long values of one length, held at once, each show their own count: a count is kept
+    // for a value, not for any value of its length.
+    void longValuesOfOneLengthAreCountedApart()
+    {
+        mWidgetControlHelper::LoadControlTypes();
+        auto first = mWidgetControlHelper::CreateControl(eControlType::AssetsList);
+        auto second = mWidgetControlHelper::CreateControl(eControlType::AssetsList);
+        const auto code = first->GetPropertyByInternalName(QStringLiteral("processingCode"));
+        const auto other = second->GetPropertyByInternalName(QStringLiteral("processingCode"));
+        QVERIFY(code && other);
+        const QString line = QStringLiteral("<p>line</p>\n");
+        code->value = line.repeated(20000);
+        other->value = (QString(line).replace(u'\n', u' ') + line).repeated(10000);
+        QCOMPARE(other->value.size(), code->value.size());
+        QCOMPARE(ControlValueForm::forProperty(*first, *code).text, QStringLiteral("Lines: 20000"));
+        QCOMPARE(ControlValueForm::forProperty(*second, *other).text, QStringLiteral("Lines: 10000"));
+        QCOMPARE(ControlValueForm::forProperty(*first, *code).text, QStringLiteral("Lines: 20000"));
+    }
+
     void paintedListShowsSwatchChecksAndNames()
     {
         ListWindow w;

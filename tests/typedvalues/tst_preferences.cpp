@@ -2,9 +2,12 @@
 #include "typedvalues/transportableboolean.h"
 #include "typedvalues/transportablestring.h"
 
+#include "model/filecommands.h"
 #include "model/runtimeexceptionplus.h"
 #include "platform/appidentity.h"
 #include "platform/recordinginteraction.h"
+
+#include "forkedchild.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +69,8 @@ private slots:
     void unreadableFileShowsTheMessage();
     void malformedFileIsReplacedOnlyWhenSaved();
     void saveThatCannotReachItsFolderIsLogged();
+    void fullDiskKeepsTheEarlierFile_data();
+    void fullDiskKeepsTheEarlierFile();
     void loadKeepsOnlyWhatSaves();
 
 private:
@@ -242,6 +247,48 @@ void TestPreferences::saveThatCannotReachItsFolderIsLogged()
     QCOMPARE(Preferences::pLastError, -1);
     QVERIFY(RuntimeExceptionPlus::mDebugLog().value(0).contains(QLatin1String("Preferences.Save")));
     QFile::remove(dataFolder());
+}
+
+void TestPreferences::fullDiskKeepsTheEarlierFile_data()
+{
+    QTest::addColumn<qint64>("room"); // bytes of the new file the disk takes
+
+    QTest::newRow("nothing fits") << qint64(0);
+    QTest::newRow("part of it fits") << qint64(40);
+}
+
+// A save at quit on a full disk: the earlier file stays whole, the failure is logged, and the
+// next start finds the preferences as they were saved before.
+void TestPreferences::fullDiskKeepsTheEarlierFile()
+{
+    QFETCH(qint64, room);
+    writeFile(dataFolderFile(), kTrueDocument);
+    Preferences::Load();
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    Preferences::setBooleanValue(QStringLiteral("another_setting"), true);
+
+    const ForkedChild::Outcome outcome = ForkedChild::run(
+        [] {
+            Preferences::Save();
+            return QByteArray::number(Preferences::pLastError) + '\n'
+                   + RuntimeExceptionPlus::mDebugLog().value(0).toUtf8();
+        },
+        room);
+    QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.output.constData());
+    const QList<QByteArray> reported = outcome.output.split('\n');
+    QCOMPARE(reported.value(0), QByteArray("-1"));
+    const QString logged = QString::fromUtf8(reported.value(1));
+    const QString reason = FileCommands::GetFileSystemError(FileCommands::errorCodeFromErrno(EFBIG));
+    QVERIFY2(logged.endsWith(QLatin1String("Preferences.Save: could not write ") + dataFolderFile()
+                             + QLatin1String(": ") + reason),
+             qPrintable(logged));
+
+    QCOMPARE(readFile(dataFolderFile()), kTrueDocument);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(dataFolderFile()).fileName()});
+    Preferences::MyDict.reset();
+    Preferences::Load();
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), true);
 }
 
 void TestPreferences::loadKeepsOnlyWhatSaves()
