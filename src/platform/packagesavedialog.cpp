@@ -4,14 +4,30 @@
 
 #include <QFileInfo>
 
-PackageSaveDialog::PackageSaveDialog(QWidget *parent, const QString &caption, const QString &startPath,
-                                     const QString &packageSuffix)
-    : QFileDialog(parent, caption, startPath), m_suffix(packageSuffix)
+namespace {
+
+QString startPath(const FileDialogRequest &request)
+{
+    QString start = saveDialogFolder(request.startFolder);
+    if (!request.suggestedName.isEmpty())
+        start += QLatin1Char('/') + request.suggestedName;
+    return start;
+}
+
+} // namespace
+
+PackageSaveDialog::PackageSaveDialog(const FileDialogRequest &request)
+    : QFileDialog(request.parent, request.caption, startPath(request)), m_suffix(request.packageSuffix)
 {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     // A native dialog cannot be told that such a folder is a document.
     setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!request.filter.isEmpty())
+        setNameFilter(request.filter);
+    // Modal within its window only, as a sheet.
+    if (request.parent)
+        setWindowModality(Qt::WindowModal);
 }
 
 void PackageSaveDialog::accept()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "userinteraction.h"
+
 #include <QFileDialog>
 #include <QString>
 
@@ -10,7 +12,8 @@ class PackageSaveDialog : public QFileDialog
 {
     Q_OBJECT
 public:
-    PackageSaveDialog(QWidget *parent, const QString &caption, const QString &startPath, const QString &packageSuffix);
+    // Set up as the request asks: its caption, filter, starting folder, suggested name and suffix.
+    explicit PackageSaveDialog(const FileDialogRequest &request);
 
     // The chosen path once the dialog was accepted, "" before.
     QString chosenPath() const { return m_chosen; }

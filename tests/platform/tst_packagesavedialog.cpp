@@ -75,7 +75,11 @@ private slots:
         user.messageAnswers = answers;
         ScopedInteraction scope(&user);
 
-        PackageSaveDialog dialog(nullptr, "Save", m_dir.path(), ".qvwdgt");
+        FileDialogRequest request;
+        request.caption = "Save";
+        request.startFolder = m_dir.path();
+        request.packageSuffix = ".qvwdgt";
+        PackageSaveDialog dialog(request);
         dialog.selectFile(name);
         dialog.accept();
         QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
