@@ -6,6 +6,7 @@
 
 #include "model/filecommands.h"
 #include "model/runtimeexceptionplus.h"
+#include "platform/packagefolder.h"
 #include "platform/userinteraction.h"
 
 #include <QBuffer>
@@ -385,6 +386,12 @@ SaveResult save(const SaveRequest &request)
     for (const ExtraFile &file : request.extraFiles)
         result.extraFiles << file.source;
 
+    // Whatever chose the folder: a bundle inside another would ship as one of its files.
+    if (const QString outer = PackageFolder::enclosing(request.folder, BundleFolder::kExtension); !outer.isEmpty()) {
+        const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(request.folder, outer);
+        result.failures << Failure{refusal.message, refusal.explanation};
+        return result;
+    }
     result.failures = refusals(request);
     if (!result.failures.isEmpty())
         return result;

@@ -94,6 +94,8 @@ struct SaveResult
 // no link when chosen; a link chosen as such elsewhere is followed. A failure never stops the
 // later steps. A source that has vanished keeps the bundle's earlier copy;
 // without one it is a failure. Last, when all was written, removed entries go to the trash.
+// Nothing at all is written into a folder inside another bundle (named so in any letter case, or
+// where a link leads): its failure says why.
 SaveResult save(const SaveRequest &request);
 
 // The one message naming every failure and notice of a save, through userInteraction(); nothing

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "userinteraction.h"
+
 #include <QFileDialog>
 #include <QString>
 
-// A save dialog for documents stored as folders (a widget bundle): typing or picking an existing
-// folder whose name ends with the package suffix chooses it, after the user agrees to write into
-// it, where a plain save dialog would step into it. Other folders are entered as usual.
+class QModelIndex;
+
+// A save dialog for documents stored as folders (a widget bundle). Such a folder is one item, as
+// a file is: picking, double-clicking or typing it chooses it, after the user agrees to write
+// into it, where a plain save dialog would step into it. A place inside one is refused with a
+// message. Other folders are entered as usual.
 class PackageSaveDialog : public QFileDialog
 {
     Q_OBJECT
 public:
-    PackageSaveDialog(QWidget *parent, const QString &caption, const QString &startPath, const QString &packageSuffix);
+    // Set up as the request asks: its caption and filter; its starting folder, or beside the
+    // package that holds it; the suggested name in the name field.
+    explicit PackageSaveDialog(const FileDialogRequest &request);
 
     // The chosen path once the dialog was accepted, "" before.
     QString chosenPath() const { return m_chosen; }
@@ -18,6 +25,10 @@ public:
     void accept() override;
 
 private:
+    void activate(const QModelIndex &index);
+    void leavePackage(const QString &folder);
+    void showPickedPackage();
+
     QString m_suffix;
     QString m_chosen;
 };

@@ -136,17 +136,13 @@ QStringList QtUserInteraction::openFiles(const FileDialogRequest &request)
 
 QString QtUserInteraction::saveFile(const FileDialogRequest &request)
 {
-    QString start = saveDialogFolder(request.startFolder);
-    if (!request.suggestedName.isEmpty())
-        start += QLatin1Char('/') + request.suggestedName;
-    if (request.packageSuffix.isEmpty())
+    if (request.packageSuffix.isEmpty()) {
+        QString start = saveDialogFolder(request.startFolder);
+        if (!request.suggestedName.isEmpty())
+            start += QLatin1Char('/') + request.suggestedName;
         return QFileDialog::getSaveFileName(request.parent, request.caption, start, request.filter);
-    PackageSaveDialog dialog(request.parent, request.caption, start, request.packageSuffix);
-    if (!request.filter.isEmpty())
-        dialog.setNameFilter(request.filter);
-    // Modal within its window only, as a sheet.
-    if (request.parent)
-        dialog.setWindowModality(Qt::WindowModal);
+    }
+    PackageSaveDialog dialog(request);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.chosenPath();

@@ -29,7 +29,7 @@ struct FileDialogRequest
     QString suggestedName; // save dialogs only
     QString filter;        // Qt name filter, e.g. "Widgets (info.xml);;All files (*)"
     // Save dialogs only: an existing folder whose name ends so (".qvwdgt") is a document that can
-    // be chosen, after asking, instead of a folder to step into.
+    // be chosen, after asking, instead of a folder to step into; a place inside one is refused.
     QString packageSuffix;
     QPointer<QWidget> parent;
 };

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// Documents stored as folders whose names end with a suffix (".qvwdgt"), in any letter case: a
+// package is one item, never a place to put another package. Paths count as they are written
+// and where their links lead, so a link into a package leads inside it. Paths need not exist.
+namespace PackageFolder {
+
+// Whether the item is an existing folder that is a package by its name or by the name of the
+// folder its link leads to.
+bool isPackage(const QString &path, const QString &suffix);
+
+// The outermost package among the folders that hold the item; "" when there is none.
+QString enclosing(const QString &path, const QString &suffix);
+
+// The outermost package that is the item or holds it; "" when there is none.
+QString outermost(const QString &path, const QString &suffix);
+
+// The nearest folder that is neither a package nor inside one: the folder itself, or the one
+// that holds the outermost package around it (where it really lies, when a link led there).
+QString outside(const QString &folder, const QString &suffix);
+
+// What the user is told when the item would be saved inside the package.
+struct Refusal
+{
+    QString message;
+    QString explanation;
+};
+Refusal nestedRefusal(const QString &path, const QString &package);
+
+} // namespace PackageFolder
