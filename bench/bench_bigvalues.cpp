@@ -1,20 +1,32 @@
 #include "benchfixtures.h"
+#include "codetexts.h"
 #include "timing.h"
 
 #include "catalogue/controltypes.h"
+#include "codeeditor/graffitisyntaxeditor.h"
+#include "codeeditor/syntaxeditorfindbar.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
 #include "mainwindow/tabpanel.h"
 #include "mainwindow/wndmain.h"
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
+#include "model/mcallback.h"
+#include "platform/recordinginteraction.h"
+#include "valueeditor/wndvalueeditor.h"
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <memory>
 
-// A paint of the Widget Settings list and of the Controls list whose value cells hold values of
-// 32 KB, 300 KB and 2 MB, beside the same list holding short values, timed in pairs.
+// Big values beside short ones, timed in pairs: a paint of the Widget Settings list and of the
+// Controls list whose value cells hold values of 32 KB, 300 KB and 2 MB; a value cell's editor
+// opened and typed into; the value editor's one-line field painted and typed into; and Find Next
+// in a code value beside QScintilla's own find.
 namespace {
 
 using benchtiming::msSince;
@@ -161,5 +173,236 @@ void BM_ControlListPaintBigValues(benchmark::State &state)
     state.counters["rows"] = big->ListCount();
 }
 BENCHMARK(BM_ControlListPaintBigValues)->Apply(valueSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A value of `size` characters: lines of script, or words on one line without a break (the shape
+// a line editor lays out worst).
+QString shapedValue(qsizetype size, bool oneLine)
+{
+    return oneLine ? repeated(size, QStringLiteral("lorem%1 ipsum ")) : bigValue(ePropertyType::Script, size);
+}
+
+void sizesAndShapes(benchmark::internal::Benchmark *b)
+{
+    for (int oneLine : {0, 1})
+        for (int size : {300 * 1024, 2 * 1024 * 1024})
+            b->Args({size, oneLine});
+}
+
+void shapeCounters(benchmark::State &state)
+{
+    state.counters["value_chars"] = double(state.range(0));
+    state.SetLabel(state.range(1) ? "one line" : "lines");
+}
+
+// A Controls list of one Text Area, expanded, its "Help Text" holding the value, in a window.
+struct HelpTextList
+{
+    HelpTextList(const QString &value, QWidget *window, int left)
+    {
+        mWidgetControlHelper::LoadControlTypes();
+        list = new cLSTControlEditor(window);
+        list->setGeometry(left, 0, 600, 600);
+        list->FromCode(QStringLiteral("<option><controlType>%1</controlType><optionName>area</optionName></option>")
+                           .arg(eControlType::TextArea));
+        list->setExpanded(0, true);
+        for (row = 1; row < list->ListCount(); ++row)
+            if (list->propertyAt(row)->internalName == QLatin1String("helpText"))
+                break;
+        list->propertyAt(row)->value = value;
+        list->setCell(row, 1, value);
+    }
+    // Opens the value cell's editor and paints it.
+    QWidget *open()
+    {
+        list->EditCell(row, 1);
+        QWidget *editor = list->ActiveCell();
+        editor->repaint();
+        return editor;
+    }
+    void close()
+    {
+        benchfixtures::typeKey(list->ActiveCell(), Qt::Key_Escape);
+        settle();
+    }
+    cLSTControlEditor *list = nullptr;
+    int row = 1;
+};
+
+// Opening a value cell's editor until it is painted, the first key typed at the end of the value
+// (which takes the value over from the list) and a key after it, each painted, beside the same on
+// a value of 1,000 characters, which fills the cell as a long value does.
+void BM_CellEditorOpenAndTypeBigValue(benchmark::State &state)
+{
+    // Side by side in one window, so that opening an editor in one activates no other window.
+    QWidget window;
+    window.resize(1200, 600);
+    HelpTextList small(shapedValue(1000, state.range(1)), &window, 0);
+    HelpTextList big(shapedValue(state.range(0), state.range(1)), &window, 600);
+    window.show();
+    settle();
+    for (auto _ : state) {
+        benchtiming::Pairs opening;
+        benchtiming::Pairs firstKey;
+        benchtiming::Pairs nextKey;
+        for (int i = 0; i < kPairs; ++i) {
+            double open[2] = {};
+            double first[2] = {};
+            double next[2] = {};
+            HelpTextList *lists[2] = {&small, &big};
+            for (int k = 0; k < 2; ++k) {
+                QElapsedTimer timer;
+                timer.start();
+                QWidget *editor = lists[k]->open();
+                open[k] = msSince(timer);
+                benchfixtures::typeKey(editor, Qt::Key_End);
+                for (double *key : {&first[k], &next[k]}) {
+                    timer.restart();
+                    benchfixtures::typeKey(editor, Qt::Key_X, QStringLiteral("x"));
+                    editor->repaint();
+                    *key = msSince(timer);
+                }
+                lists[k]->close();
+            }
+            opening.add(open[0], open[1]);
+            firstKey.add(first[0], first[1]);
+            nextKey.add(next[0], next[1]);
+        }
+        state.counters["open_1k_ms"] = opening.floor();
+        state.counters["open_big_ms"] = opening.ours();
+        state.counters["open_ratio"] = opening.ratio();
+        state.counters["first_key_ratio"] = firstKey.ratio();
+        state.counters["first_key_big_ms"] = firstKey.ours();
+        state.counters["key_1k_ms"] = nextKey.floor();
+        state.counters["key_big_ms"] = nextKey.ours();
+        state.counters["key_ratio"] = nextKey.ratio();
+    }
+    shapeCounters(state);
+}
+BENCHMARK(BM_CellEditorOpenAndTypeBigValue)->Apply(sizesAndShapes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The opener of the value editors: takes every value.
+class Opener : public mCallBack
+{
+public:
+    bool SendMessage(const QString &, const QVariant &) override { return true; }
+};
+
+// A shown value editor on a text value, its one-line field focused.
+struct TextEditor
+{
+    explicit TextEditor(const QString &value)
+    {
+        auto property = std::make_shared<cControlProperty>();
+        property->internalName = QStringLiteral("value");
+        property->Type = ePropertyType::Text;
+        property->value = value;
+        editor = new WNDValueEditor;
+        editor->ShowMe(&opener, &parent, property, nullptr, {});
+        settle();
+        editor->TXTStringValue()->setFocus();
+        settle();
+    }
+    ~TextEditor()
+    {
+        delete editor;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget *field() const { return editor->TXTStringValue(); }
+    RecordingInteraction user;
+    ScopedInteraction scope{&user};
+    QWidget parent;
+    Opener opener;
+    WNDValueEditor *editor = nullptr;
+};
+
+// The value editor's one-line field: a paint as it opens (a caret blink paints the same), and one
+// key typed at the end of the value and painted, beside the field holding 1,000 characters.
+void BM_TextFieldPaintAndTypeBigValue(benchmark::State &state)
+{
+    const bool oneLine = state.range(1);
+    TextEditor small(shapedValue(1000, oneLine));
+    TextEditor big(shapedValue(state.range(0), oneLine));
+    for (auto _ : state) {
+        benchtiming::Pairs painting;
+        benchtiming::Pairs typing;
+        for (int i = 0; i < kPairs; ++i) {
+            double paint[2] = {};
+            double type[2] = {};
+            TextEditor *editors[2] = {&small, &big};
+            for (int k = 0; k < 2; ++k) {
+                QWidget *field = editors[k]->field();
+                // Each side is timed in the active window, as the designer sees it.
+                QApplication::setActiveWindow(editors[k]->editor);
+                settle();
+                QElapsedTimer timer;
+                timer.start();
+                field->repaint();
+                paint[k] = msSince(timer);
+                benchfixtures::typeKey(field, Qt::Key_End);
+                timer.restart();
+                benchfixtures::typeKey(field, Qt::Key_X, QStringLiteral("x"));
+                field->repaint();
+                type[k] = msSince(timer);
+                benchfixtures::typeKey(field, Qt::Key_Backspace);
+                benchfixtures::typeKey(field, Qt::Key_Home);
+            }
+            painting.add(paint[0], paint[1]);
+            typing.add(type[0], type[1]);
+        }
+        state.counters["paint_1k_ms"] = painting.floor();
+        state.counters["paint_big_ms"] = painting.ours();
+        state.counters["paint_ratio"] = painting.ratio();
+        state.counters["key_1k_ms"] = typing.floor();
+        state.counters["key_big_ms"] = typing.ours();
+        state.counters["key_ratio"] = typing.ratio();
+    }
+    shapeCounters(state);
+}
+BENCHMARK(BM_TextFieldPaintAndTypeBigValue)->Apply(sizesAndShapes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Find Next in 1 MB of script from just before a match near the top (0) or near the end (1),
+// beside QScintilla's own find from the same place.
+void BM_FindNextBesideScintillaFind(benchmark::State &state)
+{
+    RecordingInteraction user;
+    ScopedInteraction scope(&user);
+    const QString needle = QStringLiteral("findMeHere");
+    QString text = codetexts::scriptText();
+    const qsizetype at = state.range(0) ? text.size() * 9 / 10 : text.size() / 100;
+    text.insert(at, needle);
+    GraffitiSyntaxEditor editor;
+    editor.resize(600, 400);
+    editor.setContent(text);
+    editor.show();
+    editor.ShowFind();
+    settle();
+    auto *bar = editor.findChild<SyntaxEditorFindBar *>();
+    bar->findField()->setText(needle);
+    QsciScintilla *sci = editor.editor();
+    const int before = int(at) - 200;
+    for (auto _ : state) {
+        benchtiming::Pairs times;
+        for (int i = 0; i < kPairs; ++i) {
+            editor.setSelStart(before);
+            int line = 0, index = 0;
+            sci->getCursorPosition(&line, &index);
+            QElapsedTimer timer;
+            timer.start();
+            sci->findFirst(needle, false, false, false, true, true, line, index);
+            const double floor = msSince(timer);
+            editor.setSelStart(before);
+            timer.restart();
+            bar->findNext();
+            times.add(floor, msSince(timer));
+            if (editor.SelStart() != int(at))
+                state.SkipWithError("Find Next found another place");
+        }
+        state.counters["scintilla_ms"] = times.floor();
+        state.counters["find_next_ms"] = times.ours();
+        state.counters["ratio"] = times.ratio();
+    }
+    state.counters["match_at"] = double(at);
+}
+BENCHMARK(BM_FindNextBesideScintillaFind)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

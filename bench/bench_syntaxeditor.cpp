@@ -1,3 +1,4 @@
+#include "benchfixtures.h"
 #include "codetexts.h"
 
 #include "codeeditor/graffitisyntaxeditor.h"
@@ -32,14 +33,6 @@ void styleNeeded(QsciScintilla *sci)
 {
     sci->SendScintilla(QsciScintillaBase::SCI_COLOURISE,
                        static_cast<unsigned long>(sci->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED)), -1L);
-}
-
-void typeKey(QWidget *target, int key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
 }
 
 // 1 MB assigned to the editor of its mode, styled whole, and read back.
@@ -84,10 +77,10 @@ void BM_EditorKeystrokeAtEndOfScript(benchmark::State &state)
     sci->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
                        static_cast<unsigned long>(sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
     for (auto _ : state) {
-        typeKey(sci, Qt::Key_X, QStringLiteral("x"));
+        benchfixtures::typeKey(sci, Qt::Key_X, QStringLiteral("x"));
         styleNeeded(sci);
         state.PauseTiming();
-        typeKey(sci, Qt::Key_Backspace, QString());
+        benchfixtures::typeKey(sci, Qt::Key_Backspace, QString());
         styleNeeded(sci);
         state.ResumeTiming();
     }
@@ -102,9 +95,9 @@ void BM_FloorBareScintillaKeystrokeAtEnd(benchmark::State &state)
     sci.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
                       static_cast<unsigned long>(sci.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
     for (auto _ : state) {
-        typeKey(&sci, Qt::Key_X, QStringLiteral("x"));
+        benchfixtures::typeKey(&sci, Qt::Key_X, QStringLiteral("x"));
         state.PauseTiming();
-        typeKey(&sci, Qt::Key_Backspace, QString());
+        benchfixtures::typeKey(&sci, Qt::Key_Backspace, QString());
         state.ResumeTiming();
     }
 }

@@ -8,11 +8,13 @@
 #include "model/epropertytype.h"
 #include "model/mwidgetcontrolhelper.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,6 +23,15 @@
 #include <memory>
 
 namespace benchfixtures {
+
+// A key pressed and released on the widget, as typing delivers it.
+inline void typeKey(QWidget *target, int key, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
 
 // Times `fill` on a new control list each round; making and dropping the list are not timed.
 // The rows of the last round's list.

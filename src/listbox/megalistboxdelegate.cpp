@@ -37,6 +37,19 @@ QSize MegaListboxDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     return size;
 }
 
+QString MegaListboxDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    // Qt copies the whole text of a cell to turn its line breaks, whenever a cell is measured or its
+    // editor placed: a long value goes only as far as the widest row could show it.
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        const qsizetype shown = CellText::shownLength(text, QFontMetrics(m_list->font()), 2 * m_list->viewport()->width());
+        if (shown < text.size())
+            return QStyledItemDelegate::displayText(text.left(shown), locale);
+    }
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
 QWidget *MegaListboxDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
                                            const QModelIndex &index) const
 {

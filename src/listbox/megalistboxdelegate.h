@@ -22,6 +22,8 @@ public:
                               const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
+    QString displayText(const QVariant &value, const QLocale &locale) const override;
+
     // The platform's own look of a cell.
     void basePaint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 

@@ -136,6 +136,9 @@ void LongLineEdit::setModified(bool modified)
 void LongLineEdit::setFrame(bool frame)
 {
     m_frame = frame;
+    // Without a frame the field paints all of itself: what lies under it is not painted first
+    // (a list's cell under its editor, at every key and every blink of the caret).
+    setAttribute(Qt::WA_OpaquePaintEvent, !frame);
     m_dirty = true;
     updateGeometry();
     update();
@@ -543,6 +546,8 @@ bool LongLineEdit::event(QEvent *event)
 void LongLineEdit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (!m_frame)
+        painter.fillRect(rect(), palette().brush(QPalette::Base));
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
