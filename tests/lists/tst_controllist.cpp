@@ -279,6 +279,9 @@ private slots:
         QTest::newRow("later controlType wins")
             << "<option><controlType>3</controlType><optionName>c</optionName><controlType>2</controlType></option>"
             << QStringList({"c"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("type on a line of its own")
+            << "<option><controlType>\n\t2\r\n</controlType><optionName>a</optionName></option>" << QStringList({"a"})
+            << QList<qint64>({2}) << -1;
         QTest::newRow("type truncated") << "<option><controlType>4.9</controlType><optionName>d</optionName></option>"
                                         << QStringList({"d"}) << QList<qint64>({4}) << -1;
         QTest::newRow("name in other case")

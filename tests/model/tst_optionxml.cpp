@@ -126,6 +126,7 @@ private slots:
                                               << "\t<rowTags>\n<options>\n\t<option>x</option>\n</options></rowTags>";
         QTest::newRow("control list already options") << "rowTags" << qint64(3) << "  \n<OPTIONS>x</OPTIONS>"
                                                       << "\t<rowTags>\n\t  \n<OPTIONS>x</OPTIONS>\n</rowTags>";
+        QTest::newRow("integer on a line of its own") << "i" << qint64(1) << "\n\t180\r\n" << "\t<i>180</i>";
         QTest::newRow("name with blank not written") << "my prop" << qint64(0) << "x" << "";
         QTest::newRow("name starting with digit not written") << "1abc" << qint64(0) << "x" << "";
         QTest::newRow("name with markup not written") << "a<b" << qint64(0) << "x" << "";
