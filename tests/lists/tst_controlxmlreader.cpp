@@ -140,6 +140,25 @@ private slots:
         QCOMPARE(broken.unreadParts, 1);
     }
 
+    // A nested list's value hands its own list what the file held: blanks written as references
+    // are values there, not layout, however often the value is read and written.
+    void nestedValueKeepsBlanksFromReferences()
+    {
+        QString option = "<option><controlType>8</controlType><rowTags>\n<options><option><controlType>1</controlType>"
+                         "<optionName>&#32;</optionName><helpText>&#10;&#9;</helpText></option></options>\n</rowTags>"
+                         "</option>";
+        for (int round = 0; round < 2; ++round) {
+            const ReadControls read = ControlXmlReader::read(option);
+            QCOMPARE(read.entries.size(), 1);
+            const QString value = read.entries.first().control->propertyValue("rowTags").value_or(QString());
+            const ReadControls nested = ControlXmlReader::read(value);
+            QCOMPARE(nested.entries.size(), 1);
+            QCOMPARE(nested.entries.first().control->propertyValue("optionName"), " ");
+            QCOMPARE(nested.entries.first().control->propertyValue("helpText"), "\n\t");
+            option = read.entries.first().control->AsCode();
+        }
+    }
+
     // The texts a paste hands over around the clipboard's are read as the one text they make.
     void textsReadAsOne()
     {
