@@ -111,8 +111,14 @@ private slots:
         int unknown = 0;
         for (int i = 0; i < count; ++i) {
             if (i % 97 == 50) {
-                text += QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton></windowOption>").arg(i);
-                expected << QStringLiteral("0|-|-"); // a number other than 1 is no "true"
+                // Each block sets other options, so that a block read out of its place shows.
+                const bool apply = i % 2 == 0;
+                const QString kind = apply ? QStringLiteral("helpText") : QStringLiteral("helpurl");
+                text += QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton><help><%2>window %3</%2></help>"
+                                       "</windowOption>")
+                            .arg(apply ? "TRUE" : "FALSE", kind)
+                            .arg(i);
+                expected << QStringLiteral("%1|%2|window %3").arg(int(apply)).arg(apply ? kHelpText : kHelpURL).arg(i);
             }
             const int type = i % 13 == 5 ? 99 : 1 + i % 19;
             const QString option = QStringLiteral("<option><controlType>%1</controlType><optionName>o%2</optionName>"
