@@ -8,6 +8,7 @@
 #include "model/runtimeexceptionplus.h"
 #include "platform/packagefolder.h"
 #include "platform/userinteraction.h"
+#include "platform/xmlreading.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -75,6 +76,27 @@ qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrn
     if (code)
         QFile::remove(temporary);
     return code;
+}
+
+// The bytes of the text in UTF-8 as QString::toUtf8 makes them (a lone surrogate as "?"), counted
+// without making them: a copy of the text held through the save would cost more than the count.
+qint64 utf8Size(QStringView text)
+{
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() < 0x80 || c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                bytes += 4;
+                ++i;
+            } else {
+                bytes += 1;
+            }
+        } else {
+            bytes += c.unicode() < 0x800 ? 2 : 3;
+        }
+    }
+    return bytes;
 }
 
 // The picture as PNG bytes; empty when it cannot be encoded.
@@ -374,6 +396,17 @@ Faults &faultInjection()
     return faults;
 }
 
+Failure infoXmlTooLarge(qint64 bytes)
+{
+    const qint64 mb = 1024 * 1024;
+    return {QStringLiteral("The widget was not saved: its info.xml file would be larger than Gizmora can open."),
+            QStringLiteral("The file would hold %1 MB; Gizmora opens files of up to %2 MB.\n\nThe widget bundle "
+                           "was not changed, and the widget keeps your changes. Make its largest values smaller, "
+                           "or move them into extra files, and save again.")
+                .arg((bytes + mb - 1) / mb)
+                .arg(Platform::kMaxXmlTextSize / mb)};
+}
+
 Failure infoXmlFailure(qint64 errorCode)
 {
     return {QStringLiteral("An error occured while writing to the info.xml file."),
@@ -395,6 +428,12 @@ SaveResult save(const SaveRequest &request)
     result.failures = refusals(request);
     if (!result.failures.isEmpty())
         return result;
+    // A text that could not be opened again never takes the place of the earlier file. Its
+    // writer makes it well-formed and no deeper than the reader reads; its size it cannot know.
+    if (const qint64 bytes = utf8Size(request.infoXml); !Platform::xmlSizeError(bytes).isEmpty()) {
+        result.failures << infoXmlTooLarge(bytes);
+        return result;
+    }
 
     const QFileInfo target(request.folder);
     if (request.folder.isEmpty() || (target.exists() && !target.isDir())) {

@@ -84,7 +84,8 @@ struct SaveResult
 // one is refused: a name that is not one path component, the names "info.xml", "image.png" and
 // "image@2x.png" in any letter case, and a folder (where a followed link leads) that is, holds or
 // lies inside the bundle folder or documentFolder, other than the bundle's own entries: no copy
-// may take in the bundle it is made in, nor a part of it by another name. Then clears
+// may take in the bundle it is made in, nor a part of it by another name. Writes nothing either
+// when infoXml is larger than the bundle reader reads. Then clears
 // what an interrupted save left, writes "info.xml", "image@2x.png" and "image.png", each whole
 // on the disk or not at all (under a temporary name first, renamed into place), and brings each
 // extra file in: copied when the bundle has none of its name, left alone when the row's file
@@ -101,6 +102,9 @@ SaveResult save(const SaveRequest &request);
 // The one message naming every failure and notice of a save, through userInteraction(); nothing
 // when there is none. A single one is shown as its message and detail.
 void reportFailures(const SaveResult &result, QWidget *parent);
+
+// The message of a save refused because its "info.xml" of this many bytes would be too large to open.
+Failure infoXmlTooLarge(qint64 bytes);
 
 // The message of a failed "info.xml" write for a FileCommands error code.
 Failure infoXmlFailure(qint64 errorCode);

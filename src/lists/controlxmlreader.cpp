@@ -15,7 +15,6 @@ namespace ControlXmlReader {
 namespace {
 
 using Platform::isNamed;
-using Platform::startsWithTag;
 
 // Literal whitespace between markup is layout, as the writer indents; text, CDATA and
 // character references (a CR written as "&#13;") are kept exactly.
@@ -56,30 +55,30 @@ QString readValueText(Platform::LimitedXmlReader &reader)
 }
 
 // A nested control list is kept as the value that the writer wrote it from, whitespace included,
-// so that it is written again as it was; else as the XML text of its first child element (its
-// options element), or as its text when it has no child element.
+// so that it is written again as it was; else whole as it stands (blocks, comments, elements
+// beside them and all), but for the layout around it; a block of text alone, as its text.
 QString readNestedList(Platform::LimitedXmlReader &reader)
 {
     QString text;
     Platform::XmlTokenText xml;
-    qsizetype firstStart = -1;
+    bool hasMarkup = false;
     qsizetype firstEnd = -1;
     const int level = reader.depth();
     for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
-        if (token == QXmlStreamReader::StartElement && reader.depth() == level + 1 && firstStart < 0)
-            firstStart = xml.text.size();
-        xml.add(reader.stream(), token);
+        // The value's own blank text is layout: a frame written around the value joins it.
+        xml.add(reader.stream(), token,
+                reader.depth() > level ? Platform::XmlTokenText::Blanks::Content : Platform::XmlTokenText::Blanks::Layout);
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Comment
+            || token == QXmlStreamReader::ProcessingInstruction)
+            hasMarkup = true;
         if (token == QXmlStreamReader::EndElement && reader.depth() == level && firstEnd < 0)
             firstEnd = xml.text.size();
         if (token == QXmlStreamReader::Characters && reader.depth() == level && !isLayout(reader.stream()))
             text += reader.stream().text();
     }
-    if (firstStart < 0 || firstEnd < 0)
+    if (!hasMarkup)
         return text;
-    QString value = cControlProperty::controlListValueOf(xml.text);
-    if (value.isNull())
-        value = xml.text.mid(firstStart, firstEnd - firstStart);
-    return value;
+    return cControlProperty::controlListValueOf(xml.text, firstEnd == xml.text.size());
 }
 
 // The values of an option's children in document order, to be set one by one. An option with
@@ -292,15 +291,30 @@ WindowOptions readWindowOption(Platform::LimitedXmlReader &reader)
     return options;
 }
 
-void readOptions(Platform::LimitedXmlReader &reader, ReadControls &read)
+namespace {
+
+// What the entries of an element held besides controls and window options.
+struct EntriesSeen
 {
-    NameCache names;
+    bool list = false;  // an option, windowOption or options element
+    bool other = false; // another element, or text that is no layout
+};
+
+// The entries of the element whose start was just read: each "option" becomes a control, each
+// "windowOption" what it sets; in the text of a list (not inside an options element), each
+// "options" element's entries too. Anything else is skipped. The reader ends at the end tag.
+EntriesSeen readEntries(Platform::LimitedXmlReader &reader, ReadControls &read, NameCache &names, bool listText)
+{
+    EntriesSeen seen;
     const int level = reader.depth();
     for (QXmlStreamReader::TokenType token = QXmlStreamReader::NoToken; nextInside(reader, level, token);) {
+        if (token == QXmlStreamReader::Characters && !isLayout(reader.stream()))
+            seen.other = true;
         if (token != QXmlStreamReader::StartElement)
             continue;
         const QStringView name = reader.stream().qualifiedName();
         if (isNamed(name, QLatin1String("option"))) {
+            seen.list = true;
             std::shared_ptr<cWidgetControl> control = readOption(reader, names);
             if (reader.hasError())
                 break;
@@ -309,6 +323,7 @@ void readOptions(Platform::LimitedXmlReader &reader, ReadControls &read)
             else
                 ++read.unreadParts; // logged where it was read
         } else if (isNamed(name, QLatin1String("windowOption"))) {
+            seen.list = true;
             WindowOptions options = readWindowOption(reader);
             if (reader.hasError())
                 break;
@@ -316,19 +331,62 @@ void readOptions(Platform::LimitedXmlReader &reader, ReadControls &read)
                 read.entries.last().windowOption.apply(std::move(options));
             else
                 read.entries.append({nullptr, std::move(options)});
+        } else if (listText && isNamed(name, QLatin1String("options"))) {
+            seen.list = true;
+            readEntries(reader, read, names, false);
+            if (reader.hasError())
+                break;
         } else {
+            seen.other = true;
             reader.skipCurrentElement();
         }
     }
+    return seen;
+}
+
+// A declaration or a document type stands only at the start of a document: such a text is read
+// as one.
+bool isDocument(QStringView text)
+{
+    if (text.startsWith(QLatin1String("<?xml")))
+        return true;
+    const qsizetype markup = text.indexOf(u'<');
+    return markup >= 0 && Platform::isXmlBlank(text.left(markup))
+        && text.mid(markup).startsWith(QLatin1String("<!DOCTYPE"));
+}
+
+} // namespace
+
+void readOptions(Platform::LimitedXmlReader &reader, ReadControls &read)
+{
+    NameCache names;
+    readEntries(reader, read, names, false);
 }
 
 ReadControls read(const QString &text)
 {
-    if (text.isEmpty())
+    // The text of a list whose controls hold no value is layout alone: a list without controls.
+    if (text.isEmpty() || Platform::isXmlBlank(text))
         return {};
-    if (startsWithTag(text, QLatin1String("<option>")))
-        return read(QStringList{QStringLiteral("<options>"), text, QStringLiteral("</options>")});
-    return read(QStringList{text});
+    if (isDocument(text))
+        return read(QStringList{text});
+    // Read as the content of an element, so that any number of option and options elements,
+    // with comments and other elements beside them, can stand side by side.
+    Platform::LimitedXmlReader reader(text, QLatin1String("options"));
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    ReadControls read;
+    NameCache names;
+    const EntriesSeen seen = readEntries(reader, read, names, true);
+    // The whole text is read before anything is kept, so that text that turns out unreadable
+    // half-way adds nothing.
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return notRead(reader.errorText());
+    if (!seen.list && seen.other)
+        return notRead(QStringLiteral("no options element"));
+    return read;
 }
 
 ReadControls read(const QStringList &texts)

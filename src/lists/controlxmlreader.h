@@ -31,9 +31,11 @@ struct ReadControls
 // for the list's owner.
 namespace ControlXmlReader {
 
-// Text as the control list's FromCode takes it: an "options" element, or a single "option"
-// element; text that begins with "<option>" is read inside an "options" element. Nothing is kept
-// of text that is not well-formed.
+// Text as the control list's FromCode takes it: "option" elements and "options" elements (whose
+// entries are read), in any number and order, with comments, text and other elements beside them
+// skipped; or a whole document whose root is one of them. Text of layout alone holds no control.
+// Nothing is kept of text that is not well-formed, nor of text that holds other content but no
+// such element.
 ReadControls read(const QString &text);
 // The texts read one after another as one text, without joining them (a paste's wrapping tags
 // around the clipboard's text).

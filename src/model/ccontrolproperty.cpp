@@ -7,44 +7,95 @@
 
 namespace {
 
+// The frames a nested control list is written in: a value that is an options block as it is,
+// and a list's own option elements inside an options element.
 const QLatin1String kOpenOptions("\n<options>\n\t");
 const QLatin1String kCloseOptions("\n</options>");
 const QLatin1String kOpenBlock("\n\t");
 const QLatin1String kCloseBlock("\n");
+// A nested list stands four levels deep in a definition file (widget, options, option, rowTags):
+// markup nested deeper than a reader reads there is written as text.
+constexpr int kDeepestNestedMarkup = Platform::kMaxXmlDepth - 4;
 
-// A value that already is a whole options block is not wrapped a second time.
-bool isOptionsBlock(const QString &value)
+bool isXmlBlank(QChar c)
 {
-    return value.trimmed().startsWith(QLatin1String("<options>"), Qt::CaseInsensitive);
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
+QStringView xmlTrimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isXmlBlank(text[start]))
+        ++start;
+    while (end > start && isXmlBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// A value that already is a whole options block is not wrapped a second time, whatever
+// attributes its start tag carries.
+bool isOptionsBlock(QStringView value)
+{
+    static const QLatin1String open("<options");
+    const QStringView start = xmlTrimmed(value);
+    if (!Platform::startsWithTag(start, open) || start.size() == open.size())
+        return false;
+    const QChar next = start[open.size()];
+    return next == u'>' || next == u'/' || isXmlBlank(next);
+}
+
+QString framed(QLatin1String open, QStringView value, QLatin1String close)
+{
+    QString body;
+    body.reserve(open.size() + value.size() + close.size());
+    body.append(open).append(value).append(close);
+    return body;
+}
+
+// Markup is written as markup only when it is well-formed, and then in the form a reader gives
+// back (controlListValueOf), so that the value read back is written again unchanged. Anything
+// else is text, written as text is: as markup it could make the file unreadable.
 QString controlListBody(const QString &value)
 {
-    if (isOptionsBlock(value))
-        return kOpenBlock + value + kCloseBlock;
-    return kOpenOptions + value + kCloseOptions;
+    const std::optional<Platform::XmlContent> content = Platform::readXmlContent(value);
+    if (!content || !content->hasMarkup || content->depth > kDeepestNestedMarkup)
+        return OptionXML::textBody(value);
+    const QString &xml = content->text;
+    if (isOptionsBlock(xml))
+        return framed(kOpenBlock, xml, kCloseBlock);
+    const QStringView trimmed = xmlTrimmed(xml);
+    if (Platform::startsWithTag(trimmed, QLatin1String("<option>"))) {
+        // A list's own option elements; blanks before the first would not read back.
+        const QStringView list = QStringView(xml).mid(trimmed.data() - xml.data());
+        return framed(kOpenOptions, list, kCloseOptions);
+    }
+    return framed(kOpenBlock, trimmed, kCloseBlock);
 }
 
-// The value between the two texts, or a null string when the body is not so framed.
-QString between(const QString &body, QLatin1String open, QLatin1String close)
+// The value between the two texts, or a null view when the body is not so framed.
+QStringView between(QStringView body, QLatin1String open, QLatin1String close)
 {
     if (body.size() < open.size() + close.size() || !body.startsWith(open) || !body.endsWith(close))
-        return QString();
+        return QStringView();
     return body.mid(open.size(), body.size() - open.size() - close.size());
 }
 
 } // namespace
 
-QString cControlProperty::controlListValueOf(const QString &body)
+QString cControlProperty::controlListValueOf(const QString &body, bool firstElementIsWhole)
 {
-    const QString block = between(body, kOpenBlock, kCloseBlock);
+    const QStringView block = between(body, kOpenBlock, kCloseBlock);
     if (!block.isNull() && isOptionsBlock(block))
-        return block;
-    // Only a value that a control list reads on its own: options elements, as a list writes them.
-    const QString options = between(body, kOpenOptions, kCloseOptions);
-    if (!options.isNull() && !isOptionsBlock(options) && Platform::startsWithTag(options, QLatin1String("<option>")))
-        return options;
-    return QString();
+        return block.toString();
+    // Option elements inside the frame's own options element, as a list writes them; not when the
+    // frame's element ends before the body does (several blocks).
+    const QStringView options = between(body, kOpenOptions, kCloseOptions);
+    if (firstElementIsWhole && !options.isNull() && Platform::startsWithTag(options, QLatin1String("<option>")))
+        return options.toString();
+    // Anything else is kept whole, as it stands, but for the layout around it.
+    const QStringView kept = xmlTrimmed(body);
+    return kept.size() == body.size() ? body : kept.toString();
 }
 
 cControlProperty::~cControlProperty() = default;

@@ -22,10 +22,11 @@ public:
     virtual QString AsCode() const;
     // The element AsCode writes for a property of this internal name, type and value.
     static QString elementCode(const QString &internalName, qint64 type, const QString &value);
-    // The control list value whose element body (all between the tags) elementCode writes as this
-    // text, so that a value read back is written again byte for byte; a null string when the text
-    // is not such a body.
-    static QString controlListValueOf(const QString &body);
+    // The control list value of an element body (all between the tags, as XmlTokenText writes
+    // it, holding markup) that elementCode writes as this text again: a body elementCode framed
+    // gives the value it was written from, any other body itself without the layout around it.
+    // firstElementIsWhole: the body's first element ends where the body ends.
+    static QString controlListValueOf(const QString &body, bool firstElementIsWhole);
     // A new property with this one's description, effective display name, internal name, default
     // value, value, type and required flag; MinVersion and sub-properties are not carried.
     virtual std::shared_ptr<cControlProperty> Copy() const;

@@ -93,7 +93,8 @@ QString integerBody(const QString &value)
     // Read as text so that whole numbers of any length come out exactly.
     qsizetype i = 0;
     const qsizetype n = value.size();
-    while (i < n && isBlankOrTab(value.at(i)))
+    // As the readers of numbers skip them: a value read from XML may stand on a line of its own.
+    while (i < n && (isBlankOrTab(value.at(i)) || value.at(i) == u'\n' || value.at(i) == u'\r'))
         ++i;
     bool negative = false;
     if (i < n && (value.at(i) == u'+' || value.at(i) == u'-')) {

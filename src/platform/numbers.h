@@ -6,7 +6,7 @@
 namespace Platform {
 
 // The number at the start of a text, as far as it forms one: "12abc" -> 12, "abc" -> 0,
-// " -2.5x" -> -2.5, "1e3" -> 1000. Leading blanks are skipped.
+// " -2.5x" -> -2.5, "1e3" -> 1000. Leading blanks, tabs and line breaks are skipped.
 double leadingNumber(QStringView text);
 // The part of the text that leadingNumber reads (sign, digits, fraction, exponent), "" when none.
 QStringView leadingNumberText(QStringView text);

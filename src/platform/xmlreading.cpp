@@ -368,12 +368,24 @@ LimitedXmlReader::LimitedXmlReader(const QString &text, qsizetype pieceSize)
 
 LimitedXmlReader::LimitedXmlReader(const QStringList &texts, qsizetype pieceSize) : LimitedXmlReader()
 {
-    m_pieceSize = qMax<qsizetype>(pieceSize, 2);
     qsizetype size = 0;
     for (const QString &text : texts)
         size += text.size();
+    readTexts(texts, size, pieceSize);
+}
+
+LimitedXmlReader::LimitedXmlReader(const QString &content, QLatin1String wrapper) : LimitedXmlReader()
+{
+    m_wrappers = 1;
+    readTexts({QLatin1Char('<') + wrapper + QLatin1Char('>'), content, QLatin1String("</") + wrapper + QLatin1Char('>')},
+              content.size(), kPieceSize);
+}
+
+void LimitedXmlReader::readTexts(const QStringList &texts, qsizetype counted, qsizetype pieceSize)
+{
+    m_pieceSize = qMax<qsizetype>(pieceSize, 2);
     // Refused whole before any token, as a text handed over at once would be.
-    if (!withinSize(size))
+    if (!withinSize(counted))
         return;
     m_piecesCounted = true;
     m_pending = [texts = QStringList(texts), index = qsizetype(0), offset = qsizetype(0)](qsizetype characters) mutable {
@@ -597,7 +609,7 @@ QXmlStreamReader::TokenType LimitedXmlReader::readNext()
         return QXmlStreamReader::Invalid;
     }
     if (token == QXmlStreamReader::StartElement) {
-        if (++m_depth > kMaxXmlDepth) {
+        if (++m_depth > kMaxXmlDepth + m_wrappers) {
             m_reader.raiseError(QStringLiteral("Elements are nested deeper than %1 levels").arg(kMaxXmlDepth));
             return QXmlStreamReader::Invalid;
         }
@@ -650,7 +662,7 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
     return builder.isOpen() ? QDomElement() : element;
 }
 
-void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token)
+void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token, Blanks blanks)
 {
     switch (token) {
     case QXmlStreamReader::StartElement:
@@ -675,6 +687,11 @@ void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenTy
             text += QLatin1String("<![CDATA[");
             text += stream.text();
             text += QLatin1String("]]>");
+        } else if (blanks == Blanks::Content && !stream.isWhitespace() && isXmlBlank(stream.text())) {
+            // Blanks that came from references are content: written as references again, they
+            // are not taken for layout when read back.
+            for (const QChar c : stream.text())
+                text += QStringLiteral("&#%1;").arg(c.unicode());
         } else {
             appendEscapedXml(text, stream.text());
         }
@@ -701,6 +718,33 @@ void XmlTokenText::add(const QXmlStreamReader &stream, QXmlStreamReader::TokenTy
     default:
         break;
     }
+}
+
+std::optional<XmlContent> readXmlContent(const QString &text)
+{
+    // Inside an element of the reader's own: what closes it early leaves an end tag unmatched.
+    LimitedXmlReader reader(text, QLatin1String("c"));
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+    }
+    XmlContent content;
+    XmlTokenText xml;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.depth() == 0)
+            break;
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Comment
+            || token == QXmlStreamReader::ProcessingInstruction)
+            content.hasMarkup = true;
+        if (token == QXmlStreamReader::StartElement)
+            content.depth = qMax(content.depth, reader.depth() - 1);
+        xml.add(reader.stream(), token, reader.depth() > 1 ? XmlTokenText::Blanks::Content : XmlTokenText::Blanks::Layout);
+    }
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        return std::nullopt;
+    content.text = std::move(xml.text);
+    return content;
 }
 
 } // namespace Platform

@@ -52,6 +52,10 @@ public:
     explicit LimitedXmlReader(const QString &text, qsizetype pieceSize = kPieceSize);
     // The texts read one after another as one document, without joining them first.
     explicit LimitedXmlReader(const QStringList &texts, qsizetype pieceSize = kPieceSize);
+    // The text read as the content of an element of the reader's own named `wrapper`, so that
+    // elements may stand side by side in it; the wrapper counts toward neither limit, but its
+    // level is in depth().
+    LimitedXmlReader(const QString &content, QLatin1String wrapper);
     // A text that comes from `pieces` as the parser needs it (the size limit counts what came).
     explicit LimitedXmlReader(Pieces pieces, qsizetype pieceSize = kPieceSize);
     // UTF-8 text, whatever a declaration in it names, handed to the parser a piece at a time as it
@@ -126,6 +130,7 @@ private:
     template <typename Buffer>
     void pass(Buffer &held, const Buffer &piece);
     bool withinSize(qsizetype size);
+    void readTexts(const QStringList &texts, qsizetype counted, qsizetype pieceSize);
     bool hasStopped() const;
     void addText(const QString &text);
     // Hands over the next piece of the pending text, of up to `characters`; false when there is
@@ -146,6 +151,7 @@ private:
     qsizetype m_added = 0;
     QString m_sizeError;
     int m_depth = 0;
+    int m_wrappers = 0; // levels of the reader's own around the text
     bool m_rootClosed = false;
     bool m_piecesCounted = false; // the pending text was measured whole
     Pieces m_pending;         // the text not yet handed over
@@ -174,14 +180,32 @@ bool readXmlDocument(const QByteArray &bytes, QDomDocument &document, XmlWhitesp
 QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, XmlWhitespace whitespace);
 
 // Tokens of a reader written back out as XML that reads back to the same tokens: whitespace kept,
-// text escaped (&, <, > and every CR as a reference, so that it reads back as a CR), CDATA,
-// comments and instructions as read, an empty element with its end tag. Tokens are added one by
-// one, so no depth of nesting reaches the call stack.
+// text escaped (&, <, > and every CR as a reference, so that it reads back as a CR; text of
+// blanks that came from references as references again), CDATA, comments and instructions as
+// read, an empty element with its end tag. Tokens are added one by one, so no depth of nesting
+// reaches the call stack.
 struct XmlTokenText
 {
-    void add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token);
+    enum class Blanks {
+        Content, // blanks that came from references are written as references
+        // Written as they are, and so read back as layout: text beside elements where blanks mean
+        // nothing, and where layout written around the text joins it (a value put in a frame).
+        Layout,
+    };
+    void add(const QXmlStreamReader &stream, QXmlStreamReader::TokenType token, Blanks blanks = Blanks::Content);
     QString text;
 };
+
+// Text read as the content of an element (what may stand between its start and end tags) under
+// the reader's limits, and written back out by XmlTokenText, its own blank text as layout.
+struct XmlContent
+{
+    QString text;
+    bool hasMarkup = false; // an element, a comment or a processing instruction, not text alone
+    int depth = 0;          // levels of elements in it
+};
+// Nothing when the text is not well-formed as an element's content.
+std::optional<XmlContent> readXmlContent(const QString &text);
 
 // Whether the text is XML white space alone (blanks, tabs and line breaks), what readers take for
 // layout between markup.

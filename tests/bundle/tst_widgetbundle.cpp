@@ -138,6 +138,38 @@ private slots:
         QCOMPARE(readFile(folder + "/info.xml"), request(folder).infoXml.toUtf8());
     }
 
+    // A definition text larger than the bundle reader reads never takes the place of the earlier
+    // file: nothing is written, and the one message says why. One at the limit is saved.
+    void tooLargeTextNotWritten()
+    {
+        const qsizetype limit = 16 * 1024 * 1024; // bytes
+        const QString folder = earlierBundle("large.qvwdgt");
+        const ino_t before = inodeOf(folder + "/info.xml");
+        SaveRequest r = request(folder);
+        // Characters of two, three and four bytes in UTF-8, one byte more than the limit.
+        const QString three = QString::fromUtf8("é€😀");
+        r.infoXml = "<widget>x" + three.repeated((limit - 17) / 9) + QString::fromUtf8("é") + "</widget>";
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(result.outcome, SaveResult::Outcome::NotSaved);
+        QCOMPARE(inodeOf(folder + "/info.xml"), before);
+        QCOMPARE(readFile(folder + "/info.xml"), QByteArray("<widget>earlier, and longer than the new text will be</widget>"));
+        QCOMPARE(readFile(folder + "/image.png"), QByteArray("earlier small image"));
+        QVERIFY(temporariesIn(folder).isEmpty());
+        QVERIFY(!result.infoXmlStamp);
+        WidgetBundle::reportFailures(result, nullptr);
+        QCOMPARE(m_user.messages.size(), 1);
+        QCOMPARE(m_user.messages.first().message,
+                 "The widget was not saved: its info.xml file would be larger than Gizmora can open.");
+        QVERIFY2(m_user.messages.first().explanation.startsWith("The file would hold 17 MB; Gizmora opens files of up "
+                                                                "to 16 MB.\n\nThe widget bundle was not changed"),
+                 qPrintable(m_user.messages.first().explanation));
+
+        r.infoXml.remove(8, 1); // at the limit
+        QCOMPARE(r.infoXml.toUtf8().size(), limit);
+        QVERIFY(WidgetBundle::save(r).complete());
+        QCOMPARE(QFileInfo(folder + "/info.xml").size(), limit);
+    }
+
     // ---- Extra files ----
 
     void extraFiles_data()

@@ -690,14 +690,17 @@ private slots:
         QCOMPARE(WidgetInfoXML::write(second.info()), text);
     }
 
-    // An Assets List's nested controls, in whatever layout its value or a file holds them, are
-    // saved again as the first save wrote them: a widget reopened and saved unchanged is the same file.
+    // An Assets List's nested controls, in whatever layout or form its value or a file holds them,
+    // are saved again as the first save wrote them: a widget reopened and saved unchanged is the
+    // same file, every save reads back, the list shows the same controls after every opening, and
+    // what the block held stays.
     void nestedControlsSaveAsRead_data()
     {
         QTest::addColumn<bool>("inFile");     // the text is the element's content in a hand-made file, not the value
         QTest::addColumn<QString>("nested");
         QTest::addColumn<bool>("crlf");       // the file's lines end in CR LF
         QTest::addColumn<int>("controls");    // the nested controls it holds
+        QTest::addColumn<QString>("kept");    // a text of the block that every save holds
         const QString listText = "<option>\n\t\t<controlType>1</controlType>\n\t\t<optionName>caption</optionName>\n\t</option>\n"
                                  "<option>\n\t\t<controlType>2</controlType>\n\t</option>";
         const QString tabs = "<options>\n\t\t<option>\n\t\t\t<controlType>1</controlType>\n\t\t</option>\n\t</options>";
@@ -705,23 +708,47 @@ private slots:
         const QString oneLine = "<option><controlType>1</controlType></option><option><controlType>3</controlType></option>";
         const QString comments = "<option><controlType>1</controlType><!-- note --></option>\n<!-- between -->\n"
                                  "<option><controlType>2</controlType></option>";
-        QTest::newRow("value as a list writes it") << false << listText << false << 2;
-        QTest::newRow("value indented with tabs") << false << tabs << false << 1;
-        QTest::newRow("value indented with spaces") << false << spaces << false << 1;
-        QTest::newRow("value on one line") << false << oneLine << false << 2;
-        QTest::newRow("value with comments") << false << comments << false << 2;
-        QTest::newRow("empty value block") << false << "<options></options>" << false << 0;
-        QTest::newRow("file indented with tabs") << true << "\n\t" + tabs + "\n" << false << 1;
-        QTest::newRow("file indented with spaces") << true << spaces << false << 1;
-        QTest::newRow("file with CRLF") << true << "\n\t" + tabs + "\n" << true << 1;
-        QTest::newRow("file on one line") << true << "<options>" + oneLine + "</options>" << false << 2;
-        QTest::newRow("file, empty block") << true << "<options/>" << false << 0;
-        QTest::newRow("file with comments") << true << "\n<options>\n<!-- c -->\n" + comments + "\n</options>" << false << 2;
+        QTest::newRow("value as a list writes it") << false << listText << false << 2 << QString();
+        QTest::newRow("value indented with tabs") << false << tabs << false << 1 << QString();
+        QTest::newRow("value indented with spaces") << false << spaces << false << 1 << QString();
+        QTest::newRow("value on one line") << false << oneLine << false << 2 << QString();
+        QTest::newRow("value with comments") << false << comments << false << 2 << QString();
+        QTest::newRow("empty value block") << false << "<options></options>" << false << 0 << QString();
+        QTest::newRow("file indented with tabs") << true << "\n\t" + tabs + "\n" << false << 1 << QString();
+        QTest::newRow("file indented with spaces") << true << spaces << false << 1 << QString();
+        QTest::newRow("file with CRLF") << true << "\n\t" + tabs + "\n" << true << 1 << QString();
+        QTest::newRow("file on one line") << true << "<options>" + oneLine + "</options>" << false << 2 << QString();
+        QTest::newRow("file, empty block") << true << "<options/>" << false << 0 << QString();
+        QTest::newRow("file with comments") << true << "\n<options>\n<!-- c -->\n" + comments + "\n</options>" << false << 2 << QString();
         QTest::newRow("file with escaped text")
             << true << "<options><option><controlType>1</controlType><optionName>a &amp; \"b\" &gt; 'c'</optionName></option></options>"
-            << false << 1;
+            << false << 1 << QString();
         QTest::newRow("file with a CR between options")
-            << true << "<options>&#13;\n<option><controlType>1</controlType></option></options>" << false << 1;
+            << true << "<options>&#13;\n<option><controlType>1</controlType></option></options>" << false << 1 << QString();
+        // Forms a hand or another tool may write.
+        const QString one = "<option><controlType>1</controlType><optionName>a</optionName></option>";
+        const QString two = "<option><controlType>2</controlType><optionName>b</optionName></option>";
+        QTest::newRow("file, text with an escaped ampersand") << true << "a &amp; b" << false << 0 << "a & b";
+        QTest::newRow("file, CDATA holding a tag") << true << "<![CDATA[<x>]]>" << false << 0 << "<x>";
+        QTest::newRow("file, text alone") << true << "abc" << false << 0 << "abc";
+        QTest::newRow("file, options with an attribute")
+            << true << "<options a=\"1\">" + one + "</options>" << false << 1 << "<options a=\"1\">";
+        QTest::newRow("file, options with a namespace")
+            << true << "\n<options xmlns=\"urn:x\">\n" + one + "\n</options>\n" << false << 1 << "xmlns=\"urn:x\"";
+        QTest::newRow("file, the writer's block then another block")
+            << true << "\n\t<options>" + one + "</options>\n<options>" + two + "</options>\n" << false << 2 << two;
+        QTest::newRow("file, the writer's block then another element")
+            << true << "\n\t<options>" + one + "</options>\n<other>x</other>\n" << false << 1 << "<other>x</other>";
+        QTest::newRow("file, the writer's list then another block")
+            << true << "\n<options>\n\t" + one + "\n</options>\n<options>\n\t" + two + "\n</options>" << false << 2 << two;
+        QTest::newRow("file, a comment before the block")
+            << true << "<!-- note --><options>" + one + "</options>" << false << 1 << "<!-- note -->";
+        QTest::newRow("file, an instruction and text beside the block")
+            << true << "<?tool run?>\n<options>" + one + "</options> and more" << false << 1 << "and more";
+        QTest::newRow("file, option elements without a block") << true << "\n" + one + "\n" + two << false << 2 << two;
+        QTest::newRow("file, a control type on a line of its own")
+            << true << "<options><option><controlType>\n8\n</controlType></option></options>" << false << 1
+            << "<controlType>\n8\n</controlType>";
     }
     void nestedControlsSaveAsRead()
     {
@@ -729,6 +756,7 @@ private slots:
         QFETCH(QString, nested);
         QFETCH(bool, crlf);
         QFETCH(int, controls);
+        QFETCH(QString, kept);
         QString first;
         if (inFile) {
             QString file = "<widget>\n<options>\n<option>\n\t\t<controlType>8</controlType>\n\t\t<optionName>gallery</optionName>\n"
@@ -738,6 +766,9 @@ private slots:
             WidgetLists opened;
             opened.fill(WidgetInfoXML::parse(file, WidgetInfoXML::OptionsReading::AsControls));
             first = WidgetInfoXML::write(opened.info());
+            WidgetLists list;
+            list.controls->FromCode(opened.controls->controlAt(0)->propertyValue("rowTags").value_or(QString()));
+            QCOMPARE(list.controls->ListCount(), controls);
         } else {
             WidgetLists made;
             std::shared_ptr<cWidgetControl> gallery = mWidgetControlHelper::CreateControl(8);
@@ -746,6 +777,8 @@ private slots:
             made.controls->AddControl(gallery, -1);
             first = WidgetInfoXML::write(made.info());
         }
+        QVERIFY2(wellFormed(first), qPrintable(first));
+        QVERIFY2(first.contains(kept), qPrintable(first));
         for (const auto reading : {WidgetInfoXML::OptionsReading::AsText, WidgetInfoXML::OptionsReading::AsControls}) {
             WidgetLists reopened;
             reopened.fill(WidgetInfoXML::parse(first, reading));
@@ -756,6 +789,39 @@ private slots:
             list.controls->FromCode(reopened.controls->controlAt(0)->propertyValue("rowTags").value_or(QString()));
             QCOMPARE(list.controls->ListCount(), controls);
         }
+    }
+
+    // A nested list stands four levels deep in the file: markup deeper than the reader reads
+    // there is written as text, which reads back as the same value and the same controls.
+    void nestedListTooDeepForTheFile_data()
+    {
+        QTest::addColumn<int>("levels"); // of elements in the value
+        QTest::addColumn<bool>("asText");
+        QTest::newRow("as deep as the file takes") << 252 << false;
+        QTest::newRow("one level deeper") << 253 << true;
+    }
+    void nestedListTooDeepForTheFile()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, asText);
+        // options > option > helpText > a > ... > a
+        const QString value = "<options><option><controlType>1</controlType><helpText>" + QString("<a>").repeated(levels - 3)
+                              + "x" + QString("</a>").repeated(levels - 3) + "</helpText></option></options>";
+        WidgetLists made;
+        std::shared_ptr<cWidgetControl> gallery = mWidgetControlHelper::CreateControl(8);
+        gallery->SetPropertyValue("optionName", "gallery");
+        gallery->SetPropertyValue("rowTags", value);
+        made.controls->AddControl(gallery, -1);
+        const QString text = WidgetInfoXML::write(made.info());
+        QCOMPARE(text.contains("<rowTags><![CDATA[<options>"), asText);
+
+        WidgetLists reopened;
+        reopened.fill(WidgetInfoXML::parse(text, WidgetInfoXML::OptionsReading::AsControls));
+        QCOMPARE(reopened.controls->controlAt(0)->propertyValue("rowTags"), value);
+        QCOMPARE(WidgetInfoXML::write(reopened.info()), text);
+        WidgetLists list;
+        QVERIFY(list.controls->FromCode(value));
+        QCOMPARE(list.controls->ListCount(), 1);
     }
 
     // Carriage returns come back in every value the bundle reader owns.

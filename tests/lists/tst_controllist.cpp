@@ -271,6 +271,13 @@ private slots:
                                              << QStringList({"a"}) << QList<qint64>({2}) << -1;
         QTest::newRow("line break before one option") << "\n" + a << QStringList({"a"}) << QList<qint64>({2}) << -1;
         QTest::newRow("two options, type last") << a + b << QStringList({"a", "b"}) << QList<qint64>({2, 4}) << -1;
+        // A list's text is read as an element's content, not as one document.
+        QTest::newRow("two options after a line break") << "\n" + a + b << QStringList({"a", "b"})
+                                                        << QList<qint64>({2, 4}) << -1;
+        QTest::newRow("options blocks side by side, a comment and another element between")
+            << "<options>" + a + "</options><!-- c --><other/>\n<OPTIONS>" + b + "</OPTIONS>" << QStringList({"a", "b"})
+            << QList<qint64>({2, 4}) << -1;
+        QTest::newRow("blanks only") << " \n\t" << QStringList() << QList<qint64>() << -1;
         QTest::newRow("options then windowOption")
             << "<options>" + a + b + "<windowOption><applyButton>TRUE</applyButton></windowOption></options>"
             << QStringList({"a", "b"}) << QList<qint64>({2, 4}) << 2;
@@ -279,6 +286,9 @@ private slots:
         QTest::newRow("later controlType wins")
             << "<option><controlType>3</controlType><optionName>c</optionName><controlType>2</controlType></option>"
             << QStringList({"c"}) << QList<qint64>({2}) << -1;
+        QTest::newRow("type on a line of its own")
+            << "<option><controlType>\n\t2\r\n</controlType><optionName>a</optionName></option>" << QStringList({"a"})
+            << QList<qint64>({2}) << -1;
         QTest::newRow("type truncated") << "<option><controlType>4.9</controlType><optionName>d</optionName></option>"
                                         << QStringList({"d"}) << QList<qint64>({4}) << -1;
         QTest::newRow("name in other case")
@@ -290,7 +300,6 @@ private slots:
         QTest::newRow("other root") << "<widget><option><controlType>2</controlType></option></widget>"
                                     << QStringList() << QList<qint64>() << -1;
         QTest::newRow("plain text") << "hello" << QStringList() << QList<qint64>() << -1;
-        QTest::newRow("two options after a line break") << "\n" + a + b << QStringList() << QList<qint64>() << -1;
         // An option that makes no control is skipped; the others stay.
         QTest::newRow("no controlType") << "<options><option><optionName>x</optionName></option>" + a + "</options>"
                                         << QStringList({"a"}) << QList<qint64>({2}) << -1;

@@ -111,8 +111,14 @@ private slots:
         int unknown = 0;
         for (int i = 0; i < count; ++i) {
             if (i % 97 == 50) {
-                text += QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton></windowOption>").arg(i);
-                expected << QStringLiteral("0|-|-"); // a number other than 1 is no "true"
+                // Each block sets other options, so that a block read out of its place shows.
+                const bool apply = i % 2 == 0;
+                const QString kind = apply ? QStringLiteral("helpText") : QStringLiteral("helpurl");
+                text += QStringLiteral("<windowOption><ApplyButton>%1</ApplyButton><help><%2>window %3</%2></help>"
+                                       "</windowOption>")
+                            .arg(apply ? "TRUE" : "FALSE", kind)
+                            .arg(i);
+                expected << QStringLiteral("%1|%2|window %3").arg(int(apply)).arg(apply ? kHelpText : kHelpURL).arg(i);
             }
             const int type = i % 13 == 5 ? 99 : 1 + i % 19;
             const QString option = QStringLiteral("<option><controlType>%1</controlType><optionName>o%2</optionName>"
@@ -138,6 +144,25 @@ private slots:
         const ReadControls broken = ControlXmlReader::read(text.left(text.size() * 3 / 4));
         QCOMPARE(broken.entries.size(), 0);
         QCOMPARE(broken.unreadParts, 1);
+    }
+
+    // A nested list's value hands its own list what the file held: blanks written as references
+    // are values there, not layout, however often the value is read and written.
+    void nestedValueKeepsBlanksFromReferences()
+    {
+        QString option = "<option><controlType>8</controlType><rowTags>\n<options><option><controlType>1</controlType>"
+                         "<optionName>&#32;</optionName><helpText>&#10;&#9;</helpText></option></options>\n</rowTags>"
+                         "</option>";
+        for (int round = 0; round < 2; ++round) {
+            const ReadControls read = ControlXmlReader::read(option);
+            QCOMPARE(read.entries.size(), 1);
+            const QString value = read.entries.first().control->propertyValue("rowTags").value_or(QString());
+            const ReadControls nested = ControlXmlReader::read(value);
+            QCOMPARE(nested.entries.size(), 1);
+            QCOMPARE(nested.entries.first().control->propertyValue("optionName"), " ");
+            QCOMPARE(nested.entries.first().control->propertyValue("helpText"), "\n\t");
+            option = read.entries.first().control->AsCode();
+        }
     }
 
     // The texts a paste hands over around the clipboard's are read as the one text they make.

@@ -45,6 +45,7 @@ private slots:
     void roundTrip();
     void failedSave_data();
     void failedSave();
+    void tooLargeNotSaved();
 
 private:
     QString fresh(const QString &name);
@@ -406,6 +407,34 @@ void TestWNDMainSave::failedSave()
     QCOMPARE(window->pFolderDir().absoluteFilePath(), earlier);
     QCOMPARE(window->lBlSavedPath()->text(), earlier);
     QCOMPARE(shownTitle(*window), QStringLiteral("Earlier.qvwdgt*"));
+}
+
+// A widget whose file would be too large to open again is not saved: the earlier bundle stays as
+// it was, the window keeps its changes and its folder, and the designer is told why.
+void TestWNDMainSave::tooLargeNotSaved()
+{
+    const QString folder = fresh(QStringLiteral("Large.qvwdgt"));
+    auto window = newWindow();
+    fillEverything(*window);
+    QVERIFY(window->Save(folder, QString()));
+    const auto before = snapshot(folder);
+    const QByteArray earlierText = readFile(folder + "/info.xml");
+
+    // Three bytes a character in UTF-8: the file passes 16 MB with a third as many characters.
+    window->LSTControls()->controlAt(0)->SetPropertyValue(QStringLiteral("helpText"),
+                                                          QString(16 * 1024 * 1024 / 3, QChar(0x20AC)));
+    window->setWindowModified(true);
+    m_user = RecordingInteraction();
+
+    QVERIFY(!window->Save(folder, QString()));
+    QCOMPARE(m_user.messages.size(), 1);
+    QCOMPARE(m_user.messages.constFirst().message,
+             QStringLiteral("The widget was not saved: its info.xml file would be larger than Gizmora can open."));
+    QCOMPARE(m_user.messages.constFirst().parent.data(), window.get());
+    QCOMPARE(snapshot(folder), before);
+    QCOMPARE(readFile(folder + "/info.xml"), earlierText);
+    QVERIFY(window->isWindowModified());
+    QCOMPARE(window->pFolderDir().absoluteFilePath(), folder);
 }
 
 QTEST_MAIN(TestWNDMainSave)

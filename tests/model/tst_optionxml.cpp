@@ -126,6 +126,21 @@ private slots:
                                               << "\t<rowTags>\n<options>\n\t<option>x</option>\n</options></rowTags>";
         QTest::newRow("control list already options") << "rowTags" << qint64(3) << "  \n<OPTIONS>x</OPTIONS>"
                                                       << "\t<rowTags>\n\t  \n<OPTIONS>x</OPTIONS>\n</rowTags>";
+        // Markup only where it is well-formed, and then as a reader gives it back; anything else is text.
+        QTest::newRow("control list of text alone") << "rowTags" << qint64(3) << "a & b" << "\t<rowTags><![CDATA[a & b]]></rowTags>";
+        QTest::newRow("control list of plain text") << "rowTags" << qint64(3) << "abc" << "\t<rowTags>abc</rowTags>";
+        QTest::newRow("control list of a tag left open") << "rowTags" << qint64(3) << "<x>" << "\t<rowTags><![CDATA[<x>]]></rowTags>";
+        QTest::newRow("control list of line breaks") << "rowTags" << qint64(3) << "\n\n" << "\t<rowTags><![CDATA[\n\n]]></rowTags>";
+        QTest::newRow("control list options with attributes not wrapped again")
+            << "rowTags" << qint64(3) << "<options a='1' xmlns=\"urn:x\"><option/></options>"
+            << "\t<rowTags>\n\t<options a=\"1\" xmlns=\"urn:x\"><option></option></options>\n</rowTags>";
+        QTest::newRow("control list after a line break wrapped without it")
+            << "rowTags" << qint64(3) << "\n<option>x</option>" << "\t<rowTags>\n<options>\n\t<option>x</option>\n</options></rowTags>";
+        QTest::newRow("control list with a comment before its block")
+            << "rowTags" << qint64(3) << " <!--c--><options></options> " << "\t<rowTags>\n\t<!--c--><options></options>\n</rowTags>";
+        QTest::newRow("control list of other markup") << "rowTags" << qint64(3) << "<a x='&#65;'/>t"
+                                                      << "\t<rowTags>\n\t<a x=\"A\"></a>t\n</rowTags>";
+        QTest::newRow("integer on a line of its own") << "i" << qint64(1) << "\n\t180\r\n" << "\t<i>180</i>";
         QTest::newRow("name with blank not written") << "my prop" << qint64(0) << "x" << "";
         QTest::newRow("name starting with digit not written") << "1abc" << qint64(0) << "x" << "";
         QTest::newRow("name with markup not written") << "a<b" << qint64(0) << "x" << "";

@@ -32,6 +32,8 @@ void TestPlatform::leadingNumber_data()
     QTest::newRow("exponent without digits") << "4e" << 4.0;
     QTest::newRow("negative exponent") << "25E-1" << 2.5;
     QTest::newRow("leading blanks") << "  7 px" << 7.0;
+    QTest::newRow("on a line of its own") << "\n\t8\r\n" << 8.0;
+    QTest::newRow("after a CR") << "\r-3" << -3.0;
     QTest::newRow("leading dot") << ".5" << 0.5;
     QTest::newRow("sign only") << "-" << 0.0;
     QTest::newRow("empty") << "" << 0.0;
