@@ -655,9 +655,9 @@ private slots:
             return told;
         });
         QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.output.constData());
-        if (!outcome.output.startsWith("complete") && !outcome.output.startsWith("incomplete"))
-            QSKIP(qPrintable("A read-only file binds only an unprivileged user, and none could save here: "
-                             + QString::fromUtf8(outcome.output)));
+        // A read-only file binds only an unprivileged user: the save ran as one, or the test fails.
+        QVERIFY2(outcome.output.startsWith("complete") || outcome.output.startsWith("incomplete"),
+                 outcome.output.constData());
 
         const WidgetBundle::Failure refusal = WidgetBundle::infoXmlFailure(FileCommands::kCodeAccessDenied);
         QCOMPARE(QString::fromUtf8(outcome.output),
