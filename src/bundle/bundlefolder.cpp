@@ -5,6 +5,7 @@
 
 #include "model/folderitemextension.h"
 #include "model/runtimeexceptionplus.h"
+#include "platform/packagefolder.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -50,26 +51,6 @@ bool isSameObject(const QString &a, const QString &b)
 QString cleanAbsolute(const QFileInfo &item)
 {
     return QDir::cleanPath(QFileInfo(item.filePath()).absoluteFilePath());
-}
-
-// The canonical form of a path that may not exist yet: its nearest existing parent resolved,
-// the rest appended as cleaned.
-QString canonicalOrPlanned(const QString &path)
-{
-    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QStringList rest;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        const QString parent = info.path();
-        if (parent == existing)
-            return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        rest.prepend(info.fileName());
-        existing = parent;
-    }
-    QString canonical = QFileInfo(existing).canonicalFilePath();
-    for (const QString &part : std::as_const(rest))
-        canonical += (canonical.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
-    return canonical;
 }
 
 } // namespace
@@ -131,8 +112,8 @@ bool isInside(const QString &item, const QString &folder)
 {
     if (item.isEmpty() || folder.isEmpty())
         return false;
-    const QString inner = canonicalOrPlanned(item);
-    const QString outer = canonicalOrPlanned(folder);
+    const QString inner = PackageFolder::canonicalOrPlanned(item);
+    const QString outer = PackageFolder::canonicalOrPlanned(folder);
     if (inner == outer)
         return true;
     const QString prefix = outer.endsWith(u'/') ? outer : outer + u'/';

@@ -8,6 +8,7 @@
 #include "model/runtimeexceptionplus.h"
 #include "platform/packagefolder.h"
 #include "platform/userinteraction.h"
+#include "platform/utf8size.h"
 #include "platform/xmlreading.h"
 
 #include <QBuffer>
@@ -76,27 +77,6 @@ qint64 writeWhole(const QString &path, const QByteArray &bytes, int injectedErrn
     if (code)
         QFile::remove(temporary);
     return code;
-}
-
-// The bytes of the text in UTF-8 as QString::toUtf8 makes them (a lone surrogate as "?"), counted
-// without making them: a copy of the text held through the save would cost more than the count.
-qint64 utf8Size(QStringView text)
-{
-    qint64 bytes = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() < 0x80 || c.isSurrogate()) {
-            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                bytes += 4;
-                ++i;
-            } else {
-                bytes += 1;
-            }
-        } else {
-            bytes += c.unicode() < 0x800 ? 2 : 3;
-        }
-    }
-    return bytes;
 }
 
 // The picture as PNG bytes; empty when it cannot be encoded.
@@ -430,7 +410,8 @@ SaveResult save(const SaveRequest &request)
         return result;
     // A text that could not be opened again never takes the place of the earlier file. Its
     // writer makes it well-formed and no deeper than the reader reads; its size it cannot know.
-    if (const qint64 bytes = utf8Size(request.infoXml); !Platform::xmlSizeError(bytes).isEmpty()) {
+    // It is counted, not converted: a copy held through the save would cost more than the count.
+    if (const qint64 bytes = Platform::utf8Size(request.infoXml); !Platform::xmlSizeError(bytes).isEmpty()) {
         result.failures << infoXmlTooLarge(bytes);
         return result;
     }

@@ -1,6 +1,7 @@
 #include "syntaxeditorfindbar.h"
 
 #include "platform/userinteraction.h"
+#include "platform/utf8size.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -243,15 +244,6 @@ QString textBetween(QsciScintilla *sci, long from, long to)
     return QString::fromUtf8(bytes);
 }
 
-// The bytes that text takes in the editor's UTF-8.
-long utf8Length(QStringView text)
-{
-    long bytes = 0;
-    for (const QChar c : text)
-        bytes += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isHighSurrogate() ? 4 : c.isLowSurrogate() ? 0 : 3;
-    return bytes;
-}
-
 // The first `units` code units of text, or one more where they would end inside a surrogate pair.
 QStringView headOf(QStringView text, qsizetype units)
 {
@@ -293,8 +285,8 @@ struct Match
 // The match at code unit `at` of a stretch that starts at byte `stretchStart`.
 Match matchIn(const QString &part, long stretchStart, qsizetype at, qsizetype units)
 {
-    const long start = stretchStart + utf8Length(QStringView(part).left(at));
-    return {start, start + utf8Length(QStringView(part).mid(at, units))};
+    const long start = stretchStart + long(Platform::utf8Size(QStringView(part).left(at)));
+    return {start, start + long(Platform::utf8Size(QStringView(part).mid(at, units)))};
 }
 
 // The first match that starts at or after `from` and ends by `to`, compared stretch by stretch;
@@ -310,7 +302,7 @@ Match findForward(QsciScintilla *sci, const QString &needle, long from, long to)
             return matchIn(part, from, at, needle.size());
         if (end >= to)
             break;
-        from = std::max(end - utf8Length(tailOf(part, needle.size() - 1)), from + 1);
+        from = std::max<long>(end - Platform::utf8Size(tailOf(part, needle.size() - 1)), from + 1);
     }
     return {};
 }
@@ -327,7 +319,7 @@ Match findBackward(QsciScintilla *sci, const QString &needle, long from, long to
             return matchIn(part, start, at, needle.size());
         if (start <= from)
             break;
-        to = std::min(start + utf8Length(headOf(part, needle.size() - 1)), to - 1);
+        to = std::min<long>(start + Platform::utf8Size(headOf(part, needle.size() - 1)), to - 1);
     }
     return {};
 }

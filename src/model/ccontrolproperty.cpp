@@ -17,21 +17,8 @@ const QLatin1String kCloseBlock("\n");
 // markup nested deeper than a reader reads there is written as text.
 constexpr int kDeepestNestedMarkup = Platform::kMaxXmlDepth - 4;
 
-bool isXmlBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-QStringView xmlTrimmed(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isXmlBlank(text[start]))
-        ++start;
-    while (end > start && isXmlBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
+using Platform::isXmlBlank;
+using Platform::xmlTrimmed;
 
 // A value that already is a whole options block is not wrapped a second time, whatever
 // attributes its start tag carries.

@@ -13,27 +13,6 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// Where the path leads: its nearest existing part with every link resolved, the rest as written.
-QString resolved(const QString &path)
-{
-    QString existing = cleanAbsolute(path);
-    QStringList rest;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        const QString parent = info.path();
-        if (parent == existing)
-            return cleanAbsolute(path);
-        rest.prepend(info.fileName());
-        existing = parent;
-    }
-    QString real = QFileInfo(existing).canonicalFilePath();
-    if (real.isEmpty()) // a link that leads round in a circle
-        return cleanAbsolute(path);
-    for (const QString &part : std::as_const(rest))
-        real += (real.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
-    return real;
-}
-
 bool named(const QString &path, const QString &suffix)
 {
     return QFileInfo(path).fileName().endsWith(suffix, Qt::CaseInsensitive);
@@ -63,10 +42,30 @@ QString outermostOf(const QString &path, const QString &suffix, bool withItself)
     if (path.isEmpty() || suffix.isEmpty())
         return QString();
     const QString written = outermostNamed(cleanAbsolute(path), suffix, withItself);
-    return written.isEmpty() ? outermostNamed(resolved(path), suffix, withItself) : written;
+    return written.isEmpty() ? outermostNamed(canonicalOrPlanned(path), suffix, withItself) : written;
 }
 
 } // namespace
+
+QString canonicalOrPlanned(const QString &path)
+{
+    QString existing = cleanAbsolute(path);
+    QStringList rest;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        const QString parent = info.path();
+        if (parent == existing)
+            return cleanAbsolute(path);
+        rest.prepend(info.fileName());
+        existing = parent;
+    }
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty()) // a link that leads round in a circle
+        return cleanAbsolute(path);
+    for (const QString &part : std::as_const(rest))
+        real += (real.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
+    return real;
+}
 
 bool isPackage(const QString &path, const QString &suffix)
 {

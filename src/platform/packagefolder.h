@@ -7,6 +7,10 @@
 // and where their links lead, so a link into a package leads inside it. Paths need not exist.
 namespace PackageFolder {
 
+// Where a path leads, though it need not exist: its nearest existing part with every link
+// resolved, the rest as written and cleaned; the path cleaned where a link leads round in a circle.
+QString canonicalOrPlanned(const QString &path);
+
 // Whether the item is an existing folder that is a package by its name or by the name of the
 // folder its link leads to.
 bool isPackage(const QString &path, const QString &suffix);

@@ -136,12 +136,25 @@ bool readDocument(const Text &text, QDomDocument &document, XmlWhitespace whites
 
 } // namespace
 
+bool isXmlBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 bool isXmlBlank(QStringView text)
 {
-    for (const QChar c : text)
-        if (!(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'))
-            return false;
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isXmlBlank(c); });
+}
+
+QStringView xmlTrimmed(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isXmlBlank(text[start]))
+        ++start;
+    while (end > start && isXmlBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
 }
 
 QString xmlSizeError(qsizetype size)

@@ -209,7 +209,10 @@ std::optional<XmlContent> readXmlContent(const QString &text);
 
 // Whether the text is XML white space alone (blanks, tabs and line breaks), what readers take for
 // layout between markup.
+bool isXmlBlank(QChar c);
 bool isXmlBlank(QStringView text);
+// The text without the XML white space around it.
+QStringView xmlTrimmed(QStringView text);
 
 // Whether an element's name is this one, without regard to letter case, as the readers match names.
 // Case folding maps each unit to one unit, so a name of another length is another name.
