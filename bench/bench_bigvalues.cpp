@@ -21,7 +21,10 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Big values beside short ones, timed in pairs: a paint of the Widget Settings list and of the
 // Controls list whose value cells hold values of 32 KB, 300 KB and 2 MB; a value cell's editor
@@ -64,9 +67,22 @@ QString bigValue(qint64 type, qsizetype size)
     }
 }
 
+// The value of as many characters with its first half turned into zero-width spaces, which fill
+// no width however many of them are laid out: the hostile shape of a one-line view.
+QString invisibleFirst(const QString &value)
+{
+    const qsizetype invisible = value.size() / 2;
+    return QString(invisible, QChar(0x200B)) + value.left(value.size() - invisible);
+}
+
+QString bigValue(qint64 type, qsizetype size, bool invisible)
+{
+    return invisible ? invisibleFirst(bigValue(type, size)) : bigValue(type, size);
+}
+
 // A shown main window on its Widget Settings tab, every setting listed; with big values, every code
 // and file-list setting and "Plugin Name" hold one of `size` characters.
-std::unique_ptr<WNDMain> settingsWindow(qsizetype size)
+std::unique_ptr<WNDMain> settingsWindow(qsizetype size, bool invisible = false)
 {
     auto window = std::make_unique<WNDMain>();
     cLSTMainProperties *list = window->LSTPluginProps();
@@ -78,7 +94,7 @@ std::unique_ptr<WNDMain> settingsWindow(qsizetype size)
             const qint64 type = definition ? definition->Type : -1;
             if (type == ePropertyType::Html || type == ePropertyType::Script || type == ePropertyType::Css
                 || type == ePropertyType::FileList || definition == definitions.valueAt(0))
-                list->setCell(row, 1, bigValue(type, size));
+                list->setCell(row, 1, bigValue(type, size, invisible));
         }
     }
     window->TabPanel1()->setCurrentIndex(1);
@@ -89,7 +105,7 @@ std::unique_ptr<WNDMain> settingsWindow(qsizetype size)
 
 // A shown control list of a Text Area, an Assets List and a Drop Down Menu, expanded; with big
 // values, every text, code and control-list property but the names holds one of `size` characters.
-std::unique_ptr<cLSTControlEditor> controlList(qsizetype size)
+std::unique_ptr<cLSTControlEditor> controlList(qsizetype size, bool invisible = false)
 {
     mWidgetControlHelper::LoadControlTypes();
     QStringList items;
@@ -112,7 +128,7 @@ std::unique_ptr<cLSTControlEditor> controlList(qsizetype size)
             if (size > 0 && type != ePropertyType::Boolean && type != ePropertyType::Integer
                 && property->internalName != QLatin1String("optionName")
                 && property->internalName != QLatin1String("displayName"))
-                property->value = bigValue(type, size);
+                property->value = bigValue(type, size, invisible);
         }
         list->setExpanded(row, true);
     }
@@ -121,33 +137,47 @@ std::unique_ptr<cLSTControlEditor> controlList(qsizetype size)
     return list;
 }
 
+// Sizes, and 2 MB whose first half is invisible (1).
 void valueSizes(benchmark::internal::Benchmark *b)
 {
     for (int size : {32 * 1024, 300 * 1024, 2 * 1024 * 1024})
-        b->Arg(size);
+        b->Args({size, 0});
+    b->Args({2 * 1024 * 1024, 1});
 }
 
-// Repaints of the short list and of the big one, one after the other, kPairs times.
-template <typename Paint>
-void paintPairs(benchmark::State &state, Paint shortList, Paint bigList)
+// The timings of named steps on the short side (0) and on the big one (1), one side right after the
+// other, kPairs times; for each step the counters "<step>_short_ms", "<step>_big_ms" and
+// "<step>_ratio" (without the step's name and "_" where it has none).
+void timeSidesInPairs(benchmark::State &state, const std::vector<std::string> &steps,
+                      const std::function<std::vector<double>(int side)> &measure)
+{
+    std::vector<benchtiming::Pairs> pairs(steps.size());
+    for (int i = 0; i < kPairs; ++i) {
+        const std::vector<double> shortSide = measure(0);
+        const std::vector<double> bigSide = measure(1);
+        for (size_t s = 0; s < steps.size(); ++s)
+            pairs[s].add(shortSide.at(s), bigSide.at(s));
+    }
+    for (size_t s = 0; s < steps.size(); ++s) {
+        const std::string prefix = steps[s].empty() ? std::string() : steps[s] + "_";
+        state.counters[prefix + "short_ms"] = pairs[s].floor();
+        state.counters[prefix + "big_ms"] = pairs[s].ours();
+        state.counters[prefix + "ratio"] = pairs[s].ratio();
+    }
+}
+
+// Repaints of the short list and of the big one.
+void paintPairs(benchmark::State &state, const std::function<void()> &shortList, const std::function<void()> &bigList)
 {
     shortList();
     bigList();
-    for (auto _ : state) {
-        benchtiming::Pairs times;
-        for (int i = 0; i < kPairs; ++i) {
+    for (auto _ : state)
+        timeSidesInPairs(state, {""}, [&](int side) {
             QElapsedTimer timer;
             timer.start();
-            shortList();
-            const double floor = msSince(timer);
-            timer.restart();
-            bigList();
-            times.add(floor, msSince(timer));
-        }
-        state.counters["short_ms"] = times.floor();
-        state.counters["big_ms"] = times.ours();
-        state.counters["ratio"] = times.ratio();
-    }
+            (side == 0 ? shortList : bigList)();
+            return std::vector<double>{msSince(timer)};
+        });
     state.counters["value_chars"] = double(state.range(0));
 }
 
@@ -155,11 +185,11 @@ void BM_SettingsListPaintBigValues(benchmark::State &state)
 {
     mWidgetControlHelper::LoadControlTypes();
     const auto small = settingsWindow(0);
-    const auto big = settingsWindow(state.range(0));
+    const auto big = settingsWindow(state.range(0), state.range(1));
     const auto paint = [](WNDMain &window) {
         return [&window] { window.LSTPluginProps()->viewport()->repaint(); };
     };
-    paintPairs(state, std::function<void()>(paint(*small)), std::function<void()>(paint(*big)));
+    paintPairs(state, paint(*small), paint(*big));
     state.counters["rows"] = big->LSTPluginProps()->ListCount();
 }
 BENCHMARK(BM_SettingsListPaintBigValues)->Apply(valueSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -167,31 +197,43 @@ BENCHMARK(BM_SettingsListPaintBigValues)->Apply(valueSizes)->Iterations(1)->Unit
 void BM_ControlListPaintBigValues(benchmark::State &state)
 {
     const auto small = controlList(0);
-    const auto big = controlList(state.range(0));
+    const auto big = controlList(state.range(0), state.range(1));
     const auto paint = [](cLSTControlEditor &list) { return [&list] { list.viewport()->repaint(); }; };
-    paintPairs(state, std::function<void()>(paint(*small)), std::function<void()>(paint(*big)));
+    paintPairs(state, paint(*small), paint(*big));
     state.counters["rows"] = big->ListCount();
 }
 BENCHMARK(BM_ControlListPaintBigValues)->Apply(valueSizes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A value of `size` characters: lines of script, or words on one line without a break (the shape
-// a line editor lays out worst).
-QString shapedValue(qsizetype size, bool oneLine)
+// The shapes of a value: lines of script; words on one line without a break, which a line editor
+// lays out worst; and words behind a run of invisible characters (zero-width spaces) half the
+// value long, which fill no width however many are laid out.
+enum Shape { Lines, OneLine, InvisibleFirst };
+
+QString shapedValue(qsizetype size, qint64 shape)
 {
-    return oneLine ? repeated(size, QStringLiteral("lorem%1 ipsum ")) : bigValue(ePropertyType::Script, size);
+    switch (shape) {
+    case OneLine:
+        return repeated(size, QStringLiteral("lorem%1 ipsum "));
+    case InvisibleFirst:
+        return invisibleFirst(repeated(size, QStringLiteral("lorem%1 ipsum ")));
+    default:
+        return bigValue(ePropertyType::Script, size);
+    }
 }
 
 void sizesAndShapes(benchmark::internal::Benchmark *b)
 {
-    for (int oneLine : {0, 1})
+    for (int shape : {Lines, OneLine})
         for (int size : {300 * 1024, 2 * 1024 * 1024})
-            b->Args({size, oneLine});
+            b->Args({size, shape});
+    b->Args({2 * 1024 * 1024, InvisibleFirst});
 }
 
 void shapeCounters(benchmark::State &state)
 {
     state.counters["value_chars"] = double(state.range(0));
-    state.SetLabel(state.range(1) ? "one line" : "lines");
+    static const char *const names[] = {"lines", "one line", "invisible first"};
+    state.SetLabel(names[state.range(1)]);
 }
 
 // A Controls list of one Text Area, expanded, its "Help Text" holding the value, in a window.
@@ -240,42 +282,23 @@ void BM_CellEditorOpenAndTypeBigValue(benchmark::State &state)
     HelpTextList big(shapedValue(state.range(0), state.range(1)), &window, 600);
     window.show();
     settle();
-    for (auto _ : state) {
-        benchtiming::Pairs opening;
-        benchtiming::Pairs firstKey;
-        benchtiming::Pairs nextKey;
-        for (int i = 0; i < kPairs; ++i) {
-            double open[2] = {};
-            double first[2] = {};
-            double next[2] = {};
-            HelpTextList *lists[2] = {&small, &big};
-            for (int k = 0; k < 2; ++k) {
-                QElapsedTimer timer;
-                timer.start();
-                QWidget *editor = lists[k]->open();
-                open[k] = msSince(timer);
-                benchfixtures::typeKey(editor, Qt::Key_End);
-                for (double *key : {&first[k], &next[k]}) {
-                    timer.restart();
-                    benchfixtures::typeKey(editor, Qt::Key_X, QStringLiteral("x"));
-                    editor->repaint();
-                    *key = msSince(timer);
-                }
-                lists[k]->close();
+    HelpTextList *lists[2] = {&small, &big};
+    for (auto _ : state)
+        timeSidesInPairs(state, {"open", "first_key", "key"}, [&](int side) {
+            QElapsedTimer timer;
+            timer.start();
+            QWidget *editor = lists[side]->open();
+            std::vector<double> times{msSince(timer)};
+            benchfixtures::typeKey(editor, Qt::Key_End);
+            for (int key = 0; key < 2; ++key) {
+                timer.restart();
+                benchfixtures::typeKey(editor, Qt::Key_X, QStringLiteral("x"));
+                editor->repaint();
+                times.push_back(msSince(timer));
             }
-            opening.add(open[0], open[1]);
-            firstKey.add(first[0], first[1]);
-            nextKey.add(next[0], next[1]);
-        }
-        state.counters["open_1k_ms"] = opening.floor();
-        state.counters["open_big_ms"] = opening.ours();
-        state.counters["open_ratio"] = opening.ratio();
-        state.counters["first_key_ratio"] = firstKey.ratio();
-        state.counters["first_key_big_ms"] = firstKey.ours();
-        state.counters["key_1k_ms"] = nextKey.floor();
-        state.counters["key_big_ms"] = nextKey.ours();
-        state.counters["key_ratio"] = nextKey.ratio();
-    }
+            lists[side]->close();
+            return times;
+        });
     shapeCounters(state);
 }
 BENCHMARK(BM_CellEditorOpenAndTypeBigValue)->Apply(sizesAndShapes)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -319,43 +342,28 @@ struct TextEditor
 // key typed at the end of the value and painted, beside the field holding 1,000 characters.
 void BM_TextFieldPaintAndTypeBigValue(benchmark::State &state)
 {
-    const bool oneLine = state.range(1);
-    TextEditor small(shapedValue(1000, oneLine));
-    TextEditor big(shapedValue(state.range(0), oneLine));
-    for (auto _ : state) {
-        benchtiming::Pairs painting;
-        benchtiming::Pairs typing;
-        for (int i = 0; i < kPairs; ++i) {
-            double paint[2] = {};
-            double type[2] = {};
-            TextEditor *editors[2] = {&small, &big};
-            for (int k = 0; k < 2; ++k) {
-                QWidget *field = editors[k]->field();
-                // Each side is timed in the active window, as the designer sees it.
-                QApplication::setActiveWindow(editors[k]->editor);
-                settle();
-                QElapsedTimer timer;
-                timer.start();
-                field->repaint();
-                paint[k] = msSince(timer);
-                benchfixtures::typeKey(field, Qt::Key_End);
-                timer.restart();
-                benchfixtures::typeKey(field, Qt::Key_X, QStringLiteral("x"));
-                field->repaint();
-                type[k] = msSince(timer);
-                benchfixtures::typeKey(field, Qt::Key_Backspace);
-                benchfixtures::typeKey(field, Qt::Key_Home);
-            }
-            painting.add(paint[0], paint[1]);
-            typing.add(type[0], type[1]);
-        }
-        state.counters["paint_1k_ms"] = painting.floor();
-        state.counters["paint_big_ms"] = painting.ours();
-        state.counters["paint_ratio"] = painting.ratio();
-        state.counters["key_1k_ms"] = typing.floor();
-        state.counters["key_big_ms"] = typing.ours();
-        state.counters["key_ratio"] = typing.ratio();
-    }
+    TextEditor small(shapedValue(1000, state.range(1)));
+    TextEditor big(shapedValue(state.range(0), state.range(1)));
+    TextEditor *editors[2] = {&small, &big};
+    for (auto _ : state)
+        timeSidesInPairs(state, {"paint", "key"}, [&](int side) {
+            QWidget *field = editors[side]->field();
+            // Each side is timed in the active window, as the designer sees it.
+            QApplication::setActiveWindow(editors[side]->editor);
+            settle();
+            QElapsedTimer timer;
+            timer.start();
+            field->repaint();
+            std::vector<double> times{msSince(timer)};
+            benchfixtures::typeKey(field, Qt::Key_End);
+            timer.restart();
+            benchfixtures::typeKey(field, Qt::Key_X, QStringLiteral("x"));
+            field->repaint();
+            times.push_back(msSince(timer));
+            benchfixtures::typeKey(field, Qt::Key_Backspace);
+            benchfixtures::typeKey(field, Qt::Key_Home);
+            return times;
+        });
     shapeCounters(state);
 }
 BENCHMARK(BM_TextFieldPaintAndTypeBigValue)->Apply(sizesAndShapes)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -51,16 +51,20 @@ QString endingOf(const QString &name)
     return name.mid(kTemporaryPrefix.size() + kRandomDigits);
 }
 
-// A name of ours that is free in the folder: the prefix, a random part, and the ending.
+// A name of ours that is free in the folder: the prefix, a random part, and the ending. A few
+// tries find one among any number of leftovers; after them the last is taken, a name of ours.
 QString freeName(const QString &folder, const QString &ending)
 {
-    for (;;) {
-        const QString name = kTemporaryPrefix
+    constexpr int kTries = 64;
+    QString name;
+    for (int n = 0; n < kTries; ++n) {
+        name = kTemporaryPrefix
             + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), kRandomDigits, 16, QLatin1Char('0'))
             + ending;
         if (!BundleEntry::exists(folder + QLatin1Char('/') + name))
-            return name;
+            break;
     }
+    return name;
 }
 
 fs::path toPath(const QString &path)

@@ -1,5 +1,7 @@
 #include "celltext.h"
 
+#include "platform/shownline.h"
+
 #include <QFontMetrics>
 #include <QList>
 
@@ -43,24 +45,29 @@ qsizetype firstHead(const QFontMetrics &metrics, int width)
 qsizetype shownLength(const QString &text, const QFontMetrics &metrics, int width,
                       const std::function<QString(const QString &)> &line)
 {
-    for (qsizetype length = firstHead(metrics, width); length < text.size(); length *= 4) {
+    const qsizetype most = std::min(text.size(), Platform::kMostShownOnALine);
+    for (qsizetype length = firstHead(metrics, width); length < most; length *= 4) {
         const QString head = text.left(length);
         if (fills(line ? line(head) : head, metrics, width))
             return length;
     }
-    return text.size();
+    return most;
 }
 
 QString elided(const QString &text, const QFontMetrics &metrics, int width)
 {
-    for (qsizetype length = firstHead(metrics, width); length < text.size(); length *= 4) {
+    const qsizetype most = std::min(text.size(), Platform::kMostShownOnALine);
+    for (qsizetype length = firstHead(metrics, width); length < most; length *= 4) {
         const QString head = text.left(length);
         const QString shown = metrics.elidedText(head, Qt::ElideRight, width);
         // Cut before the head's last few characters: where the whole text is cut.
         if (shown != head && shown.size() + kSeam <= head.size())
             return shown;
     }
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    if (most == text.size())
+        return metrics.elidedText(text, Qt::ElideRight, width);
+    // Characters that fill no width run on past what a line lays out: more follows.
+    return metrics.elidedText(text.left(most) + QChar(0x2026), Qt::ElideRight, width);
 }
 
 QString toolTip(const QString &text)

@@ -16,9 +16,10 @@ constexpr qsizetype kFirstHead = 64;
 constexpr qsizetype kSeam = 16;
 
 // How many of the text's first characters a line `width` pixels wide in that font can show, as
-// `line` turns them into the text drawn (all of them when the text is short). Eliding those
-// characters' line to `width` or less cuts it where eliding the whole text's line would, ellipsis
-// included.
+// `line` turns them into the text drawn (all of them when the text is short), and never more than
+// a one-line view lays out. Eliding those characters' line to `width` or less cuts it where
+// eliding the whole text's line would, ellipsis included, unless invisible characters run on
+// past that bound.
 qsizetype shownLength(const QString &text, const QFontMetrics &metrics, int width,
                       const std::function<QString(const QString &)> &line = {});
 

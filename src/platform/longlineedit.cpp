@@ -1,5 +1,7 @@
 #include "longlineedit.h"
 
+#include "shownline.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,14 +24,16 @@ constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 // The fewest characters laid out at once; four times as many each time they do not fill the view.
 constexpr qsizetype kFirstSpan = 64;
-// Never more: a run of invisible characters would otherwise be laid out whole.
-constexpr qsizetype kMostShown = 16 * 1024;
+constexpr qsizetype kMostShown = Platform::kMostShownOnALine;
 // Characters on either side that decide where a character or a word ends.
 constexpr qsizetype kContext = 64;
 constexpr qsizetype kWordContext = 1024;
 // Text handed to an input method around the caret.
 constexpr qsizetype kSurrounding = 512;
+// The edit history keeps at most so many steps, and so many characters in them (the latest step
+// whatever its size): replacing a value of megabytes again and again holds no more.
 constexpr qsizetype kUndoSteps = 100;
+constexpr qsizetype kUndoCharacters = 8 * 1024 * 1024;
 
 bool shownAsBlank(QChar c)
 {
@@ -208,7 +212,11 @@ bool LongLineEdit::replace(qsizetype from, qsizetype length, const QString &with
     } else {
         m_steps.push_back(std::move(step));
         ++m_done;
-        if (qsizetype(m_steps.size()) > kUndoSteps) {
+        qsizetype kept = 0;
+        for (const Step &s : m_steps)
+            kept += s.removed.size() + s.inserted.size();
+        while (m_steps.size() > 1 && (qsizetype(m_steps.size()) > kUndoSteps || kept > kUndoCharacters)) {
+            kept -= m_steps.front().removed.size() + m_steps.front().inserted.size();
             m_steps.pop_front();
             --m_done;
             m_clean = m_clean > 0 ? m_clean - 1 : -1;

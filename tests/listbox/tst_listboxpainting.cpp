@@ -1,5 +1,7 @@
 #include "filledlistfixture.h"
+#include "listbox/celltext.h"
 #include "listbox/megalistpainter.h"
+#include "platform/shownline.h"
 #include "platform/darkmode.h"
 
 #include <QHash>
@@ -89,6 +91,7 @@ private slots:
     void horizontalScrollingIsReportedOnce();
     void longTextsAreLaidOutOnlyAsFarAsTheyShow_data();
     void longTextsAreLaidOutOnlyAsFarAsTheyShow();
+    void invisibleRunsAreLaidOutOnlyAsFarAsALineGoes();
 };
 
 void TstListboxPainting::ownerRestyledTextIsDrawnInItsStyle()
@@ -522,6 +525,19 @@ void TstListboxPainting::longTextsAreLaidOutOnlyAsFarAsTheyShow()
     QCOMPARE(hint.height(), 20);
     QVERIFY2(hint.width() < QFontMetrics(list.font()).horizontalAdvance(text.left(10000)),
              qPrintable(QString::number(hint.width())));
+}
+
+// A megabyte of characters that fill no width is laid out only as far as a line lays out, and the
+// cut shows as an ellipsis where the cell draws its own text.
+void TstListboxPainting::invisibleRunsAreLaidOutOnlyAsFarAsALineGoes()
+{
+    const QString text = QString(1024 * 1024, QChar(0x200B)) + QStringLiteral("Lorem ipsum dolor sit amet");
+    const QFontMetrics metrics(QApplication::font());
+    QCOMPARE(CellText::shownLength(text, metrics, 250), Platform::kMostShownOnALine);
+    const QString elided = CellText::elided(text, metrics, 250);
+    QVERIFY2(elided.size() <= Platform::kMostShownOnALine + 1, qPrintable(QString::number(elided.size())));
+    QVERIFY(elided.endsWith(QChar(0x2026)));
+    QVERIFY(metrics.horizontalAdvance(elided) <= 250);
 }
 
 QTEST_MAIN(TstListboxPainting)

@@ -82,6 +82,7 @@ private slots:
     void showsTheTextFromItsStartAndFollowsTheCaret_data();
     void showsTheTextFromItsStartAndFollowsTheCaret();
     void mouseSetsTheCaretAndSelects();
+    void editHistoryIsBounded();
     void digitRuleTakesWhatANumberFieldTakes_data();
     void digitRuleTakesWhatANumberFieldTakes();
 };
@@ -218,6 +219,33 @@ void TestLongLineEdit::mouseSetsTheCaretAndSelects()
     QCOMPARE(field.selectedText(), QStringLiteral("beta"));
     QTest::mouseClick(&field, Qt::LeftButton, Qt::ShiftModifier, QPoint(field.width() - 2, field.height() / 2));
     QCOMPARE(field.selectedText(), QStringLiteral("beta gamma"));
+}
+
+// Undo goes back 100 steps at the most, and keeps no more than some megabytes of the text's
+// earlier forms, however big the values that replaced each other.
+void TestLongLineEdit::editHistoryIsBounded()
+{
+    LongLineEdit field;
+    field.setText(QStringLiteral("start"));
+    for (int n = 0; n < 150; ++n) {
+        field.setCursorPosition(0); // apart from the step before, so not joined to it
+        field.insert(QStringLiteral("x"));
+    }
+    int undos = 0;
+    for (; field.isUndoAvailable(); ++undos)
+        field.undo();
+    QCOMPARE(undos, 100);
+    QCOMPARE(field.text(), QString(50, QLatin1Char('x')) + QStringLiteral("start"));
+
+    for (char c : {'a', 'b', 'c', 'd'}) {
+        field.selectAll();
+        field.insert(QString(3000000, QLatin1Char(c)));
+    }
+    field.undo();
+    QCOMPARE(field.text(), QString(3000000, QLatin1Char('c')));
+    QVERIFY(!field.isUndoAvailable());
+    field.redo();
+    QCOMPARE(field.text(), QString(3000000, QLatin1Char('d')));
 }
 
 void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes_data()
