@@ -57,8 +57,8 @@ QWidget *MegaListboxDelegate::createEditor(QWidget *parent, const QStyleOptionVi
     auto *editor = new LongLineEdit(parent);
     editor->setFrame(editor->style()->styleHint(QStyle::SH_ItemView_DrawDelegateFrame, nullptr, editor));
     if (m_list->isNumberCell(m_list->rowOfIndex(index), index.column()))
-        editor->setInputRule([](const QString &before, const QString &after) {
-            return DigitFieldValidator::accepts(before, after, DigitFieldValidator::kNumberDigits);
+        editor->setInputRule([](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
+            return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
         });
     activeEditor = editor;
     activeIndex = index;

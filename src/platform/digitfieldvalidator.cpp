@@ -2,10 +2,17 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
+bool isDigits(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Whether shorter can be had from longer by deleting characters only.
-bool isDeletionOf(const QString &shorter, const QString &longer)
+bool isDeletionOf(QStringView shorter, QStringView longer)
 {
     if (shorter.size() > longer.size())
         return false;
@@ -31,18 +38,24 @@ DigitFieldValidator::DigitFieldValidator(QLineEdit *field, int maxDigits)
 
 bool DigitFieldValidator::fits(const QString &text, int maxDigits)
 {
-    if (text.size() > maxDigits)
-        return false;
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
+    return text.size() <= maxDigits && isDigits(text);
 }
 
 bool DigitFieldValidator::accepts(const QString &before, const QString &after, int maxDigits)
 {
     // A loaded value outside the rule may be kept or cut down, never added to.
     return fits(after, maxDigits) || isDeletionOf(after, before);
+}
+
+bool DigitFieldValidator::acceptsEdit(const QString &before, qsizetype from, qsizetype removed,
+                                      const QString &inserted, int maxDigits)
+{
+    const QStringView text(before);
+    if (before.size() - removed + inserted.size() <= maxDigits && isDigits(text.left(from)) && isDigits(inserted)
+        && isDigits(text.mid(from + removed)))
+        return true;
+    // What the edit puts in stands in order among what it takes out: it only deletes.
+    return isDeletionOf(inserted, text.mid(from, removed));
 }
 
 QValidator::State DigitFieldValidator::validate(QString &input, int &) const

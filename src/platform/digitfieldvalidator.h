@@ -20,8 +20,13 @@ public:
 
     int maxDigits() const { return m_maxDigits; }
     static bool fits(const QString &text, int maxDigits);
-    // Whether the designer's edit of `before` into `after` is taken: the rule above, for any field.
+    // Whether the designer's edit of `before` into `after` is taken: the rule above.
     static bool accepts(const QString &before, const QString &after, int maxDigits);
+    // The same for an edit that replaces `removed` characters at `from` with `inserted`, judged
+    // from the characters the edit touches and the few a number holds: a loaded value of any
+    // length costs no more at each key.
+    static bool acceptsEdit(const QString &before, qsizetype from, qsizetype removed, const QString &inserted,
+                            int maxDigits);
 
     // The digits a number field takes.
     static constexpr int kNumberDigits = 7;

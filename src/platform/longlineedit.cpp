@@ -196,12 +196,8 @@ bool LongLineEdit::replace(qsizetype from, qsizetype length, const QString &with
 {
     if (length == 0 && with.isEmpty())
         return false;
-    if (m_rule) {
-        QString after = m_text;
-        after.replace(from, length, with);
-        if (!m_rule(m_text, after))
-            return false;
-    }
+    if (m_rule && !m_rule(m_text, from, length, with))
+        return false;
     Step step{from, m_text.mid(from, length), with, m_cursor, m_anchor, typing && length == 0};
     m_steps.erase(m_steps.begin() + m_done, m_steps.end());
     if (m_clean > m_done)

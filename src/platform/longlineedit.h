@@ -53,9 +53,10 @@ public:
     bool isModified() const { return m_done != m_clean; }
     void setModified(bool modified);
 
-    // An edit by the user that would turn `before` into `after` is made only when this agrees.
-    // Text set by code is never judged.
-    using InputRule = std::function<bool(const QString &before, const QString &after)>;
+    // An edit by the user that would replace `removed` characters of `before` at `from` with
+    // `inserted` is made only when this agrees. Text set by code is never judged.
+    using InputRule =
+        std::function<bool(const QString &before, qsizetype from, qsizetype removed, const QString &inserted)>;
     void setInputRule(InputRule rule) { m_rule = std::move(rule); }
 
     bool isUndoAvailable() const { return m_done > 0; }

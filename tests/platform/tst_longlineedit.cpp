@@ -258,6 +258,9 @@ void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes_data()
     QTest::newRow("all replaced by a digit") << "123" << QStringList{"C-A", "'9"};
     QTest::newRow("a loaded value outside the rule is cut down") << "12ab" << QStringList{"End", "BS", "'c"};
     QTest::newRow("pasted letters") << "1" << QStringList{"C-A", "C-X", "'7", "C-V"};
+    QTest::newRow("a loaded value cut down by typing over a selection")
+        << "12ab" << QStringList{"Home", "Right", "S-Right", "S-Right", "'a"};
+    QTest::newRow("typing over a selection what it did not hold") << "12ab" << QStringList{"Home", "Right", "S-Right", "'z"};
 }
 
 // The rule a cell editor is given for numbers takes exactly what the number field takes.
@@ -271,8 +274,8 @@ void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes()
     new DigitFieldValidator(number, DigitFieldValidator::kNumberDigits);
     auto *cell = new LongLineEdit(&window);
     cell->move(0, 40);
-    cell->setInputRule([](const QString &before, const QString &after) {
-        return DigitFieldValidator::accepts(before, after, DigitFieldValidator::kNumberDigits);
+    cell->setInputRule([](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
+        return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
     });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
