@@ -490,10 +490,23 @@ void LongLineEdit::ensureCursorVisible()
     }
 }
 
+int LongLineEdit::cursorPositionAt(const QPoint &pos)
+{
+    return int(positionAt(pos.x() - textOrigin().x()));
+}
+
 QRect LongLineEdit::cursorRect() const
 {
+    return positionRect(int(m_cursor));
+}
+
+QRect LongLineEdit::positionRect(int position) const
+{
+    layOut();
+    if (position < m_first || position > shownEnd())
+        return {};
     const QPointF origin = textOrigin();
-    const int x = int(std::floor(origin.x() + xOf(m_cursor)));
+    const int x = int(std::floor(origin.x() + xOf(position)));
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     return QRect(x - 1, int(origin.y()), width + 2, QFontMetrics(font()).height());
 }

@@ -62,6 +62,12 @@ public:
     bool isUndoAvailable() const { return m_done > 0; }
     bool isRedoAvailable() const { return m_done < qsizetype(m_steps.size()); }
 
+    // The caret position nearest to `pos`, in the field's coordinates.
+    int cursorPositionAt(const QPoint &pos);
+    // Where the caret stands, and where it would stand at `position` (empty where it is not shown).
+    QRect cursorRect() const;
+    QRect positionRect(int position) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -133,7 +139,6 @@ private:
     // The first position from which the text up to `end` is at most `width` wide.
     qsizetype startBefore(qsizetype end, qreal width) const;
     void ensureCursorVisible();
-    QRect cursorRect() const;
     void showCursor();
     void initStyleOption(QStyleOptionFrame *option) const;
 
