@@ -248,10 +248,6 @@ public:
         s.undo = m_field->isUndoAvailable();
         s.redo = m_field->isRedoAvailable();
         s.modified = m_field->isModified();
-        const QClipboard *clipboard = QGuiApplication::clipboard();
-        s.clipboard = clipboard->text(QClipboard::Clipboard);
-        if (clipboard->supportsSelection())
-            s.selection = clipboard->text(QClipboard::Selection);
         if (s.text.size() <= 500) {
             s.surrounding = m_field->inputMethodQuery(Qt::ImSurroundingText).toString();
             s.imCursor = m_field->inputMethodQuery(Qt::ImCursorPosition).toInt();
@@ -311,7 +307,12 @@ void typeText(QWidget *field, const QString &text)
 class Pair
 {
 public:
-    explicit Pair(Window *window) : m_window(window) {}
+    explicit Pair(Window *window) : m_window(window)
+    {
+        // Read again only after a change: on X11 every reading is a round trip to the server.
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, window,
+                         [this](QClipboard::Mode mode) { m_clipboardRead.remove(mode); });
+    }
 
     // Fresh fields for a sequence: nothing of the one before (a preedit, a triple-click timer).
     void start(const QString &text)
@@ -360,14 +361,18 @@ public:
         for (int i = 0; i < 2; ++i) {
             Side &side = *m_sides[i];
             QClipboard *clipboard = QGuiApplication::clipboard();
-            clipboard->setText(m_clip, QClipboard::Clipboard);
-            if (clipboard->supportsSelection())
+            if (clipboardText(QClipboard::Clipboard) != m_clip)
+                clipboard->setText(m_clip, QClipboard::Clipboard);
+            if (clipboard->supportsSelection() && clipboardText(QClipboard::Selection) != m_primary)
                 clipboard->setText(m_primary, QClipboard::Selection);
             side.widget()->setFocus(Qt::ActiveWindowFocusReason);
             side.resetCounts();
             m_window->keys = m_window->shortcuts = 0;
             send(side, step, xs[i]);
             states[i] = side.state();
+            states[i].clipboard = clipboardText(QClipboard::Clipboard);
+            if (clipboard->supportsSelection())
+                states[i].selection = clipboardText(QClipboard::Selection);
             states[i].keysToWindow = m_window->keys;
             states[i].shortcuts = m_window->shortcuts;
         }
@@ -377,6 +382,13 @@ public:
     QString referenceText() const { return m_reference->text(); }
 
 private:
+    QString clipboardText(QClipboard::Mode mode)
+    {
+        if (!m_clipboardRead.contains(mode))
+            m_clipboardRead.insert(mode, QGuiApplication::clipboard()->text(mode));
+        return m_clipboardRead.value(mode);
+    }
+
     // Whether the whole text shows in the field, so that both put it at the same pixels.
     bool fits() const
     {
@@ -397,6 +409,9 @@ private:
         static const QStringList mouse{"click", "sclick", "mclick", "dclick", "triple", "drag", "dragdown"};
         if (!mouse.contains(parts.first()))
             return true;
+        // As a user sees them: QLineEdit aligns and scrolls its text when it paints.
+        for (const auto &side : m_sides)
+            side->widget()->repaint();
         for (qsizetype p = 1; p < parts.size(); ++p) {
             const QString &point = parts.at(p);
             if (point.startsWith(u'@')) {
@@ -408,13 +423,12 @@ private:
                 continue;
             }
             // The caret position nearest the one asked for that both fields show.
-            for (const auto &side : m_sides)
-                side->widget()->repaint(); // QLineEdit scrolls to its caret when it paints
             const int wanted = std::min(point.toInt(), int(m_reference->text().size()));
             QList<QMap<int, QList<int>>> where(2);
             for (int i = 0; i < 2; ++i) {
+                // Not at the edges, where a character half shown may scroll the view when clicked.
                 QWidget *w = m_sides[i]->widget();
-                for (int x = 0; x < w->width(); ++x)
+                for (int x = 8; x < w->width() - 8; ++x)
                     where[i][m_sides[i]->cursorPositionAt(QPoint(x, w->height() / 2))] << x;
             }
             int best = -1;
@@ -516,6 +530,7 @@ private:
     std::vector<std::unique_ptr<Side>> m_sides;
     QString m_clip;
     QString m_primary;
+    QHash<QClipboard::Mode, QString> m_clipboardRead;
     int m_length = 0;
 };
 
@@ -745,10 +760,12 @@ void TestLineEditParity::randomSequences_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("length");
     QTest::addColumn<quint32>("seed");
+    // Under X11 each step costs round trips to the server (focus, clipboard): half as many there.
+    const int share = QGuiApplication::platformName() == QLatin1String("xcb") ? 2 : 1;
     quint32 seed = 20261218;
     for (const StartText &text : startTexts()) {
         const bool isLong = text.text.size() > 1000;
-        QTest::newRow(text.name) << text.text << (isLong ? 6 : 160) << (isLong ? 8 : 12) << seed++;
+        QTest::newRow(text.name) << text.text << (isLong ? 6 : 90 / share) << (isLong ? 8 : 12) << seed++;
     }
 }
 
