@@ -596,12 +596,11 @@ void LongLineEdit::del()
 
 void LongLineEdit::deleteWord(bool forward)
 {
-    if (!hasSelectedText())
-        moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
-                           : previousPosition(m_cursor, QTextLayout::SkipWords),
-                   true);
-    if (hasSelectedText())
-        del();
+    // As a line edit: the caret moves a word, any selection grows with it, and all that is
+    // selected then goes.
+    moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords) : previousPosition(m_cursor, QTextLayout::SkipWords),
+               true);
+    del();
 }
 
 void LongLineEdit::copy() const
@@ -1091,8 +1090,7 @@ void LongLineEdit::keyPressEvent(QKeyEvent *event)
         del();
     } else if (event->key() == Qt::Key_Backspace) {
         if (event->modifiers() & Qt::ControlModifier) {
-            word(true, false);
-            del();
+            deleteWord(false);
         } else {
             backspace();
         }
