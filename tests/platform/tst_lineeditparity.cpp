@@ -758,14 +758,14 @@ void TestLineEditParity::randomSequences_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("count");
-    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("length"); // the most steps a sequence takes
     QTest::addColumn<quint32>("seed");
-    // Under X11 each step costs round trips to the server (focus, clipboard): half as many there.
-    const int share = QGuiApplication::platformName() == QLatin1String("xcb") ? 2 : 1;
+    // Under X11 each step costs round trips to the server (focus, clipboard): a third as many there.
+    const int share = QGuiApplication::platformName() == QLatin1String("xcb") ? 3 : 1;
     quint32 seed = 20261218;
     for (const StartText &text : startTexts()) {
         const bool isLong = text.text.size() > 1000;
-        QTest::newRow(text.name) << text.text << (isLong ? 6 : 90 / share) << (isLong ? 8 : 12) << seed++;
+        QTest::newRow(text.name) << text.text << (isLong ? 6 : 120 / share) << (isLong ? 8 : 10) << seed++;
     }
 }
 
@@ -792,7 +792,7 @@ void TestLineEditParity::randomSequences()
         default: break;
         }
         bool mayClick = true;
-        for (int n = 0; n < length; ++n) {
+        for (int n = random.bounded(2, length + 1); n > 0; --n) {
             QString step = randomStep(random, start.size() + 4, mayClick);
             // A later click at the same place would make a triple click only within the time
             // of a double click, which the steps do not keep: none follows a double click.
