@@ -1,5 +1,6 @@
 #include "platform/longlineedit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -379,7 +380,8 @@ public:
         return differences(states[0], states[1], states[0].text.size() <= 500);
     }
 
-    QString referenceText() const { return m_reference->text(); }
+    QWidget *reference() const { return m_reference; }
+    QWidget *field() const { return m_field; }
 
 private:
     QString clipboardText(QClipboard::Mode mode)
@@ -624,6 +626,47 @@ QString randomStep(QRandomGenerator &random, qsizetype length, bool mayClick)
     }
 }
 
+// What a screen reader is told of a field.
+QStringList accessibleView(QWidget *widget)
+{
+    QStringList out;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    if (!face)
+        return {QStringLiteral("no accessible interface")};
+    const QAccessible::State state = face->state();
+    out << QStringLiteral("role %1").arg(int(face->role())) << QStringLiteral("value %1").arg(quoted(face->text(QAccessible::Value)))
+        << QStringLiteral("editable %1, focusable %2, focused %3").arg(state.editable).arg(state.focusable).arg(state.focused)
+        << QStringLiteral("editable-text calls %1").arg(face->editableTextInterface() != nullptr);
+    if (QAccessibleTextInterface *text = face->textInterface()) {
+        int start = -1;
+        int end = -1;
+        if (text->selectionCount() > 0)
+            text->selection(0, &start, &end);
+        out << QStringLiteral("text %1 of %2 characters").arg(quoted(text->text(0, text->characterCount()))).arg(text->characterCount())
+            << QStringLiteral("caret %1").arg(text->cursorPosition())
+            << QStringLiteral("%1 selections, the first %2..%3").arg(text->selectionCount()).arg(start).arg(end);
+    } else {
+        out << QStringLiteral("no text interface") << QString() << QString();
+    }
+    return out;
+}
+
+// What an input method is told of a field, the caret's rectangle to a pixel either way.
+QStringList inputMethodView(QWidget *widget)
+{
+    QStringList out;
+    for (Qt::InputMethodQuery query : {Qt::ImEnabled, Qt::ImSurroundingText, Qt::ImCursorPosition, Qt::ImAnchorPosition,
+                                       Qt::ImCurrentSelection, Qt::ImTextBeforeCursor, Qt::ImTextAfterCursor,
+                                       Qt::ImAbsolutePosition, Qt::ImHints, Qt::ImReadOnly}) {
+        const QVariant value = widget->inputMethodQuery(query);
+        out << QStringLiteral("%1: %2").arg(int(query)).arg(value.typeId() == QMetaType::QString ? quoted(value.toString())
+                                                                                                : value.toString());
+    }
+    const QRect caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    out << QStringLiteral("caret rectangle centre (%1, %2) / 2").arg(caret.center().x() / 2).arg(caret.center().y() / 2);
+    return out;
+}
+
 } // namespace
 
 class TestLineEditParity : public QObject
@@ -636,6 +679,8 @@ private slots:
     void handPicked();
     void randomSequences_data();
     void randomSequences();
+    void toldToScreenReadersAndInputMethods_data();
+    void toldToScreenReadersAndInputMethods();
 
 private:
     // The first step after which the two differ, with what differs; empty when none does.
@@ -810,6 +855,41 @@ void TestLineEditParity::randomSequences()
     }
     qInfo("%s: %d sequences, %d steps, %d differ", QTest::currentDataTag(), count, steps, failures);
     QVERIFY2(failures == 0, "sequences differ: see above");
+}
+
+void TestLineEditParity::toldToScreenReadersAndInputMethods_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("set") << "hello world" << QStringList{};
+    QTest::newRow("caret moved") << "hello world" << QStringList{"Home", "C-Right"};
+    QTest::newRow("selection") << "hello world" << QStringList{"=sel:8:-5"};
+    QTest::newRow("typed") << "caf" << QStringList{"End", "'\u00e9 \U0001F600"};
+    QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd") << QStringList{"Home", "Left"};
+    QTest::newRow("composing") << "hello world" << QStringList{"=cur:5", "pre:ni"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+// A screen reader and an input method are told of the field what they are told of QLineEdit.
+void TestLineEditParity::toldToScreenReadersAndInputMethods()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    const QString found = run(start, steps, QString(), QString(), nullptr, true);
+    QVERIFY2(found.isEmpty(), qPrintable(found));
+    // Each read while it has the keyboard, as a screen reader and an input method meet it.
+    const auto view = [](QWidget *w) {
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        w->repaint();
+        return accessibleView(w) + inputMethodView(w);
+    };
+    const QStringList reference = view(m_pair->reference());
+    const QStringList field = view(m_pair->field());
+    QStringList differ;
+    for (qsizetype i = 0; i < std::max(reference.size(), field.size()); ++i)
+        if (reference.value(i) != field.value(i))
+            differ << QStringLiteral("QLineEdit %1 | LongLineEdit %2").arg(reference.value(i), field.value(i));
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.join(QLatin1String("\n   "))));
 }
 
 QTEST_MAIN(TestLineEditParity)
