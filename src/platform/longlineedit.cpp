@@ -1,5 +1,6 @@
 #include "longlineedit.h"
 
+#include "longlineeditaccessible.h"
 #include "shownline.h"
 
 #include <QApplication>
@@ -111,6 +112,7 @@ LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
     setCursor(Qt::IBeamCursor);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setBackgroundRole(QPalette::Base);
+    installLongLineEditAccessibility();
 }
 
 LongLineEdit::~LongLineEdit() = default;
