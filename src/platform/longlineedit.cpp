@@ -5,17 +5,21 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -26,23 +30,20 @@ constexpr int kVerticalMargin = 1;
 // The fewest characters laid out at once; four times as many each time they do not fill the view.
 constexpr qsizetype kFirstSpan = 64;
 constexpr qsizetype kMostShown = Platform::kMostShownOnALine;
-// Characters on either side that decide where a character or a word ends.
+// Characters on either side that decide where a character or a word ends; a word longer than
+// that is looked at in stretches four times as long each time.
 constexpr qsizetype kContext = 64;
-constexpr qsizetype kWordContext = 1024;
-// Text handed to an input method around the caret.
-constexpr qsizetype kSurrounding = 512;
-// The edit history keeps at most so many steps, and so many characters in them (the latest step
-// whatever its size): replacing a value of megabytes again and again holds no more.
-constexpr qsizetype kUndoSteps = 100;
-constexpr qsizetype kUndoCharacters = 8 * 1024 * 1024;
+// The edit history holds at most so many characters of its own (text it shares with the value or
+// with the command before it is not counted): beyond it the oldest commands go.
+constexpr qsizetype kHistoryCharacters = 64 * 1024 * 1024;
 
+// As a line edit shows them: control characters but the tab, and line and paragraph separators,
+// show as blanks, one for one, so that positions stay the same.
 bool shownAsBlank(QChar c)
 {
-    return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-        || c.unicode() == 0x7f;
+    return (c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-// The characters as the field shows them: one for one, so that positions stay the same.
 QString shown(const QString &text, qsizetype from, qsizetype length)
 {
     QString part = text.mid(from, length);
@@ -52,54 +53,87 @@ QString shown(const QString &text, qsizetype from, qsizetype length)
     return part;
 }
 
-QTextOption lineOption()
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    option.setTextDirection(Qt::LeftToRight);
-    return option;
-}
-
-// Lays out `text` on one line.
-QTextLine layOutLine(QTextLayout &layout, const QString &text, const QFont &font)
+// Lays out `text` on one line; the formats are set first, as setting them later drops the line.
+QTextLine layOutLine(QTextLayout &layout, const QString &text, const QFont &font, bool rightToLeft,
+                     const QList<QTextLayout::FormatRange> &formats = {})
 {
     layout.clearLayout();
     layout.setText(text);
     layout.setFont(font);
-    layout.setTextOption(lineOption());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
     return line;
 }
 
-bool isEditKey(QKeyEvent *event)
+// The keys a line edit keeps from the window's shortcuts.
+bool takesShortcut(const QKeyEvent *key)
 {
-    static const QKeySequence::StandardKey keys[] = {
-        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
-        QKeySequence::SelectAll, QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
-        QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::MoveToNextChar,
-        QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar,
-        QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
-        QKeySequence::SelectPreviousWord, QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
-        QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock, QKeySequence::MoveToStartOfDocument,
-        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
-        QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument,
-        QKeySequence::SelectEndOfDocument,
+    static const QKeySequence::StandardKey kept[] = {
+        QKeySequence::Copy, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfDocument,
+        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+        QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
+        QKeySequence::SelectEndOfBlock, QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll,
+        QKeySequence::SelectEndOfDocument, QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Redo,
+        QKeySequence::Undo, QKeySequence::DeleteCompleteLine,
     };
-    return std::any_of(std::begin(keys), std::end(keys), [event](QKeySequence::StandardKey key) { return event->matches(key); });
+    if (std::any_of(std::begin(kept), std::end(kept), [key](QKeySequence::StandardKey k) { return key->matches(k); }))
+        return true;
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier && modifiers != Qt::KeypadModifier)
+        return false;
+    if (key->key() < Qt::Key_Escape)
+        return true;
+    switch (key->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// Text that a key types: printable, and not a shortcut.
-QString typedText(QKeyEvent *event)
+// Text that a key types, as a line edit takes it: formatting characters (joiners, direction
+// marks), anything printable, private use and characters beyond the first plane; not a shortcut.
+bool typesText(const QKeyEvent *event)
 {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return {};
     const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint())
-        return {};
-    return text;
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    if (event->modifiers() == Qt::ControlModifier || event->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse
+        || (c.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate());
+}
+
+// The platform's keys: X11's (KDE, GNOME) move a collapsed selection to its edge on an arrow, as
+// the Mac's do; Windows' move from the caret.
+bool arrowsCollapseToEdge()
+{
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
+#endif
+}
+
+bool x11Keys()
+{
+    return !QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
 }
 
 } // namespace
@@ -109,9 +143,11 @@ LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_MacShowFocusRect);
+    setAcceptDrops(true);
     setCursor(Qt::IBeamCursor);
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setBackgroundRole(QPalette::Base);
+    m_rightToLeft = QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft;
     installLongLineEditAccessibility();
 }
 
@@ -119,24 +155,32 @@ LongLineEdit::~LongLineEdit() = default;
 
 void LongLineEdit::setText(const QString &text)
 {
-    const bool changed = text != m_text;
-    m_text = text;
-    m_cursor = m_anchor = m_text.size();
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->reset();
+    m_preedit.clear();
+    m_preeditCursor = -1;
+    m_preeditFormats.clear();
+    const QString old = m_text;
+    internalDeselect();
+    m_text = text.isNull() ? QString(QLatin1String("")) : text;
+    m_history.clear();
+    m_undoState = m_modifiedState = 0;
+    m_separator = false;
+    m_cursor = m_text.size();
     m_first = 0;
     m_showStart = true;
-    m_preedit.clear();
-    m_steps.clear();
-    m_done = m_clean = 0;
+    m_textDirty = old != m_text;
+    if (m_textDirty)
+        textReplaced(0, old.size(), m_text);
     m_dirty = true;
+    finishChange(false);
     update();
-    if (changed)
-        emit textChanged(m_text);
 }
 
 void LongLineEdit::setModified(bool modified)
 {
     // Unmodified is the state of now; modified is a state no undo returns to.
-    m_clean = modified ? -1 : m_done;
+    m_modifiedState = modified ? -1 : m_undoState;
 }
 
 void LongLineEdit::setFrame(bool frame)
@@ -152,133 +196,408 @@ void LongLineEdit::setFrame(bool frame)
 
 void LongLineEdit::setCursorPosition(int position)
 {
-    moveCursor(std::clamp<qsizetype>(position, 0, m_text.size()), false);
+    if (position <= m_text.size())
+        moveCursor(std::max(0, position), false);
 }
 
 void LongLineEdit::setSelection(int start, int length)
 {
-    const qsizetype from = std::clamp<qsizetype>(start, 0, m_text.size());
-    const qsizetype to = std::clamp<qsizetype>(qsizetype(start) + length, 0, m_text.size());
-    m_anchor = from;
-    moveCursor(to, true);
+    commitPreedit();
+    if (start < 0 || start > m_text.size())
+        return;
+    if (length > 0) {
+        m_selStart = start;
+        m_selEnd = std::min<qsizetype>(qsizetype(start) + length, m_text.size());
+        m_cursor = m_selEnd;
+    } else if (length < 0) {
+        m_selStart = std::max<qsizetype>(qsizetype(start) + length, 0);
+        m_selEnd = start;
+        m_cursor = m_selStart;
+    } else {
+        m_selStart = m_selEnd = 0;
+        m_cursor = start;
+    }
+    m_showStart = false;
+    ensureCursorVisible();
+    showCursor();
+    updateMicroFocus();
+    update();
 }
 
 QString LongLineEdit::selectedText() const
 {
-    const qsizetype from = std::min(m_cursor, m_anchor);
-    return m_text.mid(from, std::max(m_cursor, m_anchor) - from);
+    return hasSelectedText() ? m_text.mid(m_selStart, m_selEnd - m_selStart) : QString();
 }
 
 int LongLineEdit::selectionStart() const
 {
-    return hasSelectedText() ? int(std::min(m_cursor, m_anchor)) : -1;
+    return hasSelectedText() ? int(m_selStart) : -1;
+}
+
+int LongLineEdit::selectionEnd() const
+{
+    return hasSelectedText() ? int(m_selEnd) : -1;
 }
 
 int LongLineEdit::selectionLength() const
 {
-    return int(std::abs(m_cursor - m_anchor));
+    return hasSelectedText() ? int(m_selEnd - m_selStart) : 0;
 }
 
 void LongLineEdit::selectAll()
 {
-    m_anchor = 0;
+    m_selStart = m_selEnd = m_cursor = 0;
     moveCursor(m_text.size(), true);
 }
 
 void LongLineEdit::deselect()
 {
-    m_anchor = m_cursor;
+    internalDeselect();
+    finishChange();
     update();
 }
 
 // ---------------------------------------------------------------------------------------------
-// Editing
+// Editing, with the commands and the grouping of a line edit's history
 
-bool LongLineEdit::replace(qsizetype from, qsizetype length, const QString &with, bool typing)
+bool LongLineEdit::allowed(qsizetype from, qsizetype removed, const QString &inserted) const
 {
-    if (length == 0 && with.isEmpty())
-        return false;
-    if (m_rule && !m_rule(m_text, from, length, with))
-        return false;
-    Step step{from, m_text.mid(from, length), with, m_cursor, m_anchor, typing && length == 0};
-    m_steps.erase(m_steps.begin() + m_done, m_steps.end());
-    if (m_clean > m_done)
-        m_clean = -1;
-    Step *last = m_steps.empty() ? nullptr : &m_steps.back();
-    if (step.typing && last && last->typing && last->at + last->inserted.size() == from && m_clean != m_done) {
-        last->inserted += with; // typing on joins the step before, so undo takes back a word at a time
-    } else {
-        m_steps.push_back(std::move(step));
-        ++m_done;
-        qsizetype kept = 0;
-        for (const Step &s : m_steps)
-            kept += s.removed.size() + s.inserted.size();
-        while (m_steps.size() > 1 && (qsizetype(m_steps.size()) > kUndoSteps || kept > kUndoCharacters)) {
-            kept -= m_steps.front().removed.size() + m_steps.front().inserted.size();
-            m_steps.pop_front();
-            --m_done;
-            m_clean = m_clean > 0 ? m_clean - 1 : -1;
+    return !m_rule || m_rule(m_text, from, removed, inserted);
+}
+
+void LongLineEdit::addCommand(CommandType type, qsizetype pos, const QString &chars, qsizetype selStart,
+                              qsizetype selEnd)
+{
+    m_history.erase(m_history.begin() + m_undoState, m_history.end());
+    if (m_modifiedState > m_undoState)
+        m_modifiedState = -1;
+    if (m_separator && m_undoState > 0 && m_history.back().type != Separator)
+        m_history.push_back({Separator, m_cursor, QString(), m_selStart, m_selEnd});
+    m_separator = false;
+
+    // A command that goes on from the one before, of its kind, joins it: undo and redo take a
+    // run of one kind whole in any case. Not when that one is the unmodified state.
+    if (!m_history.empty() && m_modifiedState != qsizetype(m_history.size())) {
+        Command &last = m_history.back();
+        if (last.type == type && last.selStart == selStart && last.selEnd == selEnd) {
+            switch (type) {
+            case Insert:
+                if (pos == last.pos + last.chars.size()) {
+                    last.chars += chars;
+                    return;
+                }
+                break;
+            case Delete:
+                if (pos == last.pos) {
+                    last.chars += chars;
+                    return;
+                }
+                break;
+            case Remove:
+            case RemoveSelection:
+            case DeleteSelection:
+                // These go backwards: each removes the character before the one before it.
+                if (pos == last.pos - last.chars.size()) {
+                    last.chars.prepend(chars);
+                    return;
+                }
+                break;
+            default:
+                break;
+            }
         }
     }
-    applyStep(from, length, with, from + with.size(), from + with.size());
-    textWasChanged(true);
-    return true;
+    m_history.push_back({type, pos, chars, selStart, selEnd});
+    m_undoState = qsizetype(m_history.size());
+
+    // Memory: the oldest commands go once the history holds too many characters of its own.
+    qsizetype held = 0;
+    const QChar *previous = nullptr;
+    for (const Command &command : m_history) {
+        if (command.chars.isEmpty())
+            continue;
+        if (command.chars.constData() != previous && command.chars.constData() != m_text.constData())
+            held += command.chars.size();
+        previous = command.chars.constData();
+    }
+    while (held > kHistoryCharacters && m_history.size() > 1) {
+        held -= m_history.front().chars.size();
+        m_history.erase(m_history.begin());
+        --m_undoState;
+        m_modifiedState = m_modifiedState > 0 ? m_modifiedState - 1 : -1;
+    }
 }
 
-void LongLineEdit::applyStep(qsizetype at, qsizetype removedLength, const QString &inserted, qsizetype cursor,
-                             qsizetype anchor)
+void LongLineEdit::textReplaced(qsizetype at, qsizetype removedLength, const QString &inserted)
 {
-    m_text.replace(at, removedLength, inserted);
     m_first = std::min(m_first, boundaryAtOrBefore(std::min(at, m_text.size())));
+    Q_UNUSED(removedLength);
+    Q_UNUSED(inserted);
+    m_rightToLeft = m_text.isEmpty() ? QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft
+                                     : m_text.isRightToLeft();
     m_dirty = true;
-    m_anchor = anchor;
-    moveCursor(cursor, true);
 }
 
-void LongLineEdit::textWasChanged(bool byUser)
+void LongLineEdit::internalDeselect()
 {
-    emit textChanged(m_text);
-    if (byUser)
-        emit textEdited(m_text);
+    m_selDirty |= m_selEnd > m_selStart;
+    m_selStart = m_selEnd = 0;
+}
+
+void LongLineEdit::removeSelectedText()
+{
+    if (!(m_selStart < m_selEnd && m_selEnd <= m_text.size()))
+        return;
+    separate();
+    addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
+    if (m_selStart <= m_cursor && m_cursor < m_selEnd) {
+        // The caret inside the selection: recorded in two parts so that undo puts it back.
+        addCommand(DeleteSelection, m_cursor, m_text.mid(m_selStart, m_cursor - m_selStart + 1), -1, 1);
+        if (m_selEnd - 1 > m_cursor)
+            addCommand(DeleteSelection, m_selEnd - 1 - m_cursor + m_selStart - 1,
+                       m_text.mid(m_cursor + 1, m_selEnd - m_cursor - 1), -1, -1);
+    } else {
+        addCommand(RemoveSelection, m_selEnd - 1, m_text.mid(m_selStart, m_selEnd - m_selStart), -1, -1);
+    }
+    const qsizetype at = m_selStart;
+    const qsizetype length = m_selEnd - m_selStart;
+    if (at == 0 && length == m_text.size())
+        m_text = QString(QLatin1String(""));
+    else
+        m_text.remove(at, length);
+    if (m_cursor > m_selStart)
+        m_cursor -= std::min(m_cursor, m_selEnd) - m_selStart;
+    internalDeselect();
+    m_textDirty = true;
+    textReplaced(at, length, QString());
+}
+
+void LongLineEdit::internalInsert(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (hasSelectedText())
+        addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
+    addCommand(Insert, m_cursor, text, -1, -1);
+    if (m_text.isEmpty())
+        m_text = text; // shared with the command: a value pasted whole is held once
+    else
+        m_text.insert(m_cursor, text);
+    const qsizetype at = m_cursor;
+    m_cursor += text.size();
+    m_textDirty = true;
+    textReplaced(at, 0, text);
+}
+
+void LongLineEdit::internalDelete(qsizetype count, bool wasBackspace)
+{
+    // `count` characters from the caret; a backspace has moved the caret before them already and
+    // records them from the last back, as a line edit records one character at a time.
+    count = std::min(count, m_text.size() - m_cursor);
+    if (count <= 0)
+        return;
+    if (hasSelectedText())
+        addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
+    if (wasBackspace)
+        addCommand(Remove, m_cursor + count - 1, m_text.mid(m_cursor, count), -1, -1);
+    else
+        addCommand(Delete, m_cursor, m_text.mid(m_cursor, count), -1, -1);
+    m_text.remove(m_cursor, count);
+    m_textDirty = true;
+    textReplaced(m_cursor, count, QString());
+}
+
+void LongLineEdit::internalUndo()
+{
+    if (!isUndoAvailable())
+        return;
+    internalDeselect();
+    while (m_undoState > 0) {
+        const Command &cmd = m_history[--m_undoState];
+        const qsizetype n = cmd.chars.size();
+        switch (cmd.type) {
+        case Insert:
+            m_text.remove(cmd.pos, n);
+            m_cursor = cmd.pos;
+            textReplaced(cmd.pos, n, QString());
+            break;
+        case SetSelection:
+            m_selStart = cmd.selStart;
+            m_selEnd = cmd.selEnd;
+            m_cursor = cmd.pos;
+            break;
+        case Remove:
+        case RemoveSelection:
+            m_text.insert(cmd.pos - n + 1, cmd.chars);
+            m_cursor = cmd.pos + 1;
+            textReplaced(cmd.pos - n + 1, 0, cmd.chars);
+            break;
+        case DeleteSelection:
+            m_text.insert(cmd.pos - n + 1, cmd.chars);
+            m_cursor = cmd.pos; // the first removed goes back last, and the caret with it
+            textReplaced(cmd.pos - n + 1, 0, cmd.chars);
+            break;
+        case Delete:
+            m_text.insert(cmd.pos, cmd.chars);
+            m_cursor = cmd.pos;
+            textReplaced(cmd.pos, 0, cmd.chars);
+            break;
+        case Separator:
+            continue;
+        }
+        if (m_undoState > 0) {
+            const CommandType next = m_history[m_undoState - 1].type;
+            if (next != cmd.type && next < RemoveSelection && (cmd.type < RemoveSelection || next == Separator))
+                break;
+        }
+    }
+    m_textDirty = true;
+}
+
+void LongLineEdit::internalRedo()
+{
+    if (!isRedoAvailable())
+        return;
+    internalDeselect();
+    while (m_undoState < qsizetype(m_history.size())) {
+        const Command &cmd = m_history[m_undoState++];
+        const qsizetype n = cmd.chars.size();
+        switch (cmd.type) {
+        case Insert:
+            m_text.insert(cmd.pos, cmd.chars);
+            m_cursor = cmd.pos + n;
+            textReplaced(cmd.pos, 0, cmd.chars);
+            break;
+        case SetSelection:
+        case Separator:
+            m_selStart = cmd.selStart;
+            m_selEnd = cmd.selEnd;
+            m_cursor = cmd.pos;
+            break;
+        case Remove:
+        case RemoveSelection:
+        case DeleteSelection:
+            m_text.remove(cmd.pos - n + 1, n);
+            m_selStart = cmd.selStart;
+            m_selEnd = cmd.selEnd;
+            m_cursor = cmd.pos - n + 1;
+            textReplaced(m_cursor, n, QString());
+            break;
+        case Delete:
+            m_text.remove(cmd.pos, n);
+            m_selStart = cmd.selStart;
+            m_selEnd = cmd.selEnd;
+            m_cursor = cmd.pos;
+            textReplaced(cmd.pos, n, QString());
+            break;
+        }
+        if (m_undoState < qsizetype(m_history.size())) {
+            const CommandType next = m_history[m_undoState].type;
+            if (next != cmd.type && cmd.type < RemoveSelection && next != Separator
+                && (next < RemoveSelection || cmd.type == Separator))
+                break;
+        }
+    }
+    m_textDirty = true;
+}
+
+void LongLineEdit::finishChange(bool edited)
+{
+    if (m_textDirty) {
+        m_textDirty = false;
+        m_dirty = true;
+        if (edited) {
+            m_edited = true;
+            emit textEdited(m_text);
+        }
+        emit textChanged(m_text);
+    }
+    m_selDirty = false;
+    if (!m_showStart)
+        ensureCursorVisible();
+    updateMicroFocus();
+    update();
 }
 
 void LongLineEdit::undo()
 {
-    if (m_done == 0)
-        return;
-    const Step &step = m_steps.at(--m_done);
-    applyStep(step.at, step.inserted.size(), step.removed, step.cursorBefore, step.anchorBefore);
-    textWasChanged(true);
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->reset();
+    m_showStart = false;
+    internalUndo();
+    finishChange();
 }
 
 void LongLineEdit::redo()
 {
-    if (!isRedoAvailable())
-        return;
-    const Step &step = m_steps.at(m_done++);
-    const qsizetype end = step.at + step.inserted.size();
-    applyStep(step.at, step.removed.size(), step.inserted, end, end);
-    textWasChanged(true);
+    if (!m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->reset();
+    m_showStart = false;
+    internalRedo();
+    finishChange();
 }
 
 void LongLineEdit::insert(const QString &text)
 {
-    const qsizetype from = std::min(m_cursor, m_anchor);
-    replace(from, std::max(m_cursor, m_anchor) - from, text);
+    const qsizetype from = hasSelectedText() ? m_selStart : m_cursor;
+    if (!allowed(from, hasSelectedText() ? m_selEnd - m_selStart : 0, text))
+        return;
+    m_showStart = false;
+    removeSelectedText();
+    internalInsert(text);
+    finishChange();
+}
+
+void LongLineEdit::backspace()
+{
+    if (hasSelectedText()) {
+        if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
+            return;
+        removeSelectedText();
+    } else if (m_cursor > 0) {
+        // One UTF-16 unit back, or a surrogate pair: a mark added to a letter goes alone.
+        qsizetype from = m_cursor - 1;
+        if (from > 0 && m_text.at(from).isLowSurrogate() && m_text.at(from - 1).isHighSurrogate())
+            --from;
+        if (!allowed(from, m_cursor - from, QString()))
+            return;
+        const qsizetype count = m_cursor - from;
+        m_cursor = from;
+        internalDelete(count, true);
+    }
+    finishChange();
 }
 
 void LongLineEdit::del()
 {
+    if (hasSelectedText()) {
+        if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
+            return;
+        removeSelectedText();
+    } else {
+        const qsizetype count = nextPosition(m_cursor, QTextLayout::SkipCharacters) - m_cursor;
+        if (count > 0 && !allowed(m_cursor, count, QString()))
+            return;
+        internalDelete(count, false);
+    }
+    finishChange();
+}
+
+void LongLineEdit::deleteWord(bool forward)
+{
+    if (!hasSelectedText())
+        moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
+                           : previousPosition(m_cursor, QTextLayout::SkipWords),
+                   true);
     if (hasSelectedText())
-        insert(QString());
-    else if (m_cursor < m_text.size())
-        replace(m_cursor, nextPosition(m_cursor, QTextLayout::SkipCharacters) - m_cursor, QString());
+        del();
 }
 
 void LongLineEdit::copy() const
 {
-    if (hasSelectedText())
-        QGuiApplication::clipboard()->setText(selectedText());
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void LongLineEdit::cut()
@@ -292,8 +611,61 @@ void LongLineEdit::cut()
 void LongLineEdit::paste()
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    if (!text.isEmpty())
-        insert(text);
+    if (text.isEmpty() && !hasSelectedText())
+        return;
+    separate(); // a paste is an undo step of its own
+    insert(text);
+    separate();
+}
+
+void LongLineEdit::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (m_preedit.isEmpty())
+        return;
+    m_preedit.clear();
+    m_preeditCursor = -1;
+    m_preeditFormats.clear();
+    m_dirty = true;
+}
+
+void LongLineEdit::moveCursor(qsizetype position, bool mark)
+{
+    commitPreedit();
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    if (position != m_cursor)
+        separate();
+    if (mark) {
+        qsizetype anchor = m_cursor;
+        if (m_selEnd > m_selStart && m_cursor == m_selStart)
+            anchor = m_selEnd;
+        else if (m_selEnd > m_selStart && m_cursor == m_selEnd)
+            anchor = m_selStart;
+        m_selStart = std::min(anchor, position);
+        m_selEnd = std::max(anchor, position);
+    } else {
+        internalDeselect();
+    }
+    m_cursor = position;
+    m_selDirty = false;
+    m_showStart = false;
+    ensureCursorVisible();
+    showCursor();
+    updateMicroFocus();
+    update();
+}
+
+void LongLineEdit::selectWordAt(qsizetype position)
+{
+    const qsizetype next = std::min(position + 1, m_text.size());
+    const qsizetype start = previousPosition(next, QTextLayout::SkipWords);
+    moveCursor(start, false);
+    qsizetype end = nextPosition(start, QTextLayout::SkipWords);
+    while (end > position && m_text.at(end - 1).isSpace())
+        --end;
+    moveCursor(end, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -303,22 +675,29 @@ qsizetype LongLineEdit::nextPosition(qsizetype position, QTextLayout::CursorMode
 {
     if (position >= m_text.size())
         return m_text.size();
-    const qsizetype context = mode == QTextLayout::SkipWords ? kWordContext : kContext;
     const qsizetype from = std::max<qsizetype>(0, position - kContext);
-    const qsizetype to = std::min(m_text.size(), position + context);
-    QTextLayout layout(m_text.mid(from, to - from), font());
-    return from + layout.nextCursorPosition(int(position - from), mode);
+    for (qsizetype span = kContext;; span *= 4) {
+        const qsizetype to = std::min(m_text.size(), position + span);
+        QTextLayout layout(shown(m_text, from, to - from), font());
+        const qsizetype found = from + layout.nextCursorPosition(int(position - from), mode);
+        // A stop at the stretch's end may only be where the stretch was cut.
+        if (found < to || to == m_text.size())
+            return found;
+    }
 }
 
 qsizetype LongLineEdit::previousPosition(qsizetype position, QTextLayout::CursorMode mode) const
 {
     if (position <= 0)
         return 0;
-    const qsizetype context = mode == QTextLayout::SkipWords ? kWordContext : kContext;
-    const qsizetype from = std::max<qsizetype>(0, position - context);
     const qsizetype to = std::min(m_text.size(), position + kContext);
-    QTextLayout layout(m_text.mid(from, to - from), font());
-    return from + layout.previousCursorPosition(int(position - from), mode);
+    for (qsizetype span = kContext;; span *= 4) {
+        const qsizetype from = std::max<qsizetype>(0, position - span);
+        QTextLayout layout(shown(m_text, from, to - from), font());
+        const qsizetype found = from + layout.previousCursorPosition(int(position - from), mode);
+        if (found > from || from == 0)
+            return found;
+    }
 }
 
 qsizetype LongLineEdit::boundaryAtOrBefore(qsizetype position) const
@@ -330,35 +709,6 @@ qsizetype LongLineEdit::boundaryAtOrBefore(qsizetype position) const
     QTextLayout layout(m_text.mid(from, to - from), font());
     const int at = int(position - from);
     return layout.isValidCursorPosition(at) ? position : from + layout.previousCursorPosition(at);
-}
-
-void LongLineEdit::wordAround(qsizetype position, qsizetype *start, qsizetype *end) const
-{
-    const qsizetype from = std::max<qsizetype>(0, position - kWordContext);
-    const qsizetype to = std::min(m_text.size(), position + kWordContext);
-    const QString part = m_text.mid(from, to - from);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, part);
-    finder.setPosition(position - from);
-    qsizetype before = finder.isAtBoundary() ? position - from : finder.toPreviousBoundary();
-    finder.setPosition(position - from);
-    qsizetype after = finder.toNextBoundary();
-    if (before < 0)
-        before = 0;
-    if (after < 0)
-        after = part.size();
-    *start = from + before;
-    *end = from + after;
-}
-
-void LongLineEdit::moveCursor(qsizetype position, bool keepAnchor)
-{
-    m_cursor = std::clamp<qsizetype>(position, 0, m_text.size());
-    if (!keepAnchor)
-        m_anchor = m_cursor;
-    m_showStart = false;
-    ensureCursorVisible();
-    showCursor();
-    update();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -384,9 +734,15 @@ QRect LongLineEdit::textArea() const
 
 QPointF LongLineEdit::textOrigin() const
 {
+    // Where a line edit puts its line: right-to-left text against the right edge, the baseline
+    // where the font puts it.
+    layOut();
     const QRect r = textArea();
     const QFontMetrics metrics(font());
-    return QPointF(r.x(), r.y() + (r.height() - metrics.height() + 1) / 2);
+    const QTextLine line = m_layout.lineAt(0);
+    const int y = r.y() + (r.height() - metrics.height() + 1) / 2 - (qRound(line.ascent()) - metrics.ascent());
+    const int x = m_rightToLeft ? r.x() + r.width() - qRound(line.naturalTextWidth()) - 2 : r.x();
+    return QPointF(x, y);
 }
 
 void LongLineEdit::layOut() const
@@ -394,12 +750,11 @@ void LongLineEdit::layOut() const
     if (!m_dirty)
         return;
     m_dirty = false;
-    // Twice the view's width, so that a drag past the right edge finds characters to go to.
+    // Twice the view's width, so that a drag past the edge finds characters to go to.
     const qreal wanted = 2.0 * std::max(1, textArea().width());
     const qsizetype rest = m_text.size() - m_first;
     const QFontMetrics metrics(font());
     qsizetype length = std::max(kFirstSpan, qsizetype(wanted) / std::max(1, metrics.averageCharWidth()));
-    QTextLine line;
     for (;;) {
         length = std::min(length, rest);
         // A pair of surrogates is never cut in two.
@@ -408,16 +763,21 @@ void LongLineEdit::layOut() const
         const qsizetype relCursor = m_cursor - m_first;
         const bool composing = !m_preedit.isEmpty() && relCursor >= 0 && relCursor <= length;
         QString display = shown(m_text, m_first, length);
-        if (composing)
-            display.insert(relCursor, m_preedit);
-        line = layOutLine(m_layout, display, font());
+        QList<QTextLayout::FormatRange> formats;
         if (composing) {
-            QTextCharFormat underline;
-            underline.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-            m_layout.setFormats({{int(relCursor), int(m_preedit.size()), underline}});
-        } else {
-            m_layout.clearFormats();
+            display.insert(relCursor, m_preedit);
+            formats = m_preeditFormats;
+            if (formats.isEmpty()) {
+                QTextLayout::FormatRange underline;
+                underline.start = 0;
+                underline.length = int(m_preedit.size());
+                underline.format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+                formats.append(underline);
+            }
+            for (QTextLayout::FormatRange &range : formats)
+                range.start += int(relCursor);
         }
+        const QTextLine line = layOutLine(m_layout, display, font(), m_rightToLeft, formats);
         m_shownLength = length;
         if (length >= rest || line.naturalTextWidth() >= wanted || length >= kMostShown)
             break;
@@ -428,24 +788,36 @@ void LongLineEdit::layOut() const
 qreal LongLineEdit::xOf(qsizetype position) const
 {
     layOut();
-    if (position <= m_first)
-        return 0;
-    qsizetype at = std::min(position, shownEnd()) - m_first;
-    if (!m_preedit.isEmpty() && m_cursor >= m_first && m_cursor <= shownEnd() && position > m_cursor)
-        at += m_preedit.size();
-    const qreal x = m_layout.lineAt(0).cursorToX(int(at));
-    return position > shownEnd() ? std::max<qreal>(x + 1, textArea().width() + 1) : x;
+    qsizetype at = std::clamp(position, m_first, shownEnd()) - m_first;
+    if (!m_preedit.isEmpty() && m_cursor >= m_first && m_cursor <= shownEnd()) {
+        if (position > m_cursor)
+            at += m_preedit.size();
+        else if (position == m_cursor)
+            at += std::clamp<qsizetype>(m_preeditCursor, 0, m_preedit.size());
+    }
+    return m_layout.lineAt(0).cursorToX(int(at));
+}
+
+qreal LongLineEdit::leadOf(qsizetype position) const
+{
+    layOut();
+    if (position > shownEnd())
+        return textArea().width() + 1.0;
+    const qreal x = xOf(position);
+    return m_rightToLeft ? qRound(m_layout.lineAt(0).naturalTextWidth()) - x : x;
 }
 
 qsizetype LongLineEdit::positionAt(qreal x) const
 {
     layOut();
-    if (x < 0 && m_first > 0)
-        return startBefore(m_first, -x);
-    const int at = m_layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    const QTextLine line = m_layout.lineAt(0);
+    const qreal lead = m_rightToLeft ? qRound(line.naturalTextWidth()) - x : x;
+    if (lead < 0 && m_first > 0)
+        return startBefore(m_first, -lead);
+    const int at = line.xToCursor(x, QTextLine::CursorBetweenCharacters);
     const qsizetype relCursor = m_cursor - m_first;
     if (m_preedit.isEmpty() || relCursor < 0 || relCursor > m_shownLength || at <= relCursor)
-        return m_first + at;
+        return std::min(m_first + at, shownEnd());
     return std::max(m_cursor, m_first + at - m_preedit.size());
 }
 
@@ -456,8 +828,10 @@ qsizetype LongLineEdit::startBefore(qsizetype end, qreal width) const
         span = std::min(span, kMostShown);
         const qsizetype from = boundaryAtOrBefore(std::max<qsizetype>(0, end - span));
         QTextLayout layout;
-        const QTextLine line = layOutLine(layout, shown(m_text, from, end - from), font());
-        const qreal full = line.cursorToX(int(end - from));
+        const QTextLine line = layOutLine(layout, shown(m_text, from, end - from), font(), m_rightToLeft);
+        const qreal natural = qRound(line.naturalTextWidth());
+        const auto lead = [&](int at) { return m_rightToLeft ? natural - line.cursorToX(at) : line.cursorToX(at); };
+        const qreal full = lead(int(end - from));
         if (full <= width) {
             if (from == 0 || span >= kMostShown)
                 return from;
@@ -465,8 +839,8 @@ qsizetype LongLineEdit::startBefore(qsizetype end, qreal width) const
         }
         // The first position at least `full - width` from the stretch's start.
         const qreal least = full - width;
-        int at = line.xToCursor(least, QTextLine::CursorBetweenCharacters);
-        while (at < end - from && line.cursorToX(at) < least)
+        int at = line.xToCursor(m_rightToLeft ? natural - least : least, QTextLine::CursorBetweenCharacters);
+        while (at < end - from && lead(at) < least)
             at = layout.nextCursorPosition(at);
         return from + at;
     }
@@ -480,21 +854,16 @@ void LongLineEdit::ensureCursorVisible()
     if (m_cursor < m_first) {
         m_first = boundaryAtOrBefore(m_cursor);
         m_dirty = true;
-    } else if (m_cursor > shownEnd() || xOf(m_cursor) > room) {
+    } else if (m_cursor > shownEnd() || leadOf(m_cursor) > room) {
         m_first = boundaryAtOrBefore(startBefore(m_cursor, room));
         m_dirty = true;
     }
     // Where the text ends inside the view, it shows as much of what comes before as fits.
     layOut();
-    if (m_first > 0 && shownEnd() == m_text.size() && xOf(m_text.size()) < room) {
+    if (m_first > 0 && shownEnd() == m_text.size() && leadOf(m_text.size()) < room) {
         m_first = std::min(m_first, startBefore(m_text.size(), room));
         m_dirty = true;
     }
-}
-
-int LongLineEdit::cursorPositionAt(const QPoint &pos)
-{
-    return int(positionAt(pos.x() - textOrigin().x()));
 }
 
 QRect LongLineEdit::cursorRect() const
@@ -504,13 +873,26 @@ QRect LongLineEdit::cursorRect() const
 
 QRect LongLineEdit::positionRect(int position) const
 {
+    // As a line edit gives its caret's rectangle: a few pixels either side of the caret's line.
     layOut();
-    if (position < m_first || position > shownEnd())
-        return {};
     const QPointF origin = textOrigin();
-    const int x = int(std::floor(origin.x() + xOf(position)));
+    const QRect area = textArea();
+    const QTextLine line = m_layout.lineAt(0);
+    int x = 0;
+    if (position < m_first || position > shownEnd()) {
+        const bool beforeStart = position < m_first;
+        const bool atLeft = beforeStart != m_rightToLeft;
+        x = atLeft ? area.left() : area.right();
+    } else {
+        x = int(origin.x()) + qRound(xOf(position));
+    }
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    return QRect(x - 1, int(origin.y()), width + 2, QFontMetrics(font()).height());
+    return QRect(x - 5, int(origin.y()), width + 9, qRound(line.height()) + 1);
+}
+
+int LongLineEdit::cursorPositionAt(const QPoint &pos)
+{
+    return int(positionAt(pos.x() - textOrigin().x()));
 }
 
 void LongLineEdit::showCursor()
@@ -550,14 +932,20 @@ QSize LongLineEdit::minimumSizeHint() const
 
 bool LongLineEdit::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Editing keys belong to the field, not to the menu's shortcuts.
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (isEditKey(key) || !typedText(key).isEmpty() || key->key() == Qt::Key_Backspace
-            || key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Only the keys a line edit keeps: the rest (Ctrl+D under X11's keys) go to the window.
+        if (takesShortcut(static_cast<QKeyEvent *>(event))) {
             event->accept();
             return true;
         }
+        break;
+    case QEvent::ContextMenu:
+        if (!m_preedit.isEmpty())
+            return true;
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }
@@ -575,160 +963,248 @@ void LongLineEdit::paintEvent(QPaintEvent *)
     painter.setClipRect(area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
     layOut();
     const QPointF origin = textOrigin();
+    const qsizetype relCursor = m_cursor - m_first;
+    const bool composing = !m_preedit.isEmpty() && relCursor >= 0 && relCursor <= m_shownLength;
     QList<QTextLayout::FormatRange> selections;
-    const qsizetype from = std::max(std::min(m_cursor, m_anchor), m_first);
-    const qsizetype to = std::min(std::max(m_cursor, m_anchor), shownEnd());
+    const qsizetype from = hasSelectedText() ? std::max(m_selStart, m_first) : 0;
+    const qsizetype to = hasSelectedText() ? std::min(m_selEnd, shownEnd()) : 0;
     if (to > from) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QTextLayout::FormatRange range;
         range.start = int(from - m_first);
         range.length = int(to - from);
-        if (!m_preedit.isEmpty() && m_cursor >= m_first && m_cursor <= shownEnd() && from >= m_cursor)
+        if (composing && from >= m_cursor)
             range.start += int(m_preedit.size());
         range.format.setBackground(palette().brush(group, QPalette::Highlight));
         range.format.setForeground(palette().brush(group, QPalette::HighlightedText));
         selections.append(range);
     }
     painter.setPen(palette().color(QPalette::Text));
-    m_layout.draw(&painter, origin, selections, area);
-    if (m_cursorOn && hasFocus() && m_cursor >= m_first && m_cursor <= shownEnd()) {
-        qsizetype at = m_cursor - m_first;
-        if (!m_preedit.isEmpty())
-            at += m_preedit.size();
+    m_layout.draw(&painter, origin, selections, area.adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0));
+    const bool caretShown = (m_cursorOn && hasFocus()) || m_dropCursor;
+    if (caretShown && !m_hideCursor && relCursor >= 0 && relCursor <= m_shownLength) {
+        qsizetype at = relCursor;
+        if (composing)
+            at += std::clamp<qsizetype>(m_preeditCursor, 0, m_preedit.size());
         m_layout.drawCursor(&painter, origin, int(at), style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this));
     }
 }
 
 void LongLineEdit::keyPressEvent(QKeyEvent *event)
 {
-    const auto move = [this](qsizetype to, bool select) { moveCursor(to, select); };
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QGuiApplication::inputMethod()->commit();
         emit returnPressed();
+        m_edited = false;
         emit editingFinished();
         event->ignore(); // a dialog's default button and a list's cell editing take it on
         return;
     }
-    if (event == QKeySequence::Undo)
+    // Directions as a line edit takes them: the text's own, from its first strong character.
+    const bool leftToRight = !m_rightToLeft;
+    const auto step = [this](bool mark, bool forward) {
+        moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipCharacters)
+                           : previousPosition(m_cursor, QTextLayout::SkipCharacters),
+                   mark);
+    };
+    const auto word = [this](bool mark, bool forward) {
+        moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
+                           : previousPosition(m_cursor, QTextLayout::SkipWords),
+                   mark);
+    };
+    bool unknown = false;
+    if (event == QKeySequence::Undo) {
         undo();
-    else if (event == QKeySequence::Redo)
+    } else if (event == QKeySequence::Redo) {
         redo();
-    else if (event == QKeySequence::Cut)
-        cut();
-    else if (event == QKeySequence::Copy)
-        copy();
-    else if (event == QKeySequence::Paste)
-        paste();
-    else if (event == QKeySequence::SelectAll)
+    } else if (event == QKeySequence::SelectAll) {
         selectAll();
-    else if (event == QKeySequence::MoveToNextChar)
-        move(hasSelectedText() ? std::max(m_cursor, m_anchor) : nextPosition(m_cursor, QTextLayout::SkipCharacters), false);
-    else if (event == QKeySequence::MoveToPreviousChar)
-        move(hasSelectedText() ? std::min(m_cursor, m_anchor) : previousPosition(m_cursor, QTextLayout::SkipCharacters), false);
-    else if (event == QKeySequence::SelectNextChar)
-        move(nextPosition(m_cursor, QTextLayout::SkipCharacters), true);
-    else if (event == QKeySequence::SelectPreviousChar)
-        move(previousPosition(m_cursor, QTextLayout::SkipCharacters), true);
-    else if (event == QKeySequence::MoveToNextWord || event == QKeySequence::SelectNextWord)
-        move(nextPosition(m_cursor, QTextLayout::SkipWords), event == QKeySequence::SelectNextWord);
-    else if (event == QKeySequence::MoveToPreviousWord || event == QKeySequence::SelectPreviousWord)
-        move(previousPosition(m_cursor, QTextLayout::SkipWords), event == QKeySequence::SelectPreviousWord);
-    else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock
-             || event == QKeySequence::MoveToStartOfDocument)
-        move(0, false);
-    else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock
-             || event == QKeySequence::MoveToEndOfDocument)
-        move(m_text.size(), false);
-    else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock
-             || event == QKeySequence::SelectStartOfDocument)
-        move(0, true);
-    else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock
-             || event == QKeySequence::SelectEndOfDocument)
-        move(m_text.size(), true);
-    else if (event == QKeySequence::DeleteStartOfWord) {
-        const qsizetype from = previousPosition(m_cursor, QTextLayout::SkipWords);
-        if (hasSelectedText())
-            del();
-        else
-            replace(from, m_cursor - from, QString());
-    } else if (event == QKeySequence::DeleteEndOfWord) {
-        if (hasSelectedText())
-            del();
-        else
-            replace(m_cursor, nextPosition(m_cursor, QTextLayout::SkipWords) - m_cursor, QString());
+    } else if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::Paste) {
+        if (x11Keys() && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) && event->key() == Qt::Key_Insert) {
+            const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+            if (!text.isEmpty() || hasSelectedText()) {
+                separate();
+                insert(text);
+                separate();
+            }
+        } else {
+            paste();
+        }
+    } else if (event == QKeySequence::Cut) {
+        cut();
     } else if (event == QKeySequence::DeleteEndOfLine) {
-        replace(m_cursor, m_text.size() - m_cursor, QString());
+        setSelection(int(m_cursor), int(m_text.size()));
+        copy();
+        del();
+    } else if (event == QKeySequence::MoveToStartOfLine || event == QKeySequence::MoveToStartOfBlock) {
+        moveCursor(0, false);
+    } else if (event == QKeySequence::MoveToEndOfLine || event == QKeySequence::MoveToEndOfBlock) {
+        moveCursor(m_text.size(), false);
+    } else if (event == QKeySequence::SelectStartOfLine || event == QKeySequence::SelectStartOfBlock) {
+        moveCursor(0, true);
+    } else if (event == QKeySequence::SelectEndOfLine || event == QKeySequence::SelectEndOfBlock) {
+        moveCursor(m_text.size(), true);
+    } else if (event == QKeySequence::MoveToNextChar) {
+        if (hasSelectedText() && arrowsCollapseToEdge())
+            moveCursor(m_selEnd, false);
+        else
+            step(false, leftToRight);
+    } else if (event == QKeySequence::SelectNextChar) {
+        step(true, leftToRight);
+    } else if (event == QKeySequence::MoveToPreviousChar) {
+        if (hasSelectedText() && arrowsCollapseToEdge())
+            moveCursor(m_selStart, false);
+        else
+            step(false, !leftToRight);
+    } else if (event == QKeySequence::SelectPreviousChar) {
+        step(true, !leftToRight);
+    } else if (event == QKeySequence::MoveToNextWord) {
+        word(false, leftToRight);
+    } else if (event == QKeySequence::MoveToPreviousWord) {
+        word(false, !leftToRight);
+    } else if (event == QKeySequence::SelectNextWord) {
+        word(true, leftToRight);
+    } else if (event == QKeySequence::SelectPreviousWord) {
+        word(true, !leftToRight);
     } else if (event == QKeySequence::Delete) {
         del();
-    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-        if (hasSelectedText()) {
+    } else if (event == QKeySequence::DeleteEndOfWord) {
+        deleteWord(true);
+    } else if (event == QKeySequence::DeleteStartOfWord) {
+        deleteWord(false);
+    } else if (event == QKeySequence::DeleteCompleteLine) {
+        setSelection(0, int(m_text.size()));
+        copy();
+        del();
+    } else if (event->key() == Qt::Key_Backspace) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            word(true, false);
             del();
-        } else if (m_cursor > 0) {
-            // One character back, as a line edit takes it: a mark added to a letter goes alone.
-            qsizetype from = m_cursor - 1;
-            if (from > 0 && m_text.at(from).isLowSurrogate() && m_text.at(from - 1).isHighSurrogate())
-                --from;
-            replace(from, m_cursor - from, QString());
+        } else {
+            backspace();
         }
-    } else if (const QString text = typedText(event); !text.isEmpty()) {
-        const qsizetype from = std::min(m_cursor, m_anchor);
-        replace(from, std::max(m_cursor, m_anchor) - from, text, true);
     } else {
+        unknown = true;
+    }
+
+    if (unknown && typesText(event)) {
+        insert(event->text());
+        event->accept();
+        return;
+    }
+    if (unknown) {
         event->ignore();
         return;
     }
+    // A selection made by keys is the primary selection too, as one made by the mouse.
+    if (QGuiApplication::clipboard()->supportsSelection() && hasSelectedText())
+        QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
+    showCursor();
     event->accept();
 }
 
 void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString commit = event->commitString();
-    if (!commit.isEmpty() || event->replacementLength() > 0) {
-        qsizetype from = std::min(m_cursor, m_anchor);
-        qsizetype to = std::max(m_cursor, m_anchor);
-        if (event->replacementLength() > 0) { // characters before or after the caret that the input method redoes
-            from = std::clamp<qsizetype>(m_cursor + event->replacementStart(), 0, m_text.size());
-            to = std::clamp<qsizetype>(from + event->replacementLength(), from, m_text.size());
+    QString commit = event->commitString();
+    int replacementStart = event->replacementStart();
+    int replacementLength = event->replacementLength();
+    if (m_rule && (!commit.isEmpty() || replacementLength > 0)) {
+        const bool selected = hasSelectedText();
+        const qsizetype from = selected ? m_selStart : std::clamp<qsizetype>(m_cursor + replacementStart, 0, m_text.size());
+        const qsizetype removed = selected ? m_selEnd - m_selStart : std::min<qsizetype>(replacementLength, m_text.size() - from);
+        if (!allowed(from, removed, commit)) {
+            commit.clear();
+            replacementStart = replacementLength = 0;
         }
-        replace(from, to - from, commit);
     }
-    if (m_preedit != event->preeditString()) {
-        m_preedit = event->preeditString();
-        m_dirty = true;
+    const bool gettingInput = !commit.isEmpty() || event->preeditString() != m_preedit || replacementLength > 0;
+    if (gettingInput) {
+        if (!hasSelectedText() || allowed(m_selStart, m_selEnd - m_selStart, QString()))
+            removeSelectedText();
+        m_showStart = false;
+    }
+
+    qsizetype c = m_cursor; // where the caret goes after the commit
+    if (replacementStart <= 0)
+        c += commit.size() - std::min(-replacementStart, replacementLength);
+    m_cursor = std::clamp<qsizetype>(m_cursor + replacementStart, 0, m_text.size());
+    if (replacementLength > 0) {
+        m_selStart = m_cursor;
+        m_selEnd = std::min<qsizetype>(m_selStart + replacementLength, m_text.size());
+        removeSelectedText();
+    }
+    if (!commit.isEmpty())
+        internalInsert(commit);
+    else
+        m_cursor = std::clamp<qsizetype>(c, 0, m_text.size());
+
+    m_preedit = event->preeditString();
+    m_preeditCursor = m_preedit.size();
+    m_hideCursor = false;
+    m_preeditFormats.clear();
+    for (const QInputMethodEvent::Attribute &a : event->attributes()) {
+        if (a.type == QInputMethodEvent::Selection) {
+            m_cursor = std::clamp<qsizetype>(qsizetype(a.start) + a.length, 0, m_text.size());
+            if (a.length) {
+                m_selStart = std::clamp<qsizetype>(a.start, 0, m_text.size());
+                m_selEnd = m_cursor;
+                if (m_selEnd < m_selStart)
+                    std::swap(m_selStart, m_selEnd);
+            } else {
+                m_selStart = m_selEnd = 0;
+            }
+        } else if (a.type == QInputMethodEvent::Cursor) {
+            m_preeditCursor = a.start;
+            m_hideCursor = !a.length;
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+            if (format.isValid() && a.start >= 0 && a.start < m_preedit.size())
+                m_preeditFormats.append({a.start, std::min<int>(a.length, int(m_preedit.size()) - a.start), format});
+        }
+    }
+    m_dirty = true;
+    if (gettingInput) {
+        finishChange();
+    } else {
         ensureCursorVisible();
+        updateMicroFocus();
+        update();
     }
-    update();
     event->accept();
 }
 
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const qsizetype from = std::max<qsizetype>(0, m_cursor - kSurrounding);
-    const qsizetype to = std::min(m_text.size(), m_cursor + kSurrounding);
+    return inputMethodQuery(query, QVariant());
+}
+
+QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
+{
     switch (query) {
-    case Qt::ImEnabled:
-        return isEnabled();
     case Qt::ImCursorRectangle:
         return cursorRect();
+    case Qt::ImAnchorRectangle:
+        return positionRect(int(hasSelectedText() ? (m_cursor == m_selStart ? m_selEnd : m_selStart) : m_cursor));
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return int(m_cursor - from);
-    case Qt::ImAnchorPosition:
-        return int(std::clamp(m_anchor, from, to) - from);
-    case Qt::ImSurroundingText:
-        return m_text.mid(from, to - from);
-    case Qt::ImTextBeforeCursor:
-        return m_text.mid(from, m_cursor - from);
-    case Qt::ImTextAfterCursor:
-        return m_text.mid(m_cursor, to - m_cursor);
-    case Qt::ImAbsolutePosition:
+    case Qt::ImCursorPosition: {
+        const QPointF point = argument.toPointF();
+        if (!point.isNull())
+            return int(positionAt(point.x() - textOrigin().x()));
         return int(m_cursor);
-    case Qt::ImCurrentSelection: {
-        const qsizetype start = std::clamp(std::min(m_cursor, m_anchor), from, to);
-        return m_text.mid(start, std::clamp(std::max(m_cursor, m_anchor), from, to) - start);
     }
-    case Qt::ImHints:
-        return int(inputMethodHints());
+    case Qt::ImSurroundingText:
+        return m_text; // shared, not copied
+    case Qt::ImCurrentSelection:
+        return selectedText();
+    case Qt::ImMaximumTextLength:
+        return std::numeric_limits<int>::max();
+    case Qt::ImAnchorPosition:
+        if (!hasSelectedText())
+            return int(m_cursor);
+        return int(m_selStart == m_cursor ? m_selEnd : m_selStart);
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -736,57 +1212,141 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void LongLineEdit::mousePressEvent(QMouseEvent *event)
 {
+    m_mousePressPos = event->position().toPoint();
     const qsizetype at = positionAt(event->position().x() - textOrigin().x());
-    if (event->button() == Qt::MiddleButton) {
-        const QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->supportsSelection() && !clipboard->text(QClipboard::Selection).isEmpty()) {
-            moveCursor(at, false);
-            insert(clipboard->text(QClipboard::Selection));
-        }
+    if (!m_preedit.isEmpty() && at >= m_cursor && at <= m_cursor + m_preedit.size())
+        return; // a click on the text being composed belongs to the input method
+    if (event->button() == Qt::RightButton)
+        return;
+    if (m_tripleClickTimer.isActive()
+        && (event->position().toPoint() - m_tripleClick).manhattanLength() < QApplication::startDragDistance()) {
+        selectAll();
         return;
     }
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool third = m_tripleClickTime.isValid()
-        && m_tripleClickTime.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-        && (event->position().toPoint() - m_tripleClick).manhattanLength() < QApplication::startDragDistance();
-    m_tripleClickTime.invalidate();
-    if (third)
-        selectAll();
-    else
-        moveCursor(at, event->modifiers() & Qt::ShiftModifier);
+    moveCursor(at, event->modifiers() & Qt::ShiftModifier);
 }
 
 void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() & Qt::LeftButton)
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const int y = event->position().toPoint().y();
+    if (threshold > 0 && y > m_mousePressPos.y() + threshold) {
+        moveCursor(layoutDirection() == Qt::RightToLeft ? 0 : m_text.size(), true);
+    } else if (threshold > 0 && y + threshold < m_mousePressPos.y()) {
+        moveCursor(layoutDirection() == Qt::RightToLeft ? m_text.size() : 0, true);
+    } else {
         moveCursor(positionAt(event->position().x() - textOrigin().x()), true);
+    }
 }
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!m_preedit.isEmpty()) {
+        const qsizetype at = positionAt(event->position().x() - textOrigin().x());
+        if (at >= m_cursor && at <= m_cursor + m_preedit.size()) {
+            QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(at - m_cursor));
+            return;
+        }
+    }
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::LeftButton && hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setText(selectedText(), QClipboard::Selection);
+    if (!clipboard->supportsSelection())
+        return;
+    if (event->button() == Qt::LeftButton) {
+        if (hasSelectedText())
+            clipboard->setText(selectedText(), QClipboard::Selection);
+    } else if (event->button() == Qt::MiddleButton) {
+        deselect();
+        const QString text = clipboard->text(QClipboard::Selection);
+        if (!text.isEmpty()) {
+            separate();
+            insert(text);
+            separate();
+        }
+    }
 }
 
 void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    qsizetype start = 0;
-    qsizetype end = 0;
-    wordAround(positionAt(event->position().x() - textOrigin().x()), &start, &end);
-    m_anchor = start;
-    moveCursor(end, true);
+    qsizetype at = positionAt(event->position().x() - textOrigin().x());
+    if (!m_preedit.isEmpty()) {
+        // The composition ends first; a click on it selects nothing.
+        const bool onPreedit = at >= m_cursor && at <= m_cursor + m_preedit.size();
+        const qsizetype before = m_text.size();
+        const qsizetype preeditLength = m_preedit.size();
+        const qsizetype preeditAt = m_cursor;
+        commitPreedit();
+        const qsizetype added = m_text.size() - before;
+        if (onPreedit)
+            at = added == 0 ? -1 : std::clamp(at, preeditAt, preeditAt + added);
+        else if (at > preeditAt)
+            at += added - preeditLength;
+    }
+    if (at >= 0)
+        selectWordAt(at);
+    m_tripleClickTimer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
     m_tripleClick = event->position().toPoint();
-    m_tripleClickTime.start();
+}
+
+void LongLineEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void LongLineEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!event->mimeData()->hasFormat(QStringLiteral("text/plain")))
+        return;
+    event->acceptProposedAction();
+    moveCursor(positionAt(event->position().x() - textOrigin().x()), false);
+    m_dropCursor = true;
+    update();
+}
+
+void LongLineEdit::dragLeaveEvent(QDragLeaveEvent *)
+{
+    m_dropCursor = false;
+    update();
+}
+
+void LongLineEdit::dropEvent(QDropEvent *event)
+{
+    const QString text = event->mimeData()->text();
+    if (text.isNull()) {
+        event->ignore();
+        update();
+        return;
+    }
+    if (event->source() == this && event->dropAction() == Qt::CopyAction)
+        deselect();
+    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
+    const qsizetype oldStart = selectionStart();
+    const qsizetype oldEnd = selectionEnd();
+    moveCursor(at, false);
+    m_dropCursor = false;
+    event->acceptProposedAction();
+    insert(text);
+    const int length = int(text.size());
+    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
+        if (at > oldStart && at <= oldEnd)
+            setSelection(int(oldStart), length);
+        else if (at > oldEnd)
+            setSelection(int(at) - length, length);
+        else
+            setSelection(int(at), length);
+    } else {
+        setSelection(int(at), length);
+    }
 }
 
 void LongLineEdit::focusInEvent(QFocusEvent *event)
 {
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-        || event->reason() == Qt::ShortcutFocusReason)
+    if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+         || event->reason() == Qt::ShortcutFocusReason)
+        && !hasSelectedText())
         selectAll();
     showCursor();
     update();
@@ -795,12 +1355,18 @@ void LongLineEdit::focusInEvent(QFocusEvent *event)
 
 void LongLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        deselect();
     m_blink.stop();
     m_cursorOn = false;
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        deselect();
-    if (event->reason() != Qt::PopupFocusReason)
-        emit editingFinished();
+    if (reason != Qt::PopupFocusReason
+        || !(QApplication::activePopupWidget() && QApplication::activePopupWidget()->parentWidget() == this)) {
+        if (m_edited) {
+            m_edited = false;
+            emit editingFinished();
+        }
+    }
     update();
     QWidget::focusOutEvent(event);
 }
@@ -810,7 +1376,10 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto add = [this, menu](const QString &caption, QKeySequence::StandardKey key, bool enabled, auto slot) {
-        QAction *action = menu->addAction(caption + QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText));
+        QString text = caption;
+        if (key != QKeySequence::UnknownKey)
+            text += QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+        QAction *action = menu->addAction(text);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, slot);
     };
@@ -820,9 +1389,16 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
     add(tr("Cu&t"), QKeySequence::Cut, hasSelectedText(), [this] { cut(); });
     add(tr("&Copy"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
     add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
-    add(tr("Delete"), QKeySequence::Delete, hasSelectedText(), [this] { del(); });
+    add(tr("Delete"), QKeySequence::UnknownKey, hasSelectedText(), [this] {
+        if (!hasSelectedText() || !allowed(m_selStart, m_selEnd - m_selStart, QString()))
+            return;
+        removeSelectedText();
+        separate();
+        finishChange();
+    });
     menu->addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, !m_text.isEmpty(), [this] { selectAll(); });
+    add(tr("Select All"), QKeySequence::SelectAll, !m_text.isEmpty() && selectionLength() < m_text.size(),
+        [this] { selectAll(); });
     menu->popup(event->globalPos());
 }
 
@@ -844,6 +1420,10 @@ void LongLineEdit::changeEvent(QEvent *event)
 
 void LongLineEdit::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == m_tripleClickTimer.timerId()) {
+        m_tripleClickTimer.stop();
+        return;
+    }
     if (event->timerId() != m_blink.timerId()) {
         QWidget::timerEvent(event);
         return;

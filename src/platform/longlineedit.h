@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
-#include <deque>
+#include <vector>
 #include <functional>
 
 class QStyleOptionFrame;
@@ -15,7 +15,8 @@ class QStyleOptionFrame;
 // A one-line text field that keeps text of any length whole and lays out only the stretch it
 // shows: a value of megabytes opens, paints and takes keys as quickly as a short one. (A QLineEdit
 // cuts text at its maximum length, and lays out and paints all of its text at every key and at
-// every blink of the caret.) Its calls are named as QLineEdit's; line breaks show as blanks.
+// every blink of the caret.) Its calls, keys, undo steps, input methods and signals are those of
+// QLineEdit; line breaks show as blanks.
 class LongLineEdit : public QWidget
 {
     Q_OBJECT
@@ -37,9 +38,10 @@ public:
     // Selects `length` characters from `start` (a negative length selects backwards); the caret
     // goes to the far end, as QLineEdit puts it.
     void setSelection(int start, int length);
-    bool hasSelectedText() const { return m_cursor != m_anchor; }
+    bool hasSelectedText() const { return !m_text.isEmpty() && m_selEnd > m_selStart; }
     QString selectedText() const;
     int selectionStart() const; // -1 when nothing is selected
+    int selectionEnd() const;
     int selectionLength() const;
     void selectAll();
     void deselect();
@@ -50,7 +52,7 @@ public:
     bool isReadOnly() const { return false; }
 
     // True once the designer changed the text since it was set, and not undone to it.
-    bool isModified() const { return m_done != m_clean; }
+    bool isModified() const { return m_modifiedState != m_undoState; }
     void setModified(bool modified);
 
     // An edit by the user that would replace `removed` characters of `before` at `from` with
@@ -59,18 +61,20 @@ public:
         std::function<bool(const QString &before, qsizetype from, qsizetype removed, const QString &inserted)>;
     void setInputRule(InputRule rule) { m_rule = std::move(rule); }
 
-    bool isUndoAvailable() const { return m_done > 0; }
-    bool isRedoAvailable() const { return m_done < qsizetype(m_steps.size()); }
+    bool isUndoAvailable() const { return m_undoState > 0; }
+    bool isRedoAvailable() const { return m_undoState < qsizetype(m_history.size()); }
 
     // The caret position nearest to `pos`, in the field's coordinates.
     int cursorPositionAt(const QPoint &pos);
-    // Where the caret stands, and where it would stand at `position` (empty where it is not shown).
+    // Where the caret stands, and where it would stand at `position`; a position out of view
+    // gives the edge of the view it lies beyond.
     QRect cursorRect() const;
     QRect positionRect(int position) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
 public slots:
     void undo();
@@ -98,6 +102,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -106,28 +114,40 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
-    // One edit, as undo takes it back: `removed` stood at `at`, `inserted` stands there now.
-    struct Step
+    // The edit history, grouped as a line edit groups it: undo takes back a run of commands of
+    // one kind at once. One command holds a run of characters that a line edit would record one
+    // by one, so a value of megabytes pasted is one command sharing the pasted text.
+    enum CommandType { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+    struct Command
     {
-        qsizetype at = 0;
-        QString removed;
-        QString inserted;
-        qsizetype cursorBefore = 0;
-        qsizetype anchorBefore = 0;
-        bool typing = false; // a typed character, which the next typed one joins
+        CommandType type = Separator;
+        qsizetype pos = 0; // where the first of its characters went or came from
+        QString chars;     // in the text's order
+        qsizetype selStart = 0;
+        qsizetype selEnd = 0;
     };
 
-    // The edit of the user or of an editing command; false when the input rule refuses it.
-    bool replace(qsizetype from, qsizetype length, const QString &with, bool typing = false);
-    void applyStep(qsizetype at, qsizetype removedLength, const QString &inserted, qsizetype cursor, qsizetype anchor);
-    void moveCursor(qsizetype position, bool keepAnchor);
-    void textWasChanged(bool byUser);
+    bool allowed(qsizetype from, qsizetype removed, const QString &inserted) const;
+    void addCommand(CommandType type, qsizetype pos, const QString &chars, qsizetype selStart, qsizetype selEnd);
+    void separate() { m_separator = true; }
+    void removeSelectedText();
+    void internalInsert(const QString &text);
+    void internalDelete(qsizetype count, bool wasBackspace);
+    void internalDeselect();
+    void internalUndo();
+    void internalRedo();
+    void finishChange(bool edited = true);
+    void backspace();
+    void deleteWord(bool forward);
+    void commitPreedit();
+    void moveCursor(qsizetype position, bool mark);
+    void selectWordAt(qsizetype position);
+    void textReplaced(qsizetype at, qsizetype removedLength, const QString &inserted);
 
     // Positions where the caret may stand, found from the characters around them.
     qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype boundaryAtOrBefore(qsizetype position) const;
-    void wordAround(qsizetype position, qsizetype *start, qsizetype *end) const;
 
     // The shown stretch: its layout from m_first on, made again only after a change.
     QRect textArea() const; // where the text goes, inside the frame and the margins
@@ -136,6 +156,9 @@ private:
     qsizetype shownEnd() const { return m_first + m_shownLength; }
     qreal xOf(qsizetype position) const;
     qsizetype positionAt(qreal x) const;
+    // How far `position` lies from the edge where the text starts: the left, or the right for
+    // right-to-left text.
+    qreal leadOf(qsizetype position) const;
     // The first position from which the text up to `end` is at most `width` wide.
     qsizetype startBefore(qsizetype end, qreal width) const;
     void ensureCursorVisible();
@@ -144,16 +167,25 @@ private:
 
     QString m_text;
     qsizetype m_cursor = 0;
-    qsizetype m_anchor = 0;
+    qsizetype m_selStart = 0;
+    qsizetype m_selEnd = 0;
     qsizetype m_first = 0; // first character shown
     bool m_showStart = false; // the text was set and the caret has not moved since
+    bool m_rightToLeft = false;
+    bool m_textDirty = false;
+    bool m_selDirty = false;
+    bool m_edited = false; // edited since editingFinished was last sent
     QString m_preedit;     // text an input method is composing at the caret
+    qsizetype m_preeditCursor = -1;
+    bool m_hideCursor = false;
+    QList<QTextLayout::FormatRange> m_preeditFormats; // from the preedit's start
     bool m_frame = true;
     InputRule m_rule;
 
-    std::deque<Step> m_steps;
-    qsizetype m_done = 0;  // steps applied
-    qsizetype m_clean = 0; // steps applied when the text was set; -1 once that state is gone
+    std::vector<Command> m_history;
+    qsizetype m_undoState = 0;
+    qsizetype m_modifiedState = 0;
+    bool m_separator = false;
 
     mutable QTextLayout m_layout;
     mutable qsizetype m_shownLength = 0;
@@ -161,6 +193,8 @@ private:
 
     QBasicTimer m_blink;
     bool m_cursorOn = false;
+    bool m_dropCursor = false;
+    QPoint m_mousePressPos;
     QPoint m_tripleClick; // where a double click was, for a third click that selects all
-    QElapsedTimer m_tripleClickTime;
+    QBasicTimer m_tripleClickTimer;
 };

@@ -82,7 +82,7 @@ private slots:
     void showsTheTextFromItsStartAndFollowsTheCaret_data();
     void showsTheTextFromItsStartAndFollowsTheCaret();
     void mouseSetsTheCaretAndSelects();
-    void editHistoryIsBounded();
+    void undoReachesTheOpenedValue();
     void digitRuleTakesWhatANumberFieldTakes_data();
     void digitRuleTakesWhatANumberFieldTakes();
 };
@@ -139,7 +139,10 @@ void TestLongLineEdit::editsAsALineEdit_data()
         << QStringLiteral("e\u0301x") << QStringList{"Home", "Right", "'-"} << QStringLiteral("e\u0301-x") << "";
     QTest::newRow("Shift+Left selects, typing replaces") << "abcd" << QStringList{"End", "S-Left", "S-Left", "'Z"} << "abZ" << "";
     QTest::newRow("Shift+Home selects to the start") << "abcd" << QStringList{"End", "Left", "S-Home"} << "abcd" << "abc";
-    QTest::newRow("Left ends a selection at its start") << "abcd" << QStringList{"End", "S-Left", "S-Left", "Left", "'-"} << "ab-cd" << "";
+    // As a line edit: X11's keys end a selection at its edge, Windows' step from the caret.
+    QTest::newRow("Left after a selection")
+        << "abcd" << QStringList{"End", "S-Left", "S-Left", "Left", "'-"}
+        << (QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty() ? "a-bcd" : "ab-cd") << "";
     QTest::newRow("Select All, then typing replaces all") << "abc" << QStringList{"C-A", "'q"} << "q" << "";
     QTest::newRow("Control+Right moves by words") << "one two three" << QStringList{"Home", "C-Right", "C-Right", "'X"} << "one two Xthree" << "";
     QTest::newRow("Control+Backspace deletes a word") << "one two" << QStringList{"End", "C-BS"} << "one " << "";
@@ -196,7 +199,8 @@ void TestLongLineEdit::showsTheTextFromItsStartAndFollowsTheCaret()
     const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY(field.rect().contains(caret));
     QVERIFY2(caret.x() > field.width() / 2, "the characters before the caret fill the view");
-    QCOMPARE(field.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), value.right(512));
+    QVERIFY(field.inputMethodQuery(Qt::ImSurroundingText).toString() == value);
+    QCOMPARE(field.inputMethodQuery(Qt::ImCursorPosition).toInt(), int(value.size()));
 
     QTest::keyClick(&field, Qt::Key_Home);
     field.clearFocus();
@@ -221,9 +225,9 @@ void TestLongLineEdit::mouseSetsTheCaretAndSelects()
     QCOMPARE(field.selectedText(), QStringLiteral("beta gamma"));
 }
 
-// Undo goes back 100 steps at the most, and keeps no more than some megabytes of the text's
-// earlier forms, however big the values that replaced each other.
-void TestLongLineEdit::editHistoryIsBounded()
+// Undo goes back to the value the field opened with, however many steps and however big the
+// values that replaced each other; a run of typing or of Backspace is one step, as in a line edit.
+void TestLongLineEdit::undoReachesTheOpenedValue()
 {
     LongLineEdit field;
     field.setText(QStringLiteral("start"));
@@ -234,18 +238,42 @@ void TestLongLineEdit::editHistoryIsBounded()
     int undos = 0;
     for (; field.isUndoAvailable(); ++undos)
         field.undo();
-    QCOMPARE(undos, 100);
-    QCOMPARE(field.text(), QString(50, QLatin1Char('x')) + QStringLiteral("start"));
+    QCOMPARE(undos, 150);
+    QCOMPARE(field.text(), QStringLiteral("start"));
+    QVERIFY(!field.isModified());
 
-    for (char c : {'a', 'b', 'c', 'd'}) {
+    ShownField shown;
+    QVERIFY(shown.ready());
+    shown.field.setText(QString());
+    for (int n = 0; n < 300; ++n)
+        QTest::keyClick(&shown.field, Qt::Key_X);
+    for (int n = 0; n < 150; ++n)
+        QTest::keyClick(&shown.field, Qt::Key_Backspace);
+    QTest::keyClick(&shown.field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown.field.text(), QString(300, QLatin1Char('x')));
+    QTest::keyClick(&shown.field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown.field.text(), QString());
+
+    // A selection replaced by typing comes back with one undo.
+    shown.field.setText(QStringLiteral("hello"));
+    QTest::keyClick(&shown.field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&shown.field, QStringLiteral("ab"));
+    QTest::keyClick(&shown.field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(shown.field.text(), QStringLiteral("hello"));
+    QVERIFY(!shown.field.isUndoAvailable());
+
+    const QString opened(2000000, QLatin1Char('v'));
+    field.setText(opened);
+    QApplication::clipboard()->setText(QString(2000000, QLatin1Char('a')));
+    for (int n = 0; n < 50; ++n) {
         field.selectAll();
-        field.insert(QString(3000000, QLatin1Char(c)));
+        field.paste();
     }
-    field.undo();
-    QCOMPARE(field.text(), QString(3000000, QLatin1Char('c')));
-    QVERIFY(!field.isUndoAvailable());
+    while (field.isUndoAvailable())
+        field.undo();
+    QVERIFY(field.text() == opened);
     field.redo();
-    QCOMPARE(field.text(), QString(3000000, QLatin1Char('d')));
+    QVERIFY(field.text() == QString(2000000, QLatin1Char('a')));
 }
 
 void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes_data()
