@@ -225,18 +225,22 @@ QRect LongLineEditAccessible::characterRect(int offset) const
     const QString character = text(offset, offset + 1);
     if (character.isEmpty())
         return {};
-    const QRect before = edit->positionRect(offset);
-    if (before.isNull())
-        return {};
     // From where the caret stands before the character to where it stands after it: a character
-    // of a right-to-left run ends left of where it starts.
-    const int x = before.center().x();
+    // of a right-to-left run ends left of where it starts. Positions out of view all stand at the
+    // view's edge, so a character out of view has no width.
+    const auto caretX = [edit](int position) {
+        const QRect caret = edit->positionRect(position);
+        return caret.x() + caret.width() / 2;
+    };
     int next = offset + 1;
     if (character.at(0).isHighSurrogate() && next < characterCount() && edit->text().at(next).isLowSurrogate())
         ++next;
-    const QRect after = edit->positionRect(next);
-    const int otherX = after.isNull() ? x + QFontMetrics(edit->font()).horizontalAdvance(character) : after.center().x();
-    QRect rect(std::min(x, otherX), before.y(), std::max(1, std::abs(otherX - x)), before.height());
+    const int x = caretX(offset);
+    const int otherX = caretX(next);
+    const QRect caret = edit->positionRect(offset);
+    QRect rect(std::min(x, otherX), caret.y(), std::abs(otherX - x), QFontMetrics(edit->font()).height());
+    if (rect.isEmpty() || !rect.intersects(edit->contentsRect()))
+        return {};
     rect.moveTo(edit->mapToGlobal(rect.topLeft()));
     return rect;
 }
@@ -429,11 +433,12 @@ void announceTextReplaced(LongLineEdit *edit, qsizetype at, const QString &remov
     }
 }
 
-void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefore, int anchorBefore)
+void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefore, int selectionStartBefore,
+                     int selectionEndBefore)
 {
     if (!QAccessible::isActive())
         return;
-    announceCursorMoved(edit, cursorBefore, anchorBefore);
+    announceCursorMoved(edit, cursorBefore, selectionStartBefore, selectionEndBefore);
     const QString text = edit->text();
     const int cursor = edit->cursorPosition();
     // QLineEdit tells a text set over empty text as inserted, one set empty as removed, and any
@@ -453,17 +458,16 @@ void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefor
     }
 }
 
-void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int anchorBefore, bool extending)
+void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int selectionStartBefore, int selectionEndBefore,
+                         bool extending)
 {
     if (!QAccessible::isActive())
         return;
     const int cursor = edit->cursorPosition();
     const int start = edit->selectionStart();
     const int end = start < 0 ? -1 : start + edit->selectionLength();
-    const int startBefore = cursorBefore == anchorBefore ? -1 : std::min(cursorBefore, anchorBefore);
-    const int endBefore = cursorBefore == anchorBefore ? -1 : std::max(cursorBefore, anchorBefore);
     const bool selected = start >= 0;
-    if (extending || start != startBefore || end != endBefore || (selected && cursor != cursorBefore)) {
+    if (extending || start != selectionStartBefore || end != selectionEndBefore || (selected && cursor != cursorBefore)) {
         QAccessibleTextSelectionEvent event(edit, start, end);
         event.setCursorPosition(cursor);
         send(event);

@@ -60,12 +60,17 @@ void installLongLineEditAccessibility();
 // What a LongLineEdit tells a screen reader of its changes, as QLineEdit tells it. Each does nothing,
 // and copies nothing, while no screen reader listens.
 
-// Characters `removed` at `at` were replaced by `inserted` (either may be empty), by the user's
-// editing; sent before the caret is placed. (QLineEdit sends no change on undo or redo.)
+// Characters `removed` at `at` were replaced by `inserted` (either may be empty) by an edit; told
+// before the text changes, as QLineEdit tells it, and not on undo or redo, where QLineEdit tells
+// only of the caret and the selection. (QLineEdit tells each UTF-16 unit of a character it deletes
+// apart, halves of a pair of surrogates too; one call tells the character whole.)
 void announceTextReplaced(LongLineEdit *edit, qsizetype at, const QString &removed, const QString &inserted);
 // The text was set: the caret and the selection as they moved, then the new text against `oldText`.
-void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefore, int anchorBefore);
-// The caret or the selection moved from where they stood (`cursorBefore`, `anchorBefore`; equal when
-// nothing was selected). `extending` is for a move that extends the selection (Shift with a key, a
-// drag, select all), which QLineEdit reports even when the selection stays the same.
-void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int anchorBefore, bool extending = false);
+void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefore, int selectionStartBefore,
+                     int selectionEndBefore);
+// The caret or the selection moved from where they stood: the selection before as
+// selectionStart() and selectionEnd() gave it, -1 when nothing was selected. `extending` is for a
+// move that extends the selection (Shift with a key, a drag, select all), which QLineEdit tells of
+// even when the selection stays the same.
+void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int selectionStartBefore, int selectionEndBefore,
+                         bool extending = false);
