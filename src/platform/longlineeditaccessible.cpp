@@ -418,13 +418,13 @@ void installLongLineEditAccessibility()
     Q_UNUSED(installed);
 }
 
-void announceTextReplaced(LongLineEdit *edit, qsizetype at, const QString &removed, const QString &inserted)
+void announceTextReplaced(LongLineEdit *edit, qsizetype at, qsizetype removedLength, const QString &inserted)
 {
     if (!QAccessible::isActive())
         return;
     // As QLineEdit tells it: the removal, the caret where it was, then the insertion, the caret after it.
-    if (!removed.isEmpty()) {
-        QAccessibleTextRemoveEvent event(edit, int(at), removed);
+    if (removedLength > 0) {
+        QAccessibleTextRemoveEvent event(edit, int(at), edit->text().mid(at, removedLength));
         send(event);
     }
     if (!inserted.isEmpty()) {

@@ -60,11 +60,11 @@ void installLongLineEditAccessibility();
 // What a LongLineEdit tells a screen reader of its changes, as QLineEdit tells it. Each does nothing,
 // and copies nothing, while no screen reader listens.
 
-// Characters `removed` at `at` were replaced by `inserted` (either may be empty) by an edit; told
-// before the text changes, as QLineEdit tells it, and not on undo or redo, where QLineEdit tells
-// only of the caret and the selection. (QLineEdit tells each UTF-16 unit of a character it deletes
-// apart, halves of a pair of surrogates too; one call tells the character whole.)
-void announceTextReplaced(LongLineEdit *edit, qsizetype at, const QString &removed, const QString &inserted);
+// An edit is to replace `removedLength` characters at `at` with `inserted` (either may be none):
+// told before the text changes, as QLineEdit tells it, and not on undo or redo, where QLineEdit
+// tells only of the caret and the selection. (QLineEdit tells each UTF-16 unit of a character it
+// deletes apart, halves of a pair of surrogates too; one call tells the character whole.)
+void announceTextReplaced(LongLineEdit *edit, qsizetype at, qsizetype removedLength, const QString &inserted);
 // The text was set: the caret and the selection as they moved, then the new text against `oldText`.
 void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefore, int selectionStartBefore,
                      int selectionEndBefore);

@@ -546,8 +546,8 @@ void perform(QWidget *widget, const QString &step)
 }
 
 // A step on the field, telling of its changes through the calls the field is to make itself, at
-// the points a line edit tells of them: what was removed and inserted, then where the caret and
-// the selection went.
+// the points a line edit tells of them: what is to be removed and inserted (learnt from the same
+// step on a copy of the field), then where the caret and the selection went.
 void performAndTell(LongLineEdit *field, const QString &step)
 {
     if (step.startsWith('\'') && step.size() > 2) {
@@ -559,12 +559,19 @@ void performAndTell(LongLineEdit *field, const QString &step)
     const int cursor = field->cursorPosition();
     const int start = field->selectionStart();
     const int end = field->selectionEnd();
-    perform(field, step);
     if (step.startsWith("set ")) {
+        perform(field, step);
         announceTextSet(field, old, cursor, start, end);
         return;
     }
-    const QString now = field->text();
+    LongLineEdit copy;
+    copy.setText(old);
+    if (start < 0)
+        copy.setCursorPosition(cursor);
+    else
+        copy.setSelection(cursor == start ? end : start, cursor == start ? start - end : end - start);
+    perform(&copy, step);
+    const QString now = copy.text();
     qsizetype same = 0;
     while (same < old.size() && same < now.size() && old.at(same) == now.at(same))
         ++same;
@@ -572,7 +579,9 @@ void performAndTell(LongLineEdit *field, const QString &step)
     while (sameEnd < old.size() - same && sameEnd < now.size() - same
            && old.at(old.size() - 1 - sameEnd) == now.at(now.size() - 1 - sameEnd))
         ++sameEnd;
-    announceTextReplaced(field, same, old.mid(same, old.size() - same - sameEnd), now.mid(same, now.size() - same - sameEnd));
+    announceTextReplaced(field, same, old.size() - same - sameEnd, now.mid(same, now.size() - same - sameEnd));
+    perform(field, step);
+    QCOMPARE(field->text(), now);
     announceCursorMoved(field, cursor, start, end, step.startsWith("S-") || step == "C-A");
 }
 
@@ -585,6 +594,7 @@ void TestLongLineEditAccessible::tellsItsChanges()
     const bool tellsItself = fieldTellsItself();
     Fields fields(text);
     QVERIFY(fields.ready());
+    QCOMPARE(accessible(fields.field)->role(), QAccessible::EditableText);
     QGuiApplication::clipboard()->clear();
     QHash<QWidget *, QStringList> heard;
     for (QWidget *widget : fields.both()) {
