@@ -478,3 +478,30 @@ void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int selectionStar
         send(event);
     }
 }
+
+namespace {
+LongLineEdit *g_announcing = nullptr; // the field whose outermost call is under way
+bool g_extending = false;
+} // namespace
+
+CursorMoveAnnouncer::CursorMoveAnnouncer(LongLineEdit *edit, bool extending)
+    : m_edit(edit)
+    , m_cursor(edit->cursorPosition())
+    , m_selectionStart(edit->selectionStart())
+    , m_selectionEnd(edit->selectionEnd())
+    , m_outermost(g_announcing == nullptr)
+{
+    if (m_outermost) {
+        g_announcing = edit;
+        g_extending = false;
+    }
+    g_extending = g_extending || extending;
+}
+
+CursorMoveAnnouncer::~CursorMoveAnnouncer()
+{
+    if (!m_outermost)
+        return;
+    g_announcing = nullptr;
+    announceCursorMoved(m_edit, m_cursor, m_selectionStart, m_selectionEnd, g_extending);
+}

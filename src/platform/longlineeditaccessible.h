@@ -74,3 +74,22 @@ void announceTextSet(LongLineEdit *edit, const QString &oldText, int cursorBefor
 // even when the selection stays the same.
 void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int selectionStartBefore, int selectionEndBefore,
                          bool extending = false);
+
+// Tells a screen reader where the caret and the selection went during a call of the field, once,
+// when the outermost call that made one returns: made at the start of each call that may move them
+// (not setText, which announceTextSet tells of), `extending` for those that extend the selection.
+class CursorMoveAnnouncer
+{
+public:
+    explicit CursorMoveAnnouncer(LongLineEdit *edit, bool extending = false);
+    ~CursorMoveAnnouncer();
+    CursorMoveAnnouncer(const CursorMoveAnnouncer &) = delete;
+    CursorMoveAnnouncer &operator=(const CursorMoveAnnouncer &) = delete;
+
+private:
+    LongLineEdit *m_edit;
+    int m_cursor;
+    int m_selectionStart;
+    int m_selectionEnd;
+    bool m_outermost;
+};

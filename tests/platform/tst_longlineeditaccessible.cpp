@@ -579,10 +579,12 @@ void performAndTell(LongLineEdit *field, const QString &step)
     while (sameEnd < old.size() - same && sameEnd < now.size() - same
            && old.at(old.size() - 1 - sameEnd) == now.at(now.size() - 1 - sameEnd))
         ++sameEnd;
-    announceTextReplaced(field, same, old.size() - same - sameEnd, now.mid(same, now.size() - same - sameEnd));
-    perform(field, step);
+    {
+        const CursorMoveAnnouncer moves(field, step.startsWith("S-") || step == "C-A");
+        announceTextReplaced(field, same, old.size() - same - sameEnd, now.mid(same, now.size() - same - sameEnd));
+        perform(field, step);
+    }
     QCOMPARE(field->text(), now);
-    announceCursorMoved(field, cursor, start, end, step.startsWith("S-") || step == "C-A");
 }
 
 // The insertions, removals, caret moves and selections a screen reader hears of, for the same
