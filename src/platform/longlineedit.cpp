@@ -164,6 +164,7 @@ void LongLineEdit::setText(const QString &text)
     internalDeselect();
     m_text = text.isNull() ? QString(QLatin1String("")) : text;
     m_history.clear();
+    m_held = 0;
     m_undoState = m_modifiedState = 0;
     m_separator = false;
     m_cursor = m_text.size();
@@ -268,64 +269,76 @@ bool LongLineEdit::allowed(qsizetype from, qsizetype removed, const QString &ins
 void LongLineEdit::addCommand(CommandType type, qsizetype pos, const QString &chars, qsizetype selStart,
                               qsizetype selEnd)
 {
+    for (auto dropped = m_history.begin() + m_undoState; dropped != m_history.end(); ++dropped)
+        m_held -= dropped->held;
     m_history.erase(m_history.begin() + m_undoState, m_history.end());
     if (m_modifiedState > m_undoState)
         m_modifiedState = -1;
     if (m_separator && m_undoState > 0 && m_history.back().type != Separator)
-        m_history.push_back({Separator, m_cursor, QString(), m_selStart, m_selEnd});
+        m_history.push_back({Separator, m_cursor, QString(), m_selStart, m_selEnd, 0});
     m_separator = false;
 
     // A command that goes on from the one before, of its kind, joins it: undo and redo take a
     // run of one kind whole in any case. Not when that one is the unmodified state.
     if (!m_history.empty() && m_modifiedState != qsizetype(m_history.size())) {
         Command &last = m_history.back();
+        bool joined = false;
         if (last.type == type && last.selStart == selStart && last.selEnd == selEnd) {
             switch (type) {
             case Insert:
-                if (pos == last.pos + last.chars.size()) {
+                joined = pos == last.pos + last.chars.size();
+                if (joined)
                     last.chars += chars;
-                    return;
-                }
                 break;
             case Delete:
-                if (pos == last.pos) {
+                joined = pos == last.pos;
+                if (joined)
                     last.chars += chars;
-                    return;
-                }
                 break;
             case Remove:
             case RemoveSelection:
             case DeleteSelection:
                 // These go backwards: each removes the character before the one before it.
-                if (pos == last.pos - last.chars.size()) {
+                joined = pos == last.pos - last.chars.size();
+                if (joined)
                     last.chars.prepend(chars);
-                    return;
-                }
                 break;
             default:
                 break;
             }
         }
+        if (joined) {
+            last.held += chars.size();
+            m_held += chars.size();
+            dropOldestCommands();
+            return;
+        }
     }
-    m_history.push_back({type, pos, chars, selStart, selEnd});
+    // Text shared with the value or with the command before (a value replaced whole by the same
+    // paste again and again) costs nothing more.
+    const QChar *before = nullptr;
+    for (auto it = m_history.rbegin(); it != m_history.rend() && !before; ++it)
+        if (!it->chars.isEmpty())
+            before = it->chars.constData();
+    const bool shared = chars.isEmpty() || chars.constData() == before || chars.constData() == m_text.constData();
+    m_history.push_back({type, pos, chars, selStart, selEnd, shared ? 0 : chars.size()});
+    m_held += m_history.back().held;
     m_undoState = qsizetype(m_history.size());
+    dropOldestCommands();
+}
 
-    // Memory: the oldest commands go once the history holds too many characters of its own.
-    qsizetype held = 0;
-    const QChar *previous = nullptr;
-    for (const Command &command : m_history) {
-        if (command.chars.isEmpty())
-            continue;
-        if (command.chars.constData() != previous && command.chars.constData() != m_text.constData())
-            held += command.chars.size();
-        previous = command.chars.constData();
+void LongLineEdit::dropOldestCommands()
+{
+    qsizetype dropped = 0;
+    while (m_held > kHistoryCharacters && m_history.size() - dropped > 1) {
+        m_held -= m_history[dropped].held;
+        ++dropped;
     }
-    while (held > kHistoryCharacters && m_history.size() > 1) {
-        held -= m_history.front().chars.size();
-        m_history.erase(m_history.begin());
-        --m_undoState;
-        m_modifiedState = m_modifiedState > 0 ? m_modifiedState - 1 : -1;
-    }
+    if (dropped == 0)
+        return;
+    m_history.erase(m_history.begin(), m_history.begin() + dropped);
+    m_undoState -= dropped;
+    m_modifiedState = m_modifiedState >= dropped ? m_modifiedState - dropped : -1;
 }
 
 void LongLineEdit::textReplaced(qsizetype at, qsizetype removedLength, const QString &inserted)
@@ -585,12 +598,11 @@ void LongLineEdit::del()
 
 void LongLineEdit::deleteWord(bool forward)
 {
-    if (!hasSelectedText())
-        moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords)
-                           : previousPosition(m_cursor, QTextLayout::SkipWords),
-                   true);
-    if (hasSelectedText())
-        del();
+    // As a line edit: the caret moves a word, any selection grows with it, and all that is
+    // selected then goes.
+    moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords) : previousPosition(m_cursor, QTextLayout::SkipWords),
+               true);
+    del();
 }
 
 void LongLineEdit::copy() const
@@ -1080,8 +1092,7 @@ void LongLineEdit::keyPressEvent(QKeyEvent *event)
         del();
     } else if (event->key() == Qt::Key_Backspace) {
         if (event->modifiers() & Qt::ControlModifier) {
-            word(true, false);
-            del();
+            deleteWord(false);
         } else {
             backspace();
         }

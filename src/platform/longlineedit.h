@@ -125,10 +125,12 @@ private:
         QString chars;     // in the text's order
         qsizetype selStart = 0;
         qsizetype selEnd = 0;
+        qsizetype held = 0; // characters of its own, not shared with the value or the command before
     };
 
     bool allowed(qsizetype from, qsizetype removed, const QString &inserted) const;
     void addCommand(CommandType type, qsizetype pos, const QString &chars, qsizetype selStart, qsizetype selEnd);
+    void dropOldestCommands();
     void separate() { m_separator = true; }
     void removeSelectedText();
     void internalInsert(const QString &text);
@@ -185,6 +187,7 @@ private:
     std::vector<Command> m_history;
     qsizetype m_undoState = 0;
     qsizetype m_modifiedState = 0;
+    qsizetype m_held = 0; // characters the history holds of its own
     bool m_separator = false;
 
     mutable QTextLayout m_layout;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@ private slots:
     void doEditCellSelectsTheText();
     void cellEditorKeepsEveryCharacter_data();
     void cellEditorKeepsEveryCharacter();
+    void escapeGivesBackTheOpenedValueBeyondTheUndoHistory();
     void selectAll_data();
     void selectAll();
     void selectAllMenuItemEnabling();
@@ -524,6 +526,34 @@ void TstMegaListboxKeyboard::cellEditorKeepsEveryCharacter()
     QTRY_VERIFY(!list.isEditing() || list.editingRow() != 1);
     QCOMPARE(list.Cell(1, 1).size(), value.size() + typed.size());
     QVERIFY(list.Cell(1, 1) == value + typed);
+}
+
+// The cell editor's undo keeps a bounded history: after more pasted megabytes than it holds,
+// undo no longer reaches the opened value, but Escape still gives it back.
+void TstMegaListboxKeyboard::escapeGivesBackTheOpenedValueBeyondTheUndoHistory()
+{
+    const QString value = QStringLiteral("opened value");
+    LoggingList list;
+    fillEditable(list, 3);
+    list.setCell(1, 1, value);
+    showList(list);
+    list.setListIndex(1);
+    list.EditCell(1, 1);
+    LongLineEdit *cell = list.ActiveCell();
+    QVERIFY(cell);
+    for (int n = 0; n < 12; ++n) {
+        QApplication::clipboard()->setText(QString(6000000, QLatin1Char(char('a' + n))));
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    }
+    while (cell->isUndoAvailable())
+        cell->undo();
+    QVERIFY(cell->text() != value);
+    QTest::keyClick(cell, Qt::Key_Escape);
+    QTRY_VERIFY(!list.isEditing());
+    QCOMPARE(list.Cell(1, 1), value);
+    QVERIFY(list.log.filter("CellAction").isEmpty());
+    QApplication::clipboard()->clear();
 }
 
 #include "tst_megalistboxkeyboard.moc"

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -83,6 +85,10 @@ private slots:
     void showsTheTextFromItsStartAndFollowsTheCaret();
     void mouseSetsTheCaretAndSelects();
     void undoReachesTheOpenedValue();
+    void inputMethodsCompose();
+    void keysTypeEveryCharacter();
+    void rightToLeftTextLiesAndMovesAsInALineEdit_data();
+    void rightToLeftTextLiesAndMovesAsInALineEdit();
     void digitRuleTakesWhatANumberFieldTakes_data();
     void digitRuleTakesWhatANumberFieldTakes();
 };
@@ -274,6 +280,108 @@ void TestLongLineEdit::undoReachesTheOpenedValue()
     QVERIFY(field.text() == opened);
     field.redo();
     QVERIFY(field.text() == QString(2000000, QLatin1Char('a')));
+}
+
+// An input method's composition shows at the caret and ends in the text; a click ends it, as in
+// a line edit. (Composing over a selection once crashed the program.)
+void TestLongLineEdit::inputMethodsCompose()
+{
+    ShownField shown;
+    QVERIFY(shown.ready());
+    LongLineEdit &field = shown.field;
+    LongLineEdit blank;
+    blank.resize(field.size());
+    field.setText(QStringLiteral("hello world"));
+    field.selectAll();
+    QInputMethodEvent preedit(QStringLiteral("ni"), {});
+    QApplication::sendEvent(&field, &preedit);
+    QCOMPARE(field.text(), QString()); // the selection goes when composing starts
+    field.clearFocus();
+    QVERIFY2(picture(field) != picture(blank), "the composition shows");
+    field.setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你"));
+    QApplication::sendEvent(&field, &commit);
+    QCOMPARE(field.text(), QStringLiteral("你"));
+    QCOMPARE(field.cursorPosition(), 1);
+
+    // A replacement range redoes characters before the caret.
+    QInputMethodEvent replace(QString(), {});
+    replace.setCommitString(QStringLiteral("好"), -1, 1);
+    QApplication::sendEvent(&field, &replace);
+    QCOMPARE(field.text(), QStringLiteral("好"));
+
+    QInputMethodEvent again(QStringLiteral("ma"), {});
+    QApplication::sendEvent(&field, &again);
+    QCOMPARE(field.inputMethodQuery(Qt::ImCursorPosition).toInt(), 1);
+    QCOMPARE(field.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("好"));
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 3, field.height() / 2));
+    QCOMPARE(field.text(), QStringLiteral("好"));
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClicks(&field, QStringLiteral("!"));
+    QCOMPARE(field.text(), QStringLiteral("好!"));
+}
+
+// Every character a key types is taken: beyond the first plane, joiners, direction marks, soft
+// hyphens and private use, as a line edit takes them; Backspace then takes the last one only.
+void TestLongLineEdit::keysTypeEveryCharacter()
+{
+    ShownField shown;
+    QVERIFY(shown.ready());
+    const QString typed = QStringLiteral(" é日本😀Z\u200D\u200F\u00AD\uE000👍🏽");
+    for (const QString &unit : {QStringLiteral(" "), QStringLiteral("é"), QStringLiteral("日"), QStringLiteral("本"),
+                                QStringLiteral("😀"), QStringLiteral("Z"), QStringLiteral("\u200D"),
+                                QStringLiteral("\u200F"), QStringLiteral("\u00AD"), QStringLiteral("\uE000"),
+                                QStringLiteral("👍🏽")}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, unit);
+        QApplication::sendEvent(&shown.field, &press);
+    }
+    QCOMPARE(shown.field.text(), typed);
+    QTest::keyClick(&shown.field, Qt::Key_Backspace);
+    QCOMPARE(shown.field.text(), typed.chopped(2)); // the skin tone, a pair of surrogates
+}
+
+void TestLongLineEdit::rightToLeftTextLiesAndMovesAsInALineEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("Hebrew, End, Right") << QStringLiteral("שלום עולם") << QStringList{"End", "Right", "Right"};
+    QTest::newRow("Arabic, Home, Left") << QStringLiteral("مرحبا بالعالم") << QStringList{"Home", "Left", "Left", "C-Left"};
+    QTest::newRow("Hebrew with Latin, words") << QStringLiteral("שלום abc עולם") << QStringList{"Home", "C-Left", "C-Left", "S-Left"};
+    QTest::newRow("Latin with Hebrew") << QStringLiteral("abc שלום def") << QStringList{"Home", "C-Right", "Right", "S-Right"};
+}
+
+// Right-to-left text lies against the right edge in its reading order and the arrows move through
+// it as in a line edit: the same caret, selection and pixels after every key.
+void TestLongLineEdit::rightToLeftTextLiesAndMovesAsInALineEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, steps);
+    QWidget window;
+    auto *reference = new QLineEdit(&window);
+    auto *field = new LongLineEdit(&window);
+    reference->setGeometry(0, 0, 300, field->sizeHint().height());
+    field->setGeometry(0, 40, 300, field->sizeHint().height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    reference->setText(text);
+    field->setText(text);
+    field->clearFocus();
+    reference->clearFocus();
+    QCOMPARE(picture(*field), picture(*reference));
+    // Each in turn, as leaving a field ends its selection.
+    QList<std::pair<int, QString>> expected;
+    reference->setFocus();
+    for (const QString &step : std::as_const(steps)) {
+        press(reference, step);
+        expected.append({reference->cursorPosition(), reference->selectedText()});
+    }
+    field->setFocus();
+    for (qsizetype n = 0; n < steps.size(); ++n) {
+        press(field, steps.at(n));
+        QCOMPARE(field->cursorPosition(), expected.at(n).first);
+        QCOMPARE(field->selectedText(), expected.at(n).second);
+    }
 }
 
 void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes_data()
