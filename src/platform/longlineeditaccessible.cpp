@@ -480,7 +480,9 @@ void announceCursorMoved(LongLineEdit *edit, int cursorBefore, int selectionStar
 }
 
 namespace {
-LongLineEdit *g_announcing = nullptr; // the field whose outermost call is under way
+// The field whose outermost call is under way (a slot of its signal may edit another field), and
+// whether a call inside it extended the selection.
+LongLineEdit *g_announcing = nullptr;
 bool g_extending = false;
 } // namespace
 
@@ -489,7 +491,9 @@ CursorMoveAnnouncer::CursorMoveAnnouncer(LongLineEdit *edit, bool extending)
     , m_cursor(edit->cursorPosition())
     , m_selectionStart(edit->selectionStart())
     , m_selectionEnd(edit->selectionEnd())
-    , m_outermost(g_announcing == nullptr)
+    , m_outermost(g_announcing != edit)
+    , m_outer(g_announcing)
+    , m_outerExtending(g_extending)
 {
     if (m_outermost) {
         g_announcing = edit;
@@ -502,6 +506,8 @@ CursorMoveAnnouncer::~CursorMoveAnnouncer()
 {
     if (!m_outermost)
         return;
-    g_announcing = nullptr;
-    announceCursorMoved(m_edit, m_cursor, m_selectionStart, m_selectionEnd, g_extending);
+    const bool extending = g_extending;
+    g_announcing = m_outer;
+    g_extending = m_outerExtending;
+    announceCursorMoved(m_edit, m_cursor, m_selectionStart, m_selectionEnd, extending);
 }

@@ -92,4 +92,6 @@ private:
     int m_selectionStart;
     int m_selectionEnd;
     bool m_outermost;
+    LongLineEdit *m_outer;
+    bool m_outerExtending;
 };
