@@ -106,9 +106,7 @@ struct Fields
     LongLineEdit *field = nullptr;
 };
 
-// The answers of a text call on each field, to compare: "text [start, end)".
-using TextCall = std::function<QString(QAccessibleTextInterface *)>;
-
+// The answer of a boundary call, to compare: "'text' [start, end)".
 QString boundaryAnswer(QAccessibleTextInterface *text, int side, int offset, QAccessible::TextBoundaryType type)
 {
     int start = -3;
@@ -234,25 +232,23 @@ void TestLongLineEditAccessible::answersAsALineEdit()
         focused->activateWindow();
         focused->setFocus();
         QTRY_VERIFY(focused->hasFocus());
-        const QAccessible::State a = line->state();
-        const QAccessible::State b = field->state();
         const auto flags = [](const QAccessible::State &s) {
-            return QString("editable %1 readOnly %2 focusable %3 focused %4 selectableText %5 multiLine %6 "
-                           "passwordEdit %7 disabled %8 invisible %9")
+            return QString("editable %1 readOnly %2 focusable %3 selectableText %4 multiLine %5 passwordEdit %6 "
+                           "disabled %7 invisible %8")
                 .arg(s.editable)
                 .arg(s.readOnly)
                 .arg(s.focusable)
-                .arg(s.focused)
                 .arg(s.selectableText)
                 .arg(s.multiLine)
                 .arg(s.passwordEdit)
                 .arg(s.disabled)
                 .arg(s.invisible);
         };
-        QCOMPARE(QString(flags(b)).replace("focused 0", "focused ?").replace("focused 1", "focused ?"),
-                 QString(flags(a)).replace("focused 0", "focused ?").replace("focused 1", "focused ?"));
-        QCOMPARE(b.focused, focused == fields.field);
-        QCOMPARE(a.focused, focused == fields.line);
+        QCOMPARE(flags(field->state()), flags(line->state()));
+        QCOMPARE(flags(field->state()), QStringLiteral("editable 1 readOnly 0 focusable 1 selectableText 1 "
+                                                       "multiLine 0 passwordEdit 0 disabled 0 invisible 0"));
+        QCOMPARE(bool(field->state().focused), focused == fields.field);
+        QCOMPARE(bool(line->state().focused), focused == fields.line);
     }
 
     for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Value, QAccessible::Description}) {
