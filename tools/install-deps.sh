@@ -2,7 +2,7 @@
 # Installs the Debian packages Gizmora needs; does nothing when all are present.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
-          libgl-dev libbenchmark-dev fonts-dejavu-core ccache
+          qt6-base-private-dev libgl-dev libbenchmark-dev fonts-dejavu-core ccache
           xvfb xdotool imagemagick x11-utils locales)
 missing=()
 for p in "${packages[@]}"; do

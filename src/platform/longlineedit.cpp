@@ -1,5 +1,6 @@
 #include "longlineedit.h"
 
+#include "longlineeditaccessible.h"
 #include "shownline.h"
 
 #include <QApplication>
@@ -147,6 +148,7 @@ LongLineEdit::LongLineEdit(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setBackgroundRole(QPalette::Base);
     m_rightToLeft = QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft;
+    installLongLineEditAccessibility();
 }
 
 LongLineEdit::~LongLineEdit() = default;
