@@ -16,7 +16,6 @@
 
 #include <limits>
 #include <memory>
-#include <optional>
 
 // The long field against the platform's own field: the same events sent to a LongLineEdit and to
 // a QLineEdit of the same size, font, text, caret and selection, and after every step the same
@@ -40,6 +39,7 @@
 //   pre:ab[:c]     an input method's preedit (caret c within it); "pre:" ends it
 //   commit:ab[:s:l]  an input method's commit, replacing l characters from caret + s
 //   =all  =cur:N  =sel:N:L   selectAll(), setCursorPosition(), setSelection() called by code
+//   =clip:text     the clipboard holds this before each step from here on
 //   N*step         the step N times
 namespace {
 
