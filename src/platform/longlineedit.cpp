@@ -161,6 +161,7 @@ void LongLineEdit::setText(const QString &text)
     m_preeditCursor = -1;
     m_preeditFormats.clear();
     const QString old = m_text;
+    const int cursorBefore = cursorPosition(), startBefore = selectionStart(), endBefore = selectionEnd();
     internalDeselect();
     m_text = text.isNull() ? QString(QLatin1String("")) : text;
     m_history.clear();
@@ -176,6 +177,7 @@ void LongLineEdit::setText(const QString &text)
     m_dirty = true;
     finishChange(false);
     update();
+    announceTextSet(this, old, cursorBefore, startBefore, endBefore);
 }
 
 void LongLineEdit::setModified(bool modified)
@@ -197,12 +199,14 @@ void LongLineEdit::setFrame(bool frame)
 
 void LongLineEdit::setCursorPosition(int position)
 {
+    const CursorMoveAnnouncer moves(this);
     if (position <= m_text.size())
         moveCursor(std::max(0, position), false);
 }
 
 void LongLineEdit::setSelection(int start, int length)
 {
+    const CursorMoveAnnouncer moves(this);
     commitPreedit();
     if (start < 0 || start > m_text.size())
         return;
@@ -247,12 +251,14 @@ int LongLineEdit::selectionLength() const
 
 void LongLineEdit::selectAll()
 {
+    const CursorMoveAnnouncer moves(this, true);
     m_selStart = m_selEnd = m_cursor = 0;
     moveCursor(m_text.size(), true);
 }
 
 void LongLineEdit::deselect()
 {
+    const CursorMoveAnnouncer moves(this);
     internalDeselect();
     finishChange();
     update();
@@ -361,6 +367,7 @@ void LongLineEdit::removeSelectedText()
 {
     if (!(m_selStart < m_selEnd && m_selEnd <= m_text.size()))
         return;
+    announceTextReplaced(this, m_selStart, m_selEnd - m_selStart, QString());
     separate();
     addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     if (m_selStart <= m_cursor && m_cursor < m_selEnd) {
@@ -389,6 +396,7 @@ void LongLineEdit::internalInsert(const QString &text)
 {
     if (text.isEmpty())
         return;
+    announceTextReplaced(this, m_cursor, 0, text);
     if (hasSelectedText())
         addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     addCommand(Insert, m_cursor, text, -1, -1);
@@ -409,6 +417,7 @@ void LongLineEdit::internalDelete(qsizetype count, bool wasBackspace)
     count = std::min(count, m_text.size() - m_cursor);
     if (count <= 0)
         return;
+    announceTextReplaced(this, m_cursor, count, QString());
     if (hasSelectedText())
         addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     if (wasBackspace)
@@ -534,6 +543,7 @@ void LongLineEdit::finishChange(bool edited)
 
 void LongLineEdit::undo()
 {
+    const CursorMoveAnnouncer moves(this);
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_showStart = false;
@@ -543,6 +553,7 @@ void LongLineEdit::undo()
 
 void LongLineEdit::redo()
 {
+    const CursorMoveAnnouncer moves(this);
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_showStart = false;
@@ -552,6 +563,7 @@ void LongLineEdit::redo()
 
 void LongLineEdit::insert(const QString &text)
 {
+    const CursorMoveAnnouncer moves(this);
     const qsizetype from = hasSelectedText() ? m_selStart : m_cursor;
     if (!allowed(from, hasSelectedText() ? m_selEnd - m_selStart : 0, text))
         return;
@@ -563,6 +575,7 @@ void LongLineEdit::insert(const QString &text)
 
 void LongLineEdit::backspace()
 {
+    const CursorMoveAnnouncer moves(this);
     if (hasSelectedText()) {
         if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
             return;
@@ -583,6 +596,7 @@ void LongLineEdit::backspace()
 
 void LongLineEdit::del()
 {
+    const CursorMoveAnnouncer moves(this);
     if (hasSelectedText()) {
         if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
             return;
@@ -614,6 +628,7 @@ void LongLineEdit::copy() const
 
 void LongLineEdit::cut()
 {
+    const CursorMoveAnnouncer moves(this);
     if (!hasSelectedText())
         return;
     copy();
@@ -622,6 +637,7 @@ void LongLineEdit::cut()
 
 void LongLineEdit::paste()
 {
+    const CursorMoveAnnouncer moves(this);
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (text.isEmpty() && !hasSelectedText())
         return;
@@ -645,6 +661,7 @@ void LongLineEdit::commitPreedit()
 
 void LongLineEdit::moveCursor(qsizetype position, bool mark)
 {
+    const CursorMoveAnnouncer moves(this, mark);
     commitPreedit();
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     if (position != m_cursor)
@@ -1004,6 +1021,7 @@ void LongLineEdit::paintEvent(QPaintEvent *)
 
 void LongLineEdit::keyPressEvent(QKeyEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QGuiApplication::inputMethod()->commit();
         emit returnPressed();
@@ -1118,6 +1136,7 @@ void LongLineEdit::keyPressEvent(QKeyEvent *event)
 
 void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     QString commit = event->commitString();
     int replacementStart = event->replacementStart();
     int replacementLength = event->replacementLength();
@@ -1223,6 +1242,7 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant arg
 
 void LongLineEdit::mousePressEvent(QMouseEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     m_mousePressPos = event->position().toPoint();
     const qsizetype at = positionAt(event->position().x() - textOrigin().x());
     if (!m_preedit.isEmpty() && at >= m_cursor && at <= m_cursor + m_preedit.size())
@@ -1239,6 +1259,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent *event)
 
 void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
@@ -1280,6 +1301,7 @@ void LongLineEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if (event->button() != Qt::LeftButton)
         return;
     qsizetype at = positionAt(event->position().x() - textOrigin().x());
@@ -1325,6 +1347,7 @@ void LongLineEdit::dragLeaveEvent(QDragLeaveEvent *)
 
 void LongLineEdit::dropEvent(QDropEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     const QString text = event->mimeData()->text();
     if (text.isNull()) {
         event->ignore();
@@ -1355,6 +1378,7 @@ void LongLineEdit::dropEvent(QDropEvent *event)
 
 void LongLineEdit::focusInEvent(QFocusEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
          || event->reason() == Qt::ShortcutFocusReason)
         && !hasSelectedText())
@@ -1366,6 +1390,7 @@ void LongLineEdit::focusInEvent(QFocusEvent *event)
 
 void LongLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         deselect();
