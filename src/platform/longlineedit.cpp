@@ -612,11 +612,12 @@ void LongLineEdit::del()
 
 void LongLineEdit::deleteWord(bool forward)
 {
-    // As a line edit: the caret moves a word, any selection grows with it, and all that is
-    // selected then goes.
+    // As a line edit: the caret moves a word, any selection grows or shrinks with it, and what is
+    // then selected goes.
     moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords) : previousPosition(m_cursor, QTextLayout::SkipWords),
                true);
-    del();
+    if (hasSelectedText())
+        del();
 }
 
 void LongLineEdit::copy() const
@@ -1212,19 +1213,28 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
+    const QPointF point = argument.toPointF();
     switch (query) {
+    case Qt::ImEnabled:
+        return isEnabled();
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImTextBeforeCursor:
+        return m_text.left(point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x()));
+    case Qt::ImTextAfterCursor:
+        return m_text.mid(point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x()));
+    case Qt::ImAbsolutePosition:
+        return int(m_cursor);
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
         return positionRect(int(hasSelectedText() ? (m_cursor == m_selStart ? m_selEnd : m_selStart) : m_cursor));
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition: {
-        const QPointF point = argument.toPointF();
+    case Qt::ImCursorPosition:
         if (!point.isNull())
             return int(positionAt(point.x() - textOrigin().x()));
         return int(m_cursor);
-    }
     case Qt::ImSurroundingText:
         return m_text; // shared, not copied
     case Qt::ImCurrentSelection:
