@@ -795,25 +795,38 @@ private slots:
     // there is written as text, which reads back as the same value and the same controls.
     void nestedListTooDeepForTheFile_data()
     {
+        QTest::addColumn<bool>("block"); // an options block, else a list's own option elements
         QTest::addColumn<int>("levels"); // of elements in the value
         QTest::addColumn<bool>("asText");
-        QTest::newRow("as deep as the file takes") << 252 << false;
-        QTest::newRow("one level deeper") << 253 << true;
+        QTest::newRow("as deep as the file takes") << true << 252 << false;
+        QTest::newRow("one level deeper") << true << 253 << true;
+        // Option elements are written inside an options element of their own: one level more.
+        QTest::newRow("option elements, their frame as deep as the file takes") << false << 251 << false;
+        QTest::newRow("option elements as deep as the file takes") << false << 252 << true;
+        QTest::newRow("option elements one level deeper") << false << 253 << true;
     }
     void nestedListTooDeepForTheFile()
     {
+        QFETCH(bool, block);
         QFETCH(int, levels);
         QFETCH(bool, asText);
-        // options > option > helpText > a > ... > a
-        const QString value = "<options><option><controlType>1</controlType><helpText>" + QString("<a>").repeated(levels - 3)
-                              + "x" + QString("</a>").repeated(levels - 3) + "</helpText></option></options>";
+        // [options >] option > helpText > a > ... > a
+        const int inner = levels - (block ? 3 : 2);
+        QString value = "<option><controlType>1</controlType><helpText>" + QString("<a>").repeated(inner) + "x"
+                        + QString("</a>").repeated(inner) + "</helpText></option>";
+        if (block)
+            value = "<options>" + value + "</options>";
         WidgetLists made;
         std::shared_ptr<cWidgetControl> gallery = mWidgetControlHelper::CreateControl(8);
         gallery->SetPropertyValue("optionName", "gallery");
         gallery->SetPropertyValue("rowTags", value);
         made.controls->AddControl(gallery, -1);
         const QString text = WidgetInfoXML::write(made.info());
-        QCOMPARE(text.contains("<rowTags><![CDATA[<options>"), asText);
+        QCOMPARE(text.contains("<rowTags><![CDATA[" + value.left(9)), asText);
+        QVERIFY(wellFormed(text));
+        QString refusal;
+        QDomDocument document;
+        QVERIFY2(TransportManager::parseDocument(text, document, &refusal), qPrintable(refusal));
 
         WidgetLists reopened;
         reopened.fill(WidgetInfoXML::parse(text, WidgetInfoXML::OptionsReading::AsControls));
