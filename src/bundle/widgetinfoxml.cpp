@@ -81,15 +81,22 @@ void fillValueCell(WidgetSettingEntry &entry)
     }
 }
 
-// Whether the value cell shows the stored value: kinds without text show nothing.
+// Whether the value cell shows the stored value: kinds without text show nothing, nor does an
+// array of items none of which is text.
 bool shows(const WidgetSettingEntry &entry)
 {
     switch (entry.value->Type()) {
     case eTransportableType::String:
     case eTransportableType::Integer:
     case eTransportableType::Boolean:
-    case eTransportableType::Array:
         return true;
+    case eTransportableType::Array: {
+        const auto &array = static_cast<const TransportableArray &>(*entry.value);
+        for (qint64 i = 0; i < array.Count(); ++i)
+            if (const TransportableItemPtr item = array.Item(i); item && item->Type() == eTransportableType::String)
+                return true;
+        return array.Count() == 0;
+    }
     default:
         return false;
     }

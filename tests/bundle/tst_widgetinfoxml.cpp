@@ -402,6 +402,10 @@ private slots:
         QTest::newRow("value the cell cannot show kept") << "<key>DefaultWidth</key><double>2.5</double>" << ""
                                                          << "The setting “Default Width” could not be read whole."
                                                          << "<item><key>DefaultWidth</key><double>2.5</double></item>" << true;
+        QTest::newRow("array without text kept") << "<key>StyleSheets</key><array><integer>1</integer></array>" << ""
+                                                 << "The setting “External StyleSheets Files/Links” could not be read whole."
+                                                 << "<item><key>StyleSheets</key><array><integer>1</integer></array></item>"
+                                                 << true;
         QTest::newRow("unknown setting of no known kind kept") << "<key>future</key><note a=\"1\">n</note>" << ""
                                                                << "The setting “future” could not be read whole."
                                                                << "<item><key>future</key><note a=\"1\">n</note></item>" << true;
