@@ -250,14 +250,25 @@ QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
 
 QStringList unreadSettingsMessage(const QList<WidgetSettingEntry> &settings)
 {
+    // A message box must stay readable however many items a file holds.
+    constexpr qsizetype kNamed = 10;
     QStringList names;
-    for (const WidgetSettingEntry &entry : settings)
-        if (!entry.readWhole)
+    qsizetype unnamed = 0;
+    for (const WidgetSettingEntry &entry : settings) {
+        if (entry.readWhole)
+            continue;
+        if (names.size() < kNamed)
             names << QStringLiteral("“%1”").arg(entry.name);
+        else
+            ++unnamed;
+    }
     if (names.isEmpty())
         return {};
+    QString listed = names.join(QStringLiteral(", "));
+    if (unnamed > 0)
+        listed += QStringLiteral(" and %1 more").arg(unnamed);
     return {names.size() == 1 ? QStringLiteral("The setting %1 could not be read whole.").arg(names.constFirst())
-                              : QStringLiteral("These settings could not be read whole: %1.").arg(names.join(QStringLiteral(", "))),
+                              : QStringLiteral("These settings could not be read whole: %1.").arg(listed),
             QStringLiteral("The Widget Settings list shows the value that could be read, and saving the widget writes "
                            "that value without what stood beside it. A value that could not be read or shown is saved "
                            "as the file holds it until you give the setting a value.")};

@@ -464,6 +464,14 @@ private slots:
                                  "<item><key>future</key><note>f</note></item></dict></widget>").settings);
         QCOMPARE(told.value(0), "These settings could not be read whole: “HTML Code”, “future”.");
         QCOMPARE(told.size(), 2);
+
+        // Many are named up to ten.
+        QString items;
+        for (int i = 0; i < 12; ++i)
+            items += QStringLiteral("<item><key>k%1</key><note/></item>").arg(i);
+        QCOMPARE(WidgetInfoXML::unreadSettingsMessage(WidgetInfoXML::parse("<widget><dict>" + items + "</dict></widget>").settings)
+                     .value(0),
+                 "These settings could not be read whole: “k0”, “k1”, “k2”, “k3”, “k4”, “k5”, “k6”, “k7”, “k8”, “k9” and 2 more.");
     }
 
     void twoDictBlocksAppend()
