@@ -851,6 +851,16 @@ qsizetype LongLineEdit::positionAt(qreal x) const
     return std::max(m_cursor, m_first + at - m_preedit.size());
 }
 
+qsizetype LongLineEdit::preeditOffsetAt(qreal x) const
+{
+    layOut();
+    const qsizetype relCursor = m_cursor - m_first;
+    if (m_preedit.isEmpty() || relCursor < 0 || relCursor > m_shownLength)
+        return -1;
+    const qsizetype offset = m_layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters) - relCursor;
+    return offset >= 0 && offset <= m_preedit.size() ? offset : -1;
+}
+
 qsizetype LongLineEdit::startBefore(qsizetype end, qreal width) const
 {
     for (qsizetype span = std::max(kFirstSpan, qsizetype(width) / std::max(1, QFontMetrics(font()).averageCharWidth()));;
@@ -1254,9 +1264,9 @@ void LongLineEdit::mousePressEvent(QMouseEvent *event)
 {
     const CursorMoveAnnouncer moves(this);
     m_mousePressPos = event->position().toPoint();
-    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
-    if (!m_preedit.isEmpty() && at >= m_cursor && at <= m_cursor + m_preedit.size())
+    if (preeditOffsetAt(event->position().x() - textOrigin().x()) >= 0)
         return; // a click on the text being composed belongs to the input method
+    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
     if (event->button() == Qt::RightButton)
         return;
     if (m_tripleClickTimer.isActive()
@@ -1285,12 +1295,9 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_preedit.isEmpty()) {
-        const qsizetype at = positionAt(event->position().x() - textOrigin().x());
-        if (at >= m_cursor && at <= m_cursor + m_preedit.size()) {
-            QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(at - m_cursor));
-            return;
-        }
+    if (const qsizetype offset = preeditOffsetAt(event->position().x() - textOrigin().x()); offset >= 0) {
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(offset));
+        return;
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection())
@@ -1316,17 +1323,16 @@ void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     qsizetype at = positionAt(event->position().x() - textOrigin().x());
     if (!m_preedit.isEmpty()) {
-        // The composition ends first; a click on it selects nothing.
-        const bool onPreedit = at >= m_cursor && at <= m_cursor + m_preedit.size();
+        // The composition ends first: a click on it selects in what it left, if anything.
+        const qsizetype offset = preeditOffsetAt(event->position().x() - textOrigin().x());
         const qsizetype before = m_text.size();
-        const qsizetype preeditLength = m_preedit.size();
         const qsizetype preeditAt = m_cursor;
         commitPreedit();
         const qsizetype added = m_text.size() - before;
-        if (onPreedit)
-            at = added == 0 ? -1 : std::clamp(at, preeditAt, preeditAt + added);
+        if (offset >= 0)
+            at = added == 0 ? -1 : preeditAt + std::min(offset, added);
         else if (at > preeditAt)
-            at += added - preeditLength;
+            at += added;
     }
     if (at >= 0)
         selectWordAt(at);
