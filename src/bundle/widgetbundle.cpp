@@ -379,11 +379,15 @@ Faults &faultInjection()
 Failure infoXmlTooLarge(qint64 bytes)
 {
     const qint64 mb = 1024 * 1024;
+    // Tenths of a megabyte rounded up, so that a size over the limit never reads as the limit.
+    const qint64 tenths = (bytes * 10 + mb - 1) / mb;
+    const QString size = tenths % 10 == 0 ? QString::number(tenths / 10)
+                                          : QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
     return {QStringLiteral("The widget was not saved: its info.xml file would be larger than Gizmora can open."),
             QStringLiteral("The file would hold %1 MB; Gizmora opens files of up to %2 MB.\n\nThe widget bundle "
                            "was not changed, and the widget keeps your changes. Make its largest values smaller, "
                            "or move them into extra files, and save again.")
-                .arg((bytes + mb - 1) / mb)
+                .arg(size)
                 .arg(Platform::kMaxXmlTextSize / mb)};
 }
 

@@ -43,6 +43,13 @@ struct WidgetSettingEntry
     bool isCheckBox = false;
     bool checked = false;
     QString text;
+    // False when the item held more than its key and one value the cell shows (comments,
+    // processing instructions and blanks are layout): text or another element beside the value,
+    // or a value that could not be read or, for a known setting, shown.
+    bool readWhole = true;
+    // The element that held a value that could not be read or shown, as the file held it, for
+    // saving to write back while the setting has no value; nullptr otherwise.
+    TransportableItemPtr kept;
 };
 
 // What a definition file holds, in plain values.

@@ -7,13 +7,14 @@
 #include "model/optionxml.h"
 #include "model/runtimeexceptionplus.h"
 #include "model/universalextension.h"
+#include "platform/caseinsensitivedictionary.h"
 #include "platform/exceptions.h"
 #include "platform/numbers.h"
 #include "platform/xmlreading.h"
 #include "platform/xmltext.h"
+#include "typedvalues/keptxmlvalue.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
-#include "typedvalues/transportabledictionary.h"
 #include "typedvalues/transportableinteger.h"
 #include "typedvalues/transportablestring.h"
 #include "typedvalues/transportmanager.h"
@@ -77,6 +78,27 @@ void fillValueCell(WidgetSettingEntry &entry)
     }
     default:
         break; // doubles, colours, files, binary data and dictionaries show nothing
+    }
+}
+
+// Whether the value cell shows the stored value: kinds without text show nothing, nor does an
+// array of items none of which is text.
+bool shows(const WidgetSettingEntry &entry)
+{
+    switch (entry.value->Type()) {
+    case eTransportableType::String:
+    case eTransportableType::Integer:
+    case eTransportableType::Boolean:
+        return true;
+    case eTransportableType::Array: {
+        const auto &array = static_cast<const TransportableArray &>(*entry.value);
+        for (qint64 i = 0; i < array.Count(); ++i)
+            if (const TransportableItemPtr item = array.Item(i); item && item->Type() == eTransportableType::String)
+                return true;
+        return array.Count() == 0;
+    }
+    default:
+        return false;
     }
 }
 
@@ -152,39 +174,64 @@ QString write(const WidgetInfo &info)
 
 QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
 {
-    // Built item by item rather than by the dictionary's own constructor, so that one value that
-    // cannot be read costs only its own cell.
-    TransportableDictionary settings;
-    for (QDomNode item = dict.firstChild(); !item.isNull(); item = item.nextSibling()) {
-        QDomNode keyNode;
-        QDomNode valueNode;
-        for (QDomNode part = item.firstChild(); !part.isNull(); part = part.nextSibling()) {
-            if (isNamed(part, QLatin1String("key")))
-                keyNode = part;
-            else
-                valueNode = part;
-        }
-        if (keyNode.isNull() || !keyNode.hasChildNodes())
-            continue;
-        const QString key = TransportManager::contentText(keyNode);
+    // What one item gave, under its key.
+    struct Item
+    {
         TransportableItemPtr value;
-        try {
-            value = TransportManager::DecodeTransportableItem(valueNode);
-        } catch (const RuntimeException &error) {
-            RuntimeExceptionPlus::DebugLog(
-                QStringLiteral("The value of the setting \"%1\" was not read: %2").arg(key, error.Message));
+        bool readWhole = true;
+        QDomElement unreadValue; // the element in the value's place when none could be read
+    };
+    // Read item by item rather than by the dictionary's own constructor, so that one value that
+    // cannot be read costs only its own cell. Keys compare, and are kept, as the dictionary does.
+    CaseInsensitiveDictionary<Item> items;
+    for (QDomNode node = dict.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        QDomElement keyElement;
+        QList<QDomElement> elements;
+        bool textBeside = false;
+        for (QDomNode part = node.firstChild(); !part.isNull(); part = part.nextSibling()) {
+            if (part.isElement() && isNamed(part, QLatin1String("key")))
+                keyElement = part.toElement();
+            else if (part.isElement())
+                elements.append(part.toElement());
+            else if (part.isCDATASection() || (part.isText() && !Platform::isXmlBlank(part.nodeValue())))
+                textBeside = true;
+            // Comments, processing instructions and blanks are layout, as everywhere in the file.
         }
-        settings.Value(key, value);
+        if (keyElement.isNull() || !keyElement.hasChildNodes())
+            continue;
+        const QString key = TransportManager::contentText(keyElement);
+        Item item;
+        // The last element that reads as a value is the value.
+        for (qsizetype i = elements.size() - 1; i >= 0 && !item.value; --i) {
+            try {
+                item.value = TransportManager::DecodeTransportableItem(elements.at(i));
+            } catch (const RuntimeException &error) {
+                RuntimeExceptionPlus::DebugLog(
+                    QStringLiteral("The value of the setting \"%1\" was not read: %2").arg(key, error.Message));
+            }
+        }
+        if (!item.value && !elements.isEmpty())
+            item.unreadValue = elements.last();
+        item.readWhole = !textBeside && elements.size() <= 1 && item.unreadValue.isNull();
+        items.insert(key, item);
     }
 
     QList<WidgetSettingEntry> entries;
-    for (qint64 i = 0; i < settings.Count(); ++i) {
+    for (const auto &[key, item] : items) {
         WidgetSettingEntry entry;
-        entry.key = settings.Key(i);
-        entry.value = settings.Value(entry.key);
+        entry.key = key;
+        entry.value = item.value;
+        entry.readWhole = item.readWhole;
         entry.definition = mWidgetControlHelper::GetPluginPropertyFromInternalname(entry.key);
         entry.name = entry.definition ? entry.definition->displayName() : entry.key;
         fillValueCell(entry);
+        if (!item.unreadValue.isNull()) {
+            entry.kept = std::make_shared<KeptXmlValue>(item.unreadValue);
+        } else if (entry.definition && entry.value && !shows(entry)) {
+            // A known setting is saved from its cell: a value the cell cannot show would be lost.
+            entry.kept = entry.value;
+            entry.readWhole = false;
+        }
         if (!entry.definition && entry.value) {
             // An unknown setting goes back as stored, so it must be one the writer can write (an array
             // with an element of no known kind cannot be).
@@ -199,6 +246,32 @@ QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
         entries.append(entry);
     }
     return entries;
+}
+
+QStringList unreadSettingsMessage(const QList<WidgetSettingEntry> &settings)
+{
+    // A message box must stay readable however many items a file holds.
+    constexpr qsizetype kNamed = 10;
+    QStringList names;
+    qsizetype unnamed = 0;
+    for (const WidgetSettingEntry &entry : settings) {
+        if (entry.readWhole)
+            continue;
+        if (names.size() < kNamed)
+            names << QStringLiteral("“%1”").arg(entry.name);
+        else
+            ++unnamed;
+    }
+    if (names.isEmpty())
+        return {};
+    QString listed = names.join(QStringLiteral(", "));
+    if (unnamed > 0)
+        listed += QStringLiteral(" and %1 more").arg(unnamed);
+    return {names.size() == 1 ? QStringLiteral("The setting %1 could not be read whole.").arg(names.constFirst())
+                              : QStringLiteral("These settings could not be read whole: %1.").arg(listed),
+            QStringLiteral("The Widget Settings list shows the value that could be read, and saving the widget writes "
+                           "that value without what stood beside it. A value that could not be read or shown is saved "
+                           "as the file holds it until you give the setting a value.")};
 }
 
 namespace {

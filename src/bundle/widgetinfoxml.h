@@ -4,6 +4,7 @@
 
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 
 // The definition file "info.xml" of a widget bundle: written by hand from plain values, read
 // back into plain values. Element names are read without regard to letter case; whitespace
@@ -46,8 +47,14 @@ WidgetInfoContent parse(const QString &text, OptionsReading options = OptionsRea
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options = OptionsReading::AsText);
 
 // The settings of a "dict" element in the order of their keys (a key met again in another
-// letter case replaces the earlier value in its place). Never throws: a value that cannot be
-// read gives an entry without value.
+// letter case replaces the earlier value in its place). In an item, comments, processing
+// instructions and blanks are layout; the value is its last element that reads as a value. Never
+// throws: an item read only in part is marked so, and an element that could not be read as a
+// value is kept for saving.
 QList<WidgetSettingEntry> readSettings(const QDomElement &dict);
+
+// What the designer is told of the settings that were not read whole: a sentence naming them,
+// then what saving does with them; nothing when every setting was read whole.
+QStringList unreadSettingsMessage(const QList<WidgetSettingEntry> &settings);
 
 } // namespace WidgetInfoXML

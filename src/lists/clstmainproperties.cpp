@@ -65,7 +65,7 @@ bool cLSTMainProperties::isNumberCell(int row, int column) const
 }
 
 void cLSTMainProperties::AddStoredSetting(const QString &name, const QString &text, std::optional<bool> checked,
-                                          const TransportableItemPtr &stored)
+                                          const TransportableItemPtr &stored, const TransportableItemPtr &kept)
 {
     AddRow(name);
     const int row = LastIndex();
@@ -77,6 +77,8 @@ void cLSTMainProperties::AddStoredSetting(const QString &name, const QString &te
     }
     if (stored)
         setCellTag(row, 1, QVariant::fromValue(stored));
+    if (kept)
+        setCellTag(row, 0, QVariant::fromValue(kept));
 }
 
 QString cLSTMainProperties::fileListEntry(const QString &line)
@@ -99,14 +101,24 @@ QString cLSTMainProperties::AsCode(bool asOldHost) const
     for (int row = 0; row < count; ++row) {
         const std::shared_ptr<cPluginProperty> definition =
             mWidgetControlHelper::GetPluginPropertyFromDisplayName(Cell(row, 0));
+        // A value read from the file that the cell could not show goes back as the file held it.
+        const TransportableItemPtr kept = CellTag(row, 0).value<TransportableItemPtr>();
         if (!definition) {
             // A setting this program does not know goes back as it was stored; only its box
             // can have been changed here.
             TransportableItemPtr stored = CellTag(row, 1).value<TransportableItemPtr>();
             if (stored && stored->Type() == eTransportableType::Boolean && effectiveCellType(row, 1) == TypeCheckbox)
                 stored = std::make_shared<TransportableBoolean>(CellCheck(row, 1));
+            if (!stored)
+                stored = kept;
             if (stored)
                 settings.Value(Cell(row, 0), stored);
+            continue;
+        }
+        // A known setting keeps it until it is given a value: saving never writes an empty value
+        // in its place.
+        if (kept && effectiveCellType(row, 1) != TypeCheckbox && Cell(row, 1).isEmpty()) {
+            settings.Value(definition->internalName, kept);
             continue;
         }
         const QString value = effectiveCellType(row, 1) == TypeCheckbox

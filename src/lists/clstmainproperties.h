@@ -19,12 +19,14 @@ public:
     virtual void AddNewPropery(const std::shared_ptr<cPluginProperty> &definition);
     // Appends a row read from a settings block: a check box when checked is given, otherwise a
     // text cell of the list's default kind. The stored value stays with the row, so that a
-    // setting that no definition names is written back under its name as it came.
+    // setting that no definition names is written back under its name as it came; so does a kept
+    // value that the cell could not show, written back while the cell stays empty.
     void AddStoredSetting(const QString &name, const QString &text, std::optional<bool> checked,
-                          const TransportableItemPtr &stored);
+                          const TransportableItemPtr &stored, const TransportableItemPtr &kept = nullptr);
     // The settings block of "info.xml": the typed dictionary of the settings keyed by internal
     // name, its element named "dict" (also when empty). asOldHost writes UniqueHeadCode as a
-    // string. A row without definition is written only with a stored value, under its name.
+    // string. A row without definition is written only with a stored (or kept) value, under its
+    // name.
     virtual QString AsCode(bool asOldHost) const;
 
     // The file name a file-list line names in the block: the last component of a "file://" URL's

@@ -140,6 +140,7 @@ void WNDMain::LoadXMLFile(WidgetInfoReading reading)
     if (!readWhole)
         problems << QStringLiteral("Some controls of this widget could not be read.")
                  << QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out.");
+    problems << WidgetInfoXML::unreadSettingsMessage(content.settings);
     if (!refusedEntries.isEmpty()) {
         const QDir bundle(folder.filePath());
         const auto kind = [&bundle](const QString &name) { return BundleEntry::specialKindName(bundle.filePath(name)); };
@@ -174,7 +175,8 @@ void WNDMain::loadMainPluginProperties(const QList<WidgetSettingEntry> &settings
     cLSTMainProperties *list = LSTPluginProps();
     for (const WidgetSettingEntry &entry : settings)
         list->AddStoredSetting(entry.name, entry.text,
-                               entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt, entry.value);
+                               entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt, entry.value,
+                               entry.kept);
 }
 
 // The window block met while the control list reads its text. Options the block leaves out keep

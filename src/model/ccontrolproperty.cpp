@@ -46,14 +46,19 @@ QString framed(QLatin1String open, QStringView value, QLatin1String close)
 QString controlListBody(const QString &value)
 {
     const std::optional<Platform::XmlContent> content = Platform::readXmlContent(value);
-    if (!content || !content->hasMarkup || content->depth > kDeepestNestedMarkup)
+    if (!content || !content->hasMarkup)
         return OptionXML::textBody(value);
     const QString &xml = content->text;
+    const QStringView trimmed = xmlTrimmed(xml);
+    // A list's own option elements go inside an options element of the frame: one level more in
+    // the file than in the value.
+    const bool wrapped = !isOptionsBlock(xml) && Platform::startsWithTag(trimmed, QLatin1String("<option>"));
+    if (content->depth + (wrapped ? 1 : 0) > kDeepestNestedMarkup)
+        return OptionXML::textBody(value);
     if (isOptionsBlock(xml))
         return framed(kOpenBlock, xml, kCloseBlock);
-    const QStringView trimmed = xmlTrimmed(xml);
-    if (Platform::startsWithTag(trimmed, QLatin1String("<option>"))) {
-        // A list's own option elements; blanks before the first would not read back.
+    if (wrapped) {
+        // Blanks before the first option would not read back.
         const QStringView list = QStringView(xml).mid(trimmed.data() - xml.data());
         return framed(kOpenOptions, list, kCloseOptions);
     }

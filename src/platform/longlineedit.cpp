@@ -161,6 +161,7 @@ void LongLineEdit::setText(const QString &text)
     m_preeditCursor = -1;
     m_preeditFormats.clear();
     const QString old = m_text;
+    const int cursorBefore = cursorPosition(), startBefore = selectionStart(), endBefore = selectionEnd();
     internalDeselect();
     m_text = text.isNull() ? QString(QLatin1String("")) : text;
     m_history.clear();
@@ -176,6 +177,7 @@ void LongLineEdit::setText(const QString &text)
     m_dirty = true;
     finishChange(false);
     update();
+    announceTextSet(this, old, cursorBefore, startBefore, endBefore);
 }
 
 void LongLineEdit::setModified(bool modified)
@@ -197,12 +199,14 @@ void LongLineEdit::setFrame(bool frame)
 
 void LongLineEdit::setCursorPosition(int position)
 {
+    const CursorMoveAnnouncer moves(this);
     if (position <= m_text.size())
         moveCursor(std::max(0, position), false);
 }
 
 void LongLineEdit::setSelection(int start, int length)
 {
+    const CursorMoveAnnouncer moves(this);
     commitPreedit();
     if (start < 0 || start > m_text.size())
         return;
@@ -247,12 +251,14 @@ int LongLineEdit::selectionLength() const
 
 void LongLineEdit::selectAll()
 {
+    const CursorMoveAnnouncer moves(this, true);
     m_selStart = m_selEnd = m_cursor = 0;
     moveCursor(m_text.size(), true);
 }
 
 void LongLineEdit::deselect()
 {
+    const CursorMoveAnnouncer moves(this);
     internalDeselect();
     finishChange();
     update();
@@ -361,6 +367,7 @@ void LongLineEdit::removeSelectedText()
 {
     if (!(m_selStart < m_selEnd && m_selEnd <= m_text.size()))
         return;
+    announceTextReplaced(this, m_selStart, m_selEnd - m_selStart, QString());
     separate();
     addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     if (m_selStart <= m_cursor && m_cursor < m_selEnd) {
@@ -389,6 +396,7 @@ void LongLineEdit::internalInsert(const QString &text)
 {
     if (text.isEmpty())
         return;
+    announceTextReplaced(this, m_cursor, 0, text);
     if (hasSelectedText())
         addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     addCommand(Insert, m_cursor, text, -1, -1);
@@ -409,6 +417,7 @@ void LongLineEdit::internalDelete(qsizetype count, bool wasBackspace)
     count = std::min(count, m_text.size() - m_cursor);
     if (count <= 0)
         return;
+    announceTextReplaced(this, m_cursor, count, QString());
     if (hasSelectedText())
         addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     if (wasBackspace)
@@ -534,6 +543,7 @@ void LongLineEdit::finishChange(bool edited)
 
 void LongLineEdit::undo()
 {
+    const CursorMoveAnnouncer moves(this);
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_showStart = false;
@@ -543,6 +553,7 @@ void LongLineEdit::undo()
 
 void LongLineEdit::redo()
 {
+    const CursorMoveAnnouncer moves(this);
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_showStart = false;
@@ -552,6 +563,7 @@ void LongLineEdit::redo()
 
 void LongLineEdit::insert(const QString &text)
 {
+    const CursorMoveAnnouncer moves(this);
     const qsizetype from = hasSelectedText() ? m_selStart : m_cursor;
     if (!allowed(from, hasSelectedText() ? m_selEnd - m_selStart : 0, text))
         return;
@@ -563,6 +575,7 @@ void LongLineEdit::insert(const QString &text)
 
 void LongLineEdit::backspace()
 {
+    const CursorMoveAnnouncer moves(this);
     if (hasSelectedText()) {
         if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
             return;
@@ -583,6 +596,7 @@ void LongLineEdit::backspace()
 
 void LongLineEdit::del()
 {
+    const CursorMoveAnnouncer moves(this);
     if (hasSelectedText()) {
         if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
             return;
@@ -598,11 +612,12 @@ void LongLineEdit::del()
 
 void LongLineEdit::deleteWord(bool forward)
 {
-    // As a line edit: the caret moves a word, any selection grows with it, and all that is
-    // selected then goes.
+    // As a line edit: the caret moves a word, any selection grows or shrinks with it, and what is
+    // then selected goes.
     moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords) : previousPosition(m_cursor, QTextLayout::SkipWords),
                true);
-    del();
+    if (hasSelectedText())
+        del();
 }
 
 void LongLineEdit::copy() const
@@ -614,6 +629,7 @@ void LongLineEdit::copy() const
 
 void LongLineEdit::cut()
 {
+    const CursorMoveAnnouncer moves(this);
     if (!hasSelectedText())
         return;
     copy();
@@ -622,6 +638,7 @@ void LongLineEdit::cut()
 
 void LongLineEdit::paste()
 {
+    const CursorMoveAnnouncer moves(this);
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     if (text.isEmpty() && !hasSelectedText())
         return;
@@ -645,6 +662,7 @@ void LongLineEdit::commitPreedit()
 
 void LongLineEdit::moveCursor(qsizetype position, bool mark)
 {
+    const CursorMoveAnnouncer moves(this, mark);
     commitPreedit();
     position = std::clamp<qsizetype>(position, 0, m_text.size());
     if (position != m_cursor)
@@ -833,6 +851,16 @@ qsizetype LongLineEdit::positionAt(qreal x) const
     return std::max(m_cursor, m_first + at - m_preedit.size());
 }
 
+qsizetype LongLineEdit::preeditOffsetAt(qreal x) const
+{
+    layOut();
+    const qsizetype relCursor = m_cursor - m_first;
+    if (m_preedit.isEmpty() || relCursor < 0 || relCursor > m_shownLength)
+        return -1;
+    const qsizetype offset = m_layout.lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters) - relCursor;
+    return offset >= 0 && offset <= m_preedit.size() ? offset : -1;
+}
+
 qsizetype LongLineEdit::startBefore(qsizetype end, qreal width) const
 {
     for (qsizetype span = std::max(kFirstSpan, qsizetype(width) / std::max(1, QFontMetrics(font()).averageCharWidth()));;
@@ -1004,6 +1032,7 @@ void LongLineEdit::paintEvent(QPaintEvent *)
 
 void LongLineEdit::keyPressEvent(QKeyEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         QGuiApplication::inputMethod()->commit();
         emit returnPressed();
@@ -1118,6 +1147,7 @@ void LongLineEdit::keyPressEvent(QKeyEvent *event)
 
 void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     QString commit = event->commitString();
     int replacementStart = event->replacementStart();
     int replacementLength = event->replacementLength();
@@ -1193,19 +1223,28 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
+    const QPointF point = argument.toPointF();
     switch (query) {
+    case Qt::ImEnabled:
+        return isEnabled();
+    case Qt::ImReadOnly:
+        return false;
+    case Qt::ImTextBeforeCursor:
+        return m_text.left(point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x()));
+    case Qt::ImTextAfterCursor:
+        return m_text.mid(point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x()));
+    case Qt::ImAbsolutePosition:
+        return int(m_cursor);
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
         return positionRect(int(hasSelectedText() ? (m_cursor == m_selStart ? m_selEnd : m_selStart) : m_cursor));
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition: {
-        const QPointF point = argument.toPointF();
+    case Qt::ImCursorPosition:
         if (!point.isNull())
             return int(positionAt(point.x() - textOrigin().x()));
         return int(m_cursor);
-    }
     case Qt::ImSurroundingText:
         return m_text; // shared, not copied
     case Qt::ImCurrentSelection:
@@ -1223,10 +1262,11 @@ QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant arg
 
 void LongLineEdit::mousePressEvent(QMouseEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     m_mousePressPos = event->position().toPoint();
-    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
-    if (!m_preedit.isEmpty() && at >= m_cursor && at <= m_cursor + m_preedit.size())
+    if (preeditOffsetAt(event->position().x() - textOrigin().x()) >= 0)
         return; // a click on the text being composed belongs to the input method
+    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
     if (event->button() == Qt::RightButton)
         return;
     if (m_tripleClickTimer.isActive()
@@ -1239,6 +1279,7 @@ void LongLineEdit::mousePressEvent(QMouseEvent *event)
 
 void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
@@ -1254,12 +1295,9 @@ void LongLineEdit::mouseMoveEvent(QMouseEvent *event)
 
 void LongLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_preedit.isEmpty()) {
-        const qsizetype at = positionAt(event->position().x() - textOrigin().x());
-        if (at >= m_cursor && at <= m_cursor + m_preedit.size()) {
-            QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(at - m_cursor));
-            return;
-        }
+    if (const qsizetype offset = preeditOffsetAt(event->position().x() - textOrigin().x()); offset >= 0) {
+        QGuiApplication::inputMethod()->invokeAction(QInputMethod::Click, int(offset));
+        return;
     }
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection())
@@ -1280,21 +1318,21 @@ void LongLineEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void LongLineEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if (event->button() != Qt::LeftButton)
         return;
     qsizetype at = positionAt(event->position().x() - textOrigin().x());
     if (!m_preedit.isEmpty()) {
-        // The composition ends first; a click on it selects nothing.
-        const bool onPreedit = at >= m_cursor && at <= m_cursor + m_preedit.size();
+        // The composition ends first: a click on it selects in what it left, if anything.
+        const qsizetype offset = preeditOffsetAt(event->position().x() - textOrigin().x());
         const qsizetype before = m_text.size();
-        const qsizetype preeditLength = m_preedit.size();
         const qsizetype preeditAt = m_cursor;
         commitPreedit();
         const qsizetype added = m_text.size() - before;
-        if (onPreedit)
-            at = added == 0 ? -1 : std::clamp(at, preeditAt, preeditAt + added);
+        if (offset >= 0)
+            at = added == 0 ? -1 : preeditAt + std::min(offset, added);
         else if (at > preeditAt)
-            at += added - preeditLength;
+            at += added;
     }
     if (at >= 0)
         selectWordAt(at);
@@ -1325,6 +1363,7 @@ void LongLineEdit::dragLeaveEvent(QDragLeaveEvent *)
 
 void LongLineEdit::dropEvent(QDropEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     const QString text = event->mimeData()->text();
     if (text.isNull()) {
         event->ignore();
@@ -1355,6 +1394,7 @@ void LongLineEdit::dropEvent(QDropEvent *event)
 
 void LongLineEdit::focusInEvent(QFocusEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
          || event->reason() == Qt::ShortcutFocusReason)
         && !hasSelectedText())
@@ -1366,6 +1406,7 @@ void LongLineEdit::focusInEvent(QFocusEvent *event)
 
 void LongLineEdit::focusOutEvent(QFocusEvent *event)
 {
+    const CursorMoveAnnouncer moves(this);
     const Qt::FocusReason reason = event->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
         deselect();

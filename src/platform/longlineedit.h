@@ -158,6 +158,8 @@ private:
     qsizetype shownEnd() const { return m_first + m_shownLength; }
     qreal xOf(qsizetype position) const;
     qsizetype positionAt(qreal x) const;
+    // Where `x` falls in the text an input method is composing, or -1 off it.
+    qsizetype preeditOffsetAt(qreal x) const;
     // How far `position` lies from the edge where the text starts: the left, or the right for
     // right-to-left text.
     qreal leadOf(qsizetype position) const;

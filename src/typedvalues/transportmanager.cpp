@@ -56,6 +56,11 @@ QDomElement NewXMLElement(const QString &name)
     return myXMLDoc().createElement(name);
 }
 
+QDomElement CopyXMLElement(const QDomElement &element)
+{
+    return myXMLDoc().importNode(element, true).toElement();
+}
+
 QDomNode NewXMLText(const QString &text)
 {
     // Markup characters and the line ends (CR LF is covered by its two characters).

@@ -9,6 +9,8 @@ namespace TransportManager {
 
 // A new element in the shared factory document, attached to nothing.
 QDomElement NewXMLElement(const QString &name);
+// A copy of an element of another document, with everything in it, made in the factory document.
+QDomElement CopyXMLElement(const QDomElement &element);
 // A plain text node, or CDATA when the text holds markup or line-end characters. A text holding
 // "]]>" comes back as a document fragment of consecutive CDATA sections, so that it stays
 // well-formed; append the result as it is.

@@ -67,7 +67,7 @@ struct WidgetLists
         for (const WidgetSettingEntry &entry : content.settings)
             settings->AddStoredSetting(entry.name, entry.text,
                                        entry.isCheckBox ? std::optional<bool>(entry.checked) : std::nullopt,
-                                       entry.value);
+                                       entry.value, entry.kept);
         for (const QString &block : content.optionsBlocks)
             controls->FromCode(block);
         controls->FromCode(content.controls);

@@ -407,6 +407,61 @@ private slots:
         QCOMPARE(keptMarkers, kFiles);
         QVERIFY(m_user.calls.isEmpty());
     }
+
+    // Hand-made nested lists whose markup reaches the deepest level a file may hold (a "rowTags"
+    // element stands at level 4): each save opens again, as the same controls, and the saves agree.
+    void savedAsOpenedAtTheDepthLimit_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<bool>("opens");
+        // option > helpText > a ... a from level 5 on; an options block starts a level higher.
+        const auto option = [](int deepest) {
+            const int links = deepest - 6;
+            return "<option><controlType>1</controlType><optionName>inner</optionName><helpText>"
+                   + QString("<a>").repeated(links) + "x" + QString("</a>").repeated(links) + "</helpText></option>";
+        };
+        QTest::newRow("option elements, level 255") << option(255) << true;
+        QTest::newRow("option elements, level 256") << option(256) << true;
+        QTest::newRow("option elements beside layout, level 256") << "\n\t" + option(256) + "\n" + option(7) + "\n" << true;
+        QTest::newRow("options block, level 256") << "\n\t<options>" + option(255) + "</options>\n" << true;
+        QTest::newRow("option elements, level 257: not opened") << option(257) << false;
+    }
+    void savedAsOpenedAtTheDepthLimit()
+    {
+        QFETCH(QString, block);
+        QFETCH(bool, opens);
+        const QString folder = m_root.filePath(QStringLiteral("deep.qvwdgt"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + "/info.xml", definitionFile(0, {block}).toUtf8()));
+        QStringList saves;
+        QList<QStringList> shown;
+        for (int round = 0; round < 3; ++round) {
+            WidgetLists lists;
+            try {
+                lists.fill(WidgetInfoXML::read(folder + "/info.xml", WidgetInfoXML::OptionsReading::AsControls));
+            } catch (const UnsupportedFormatException &error) {
+                QVERIFY2(round == 0 && !opens, qPrintable(QStringLiteral("save %1 does not open: %2").arg(round).arg(error.Message)));
+                QVERIFY2(error.Message.contains("Elements are nested deeper than 256 levels"), qPrintable(error.Message));
+                return;
+            }
+            QVERIFY(opens);
+            shown << describedControls(*lists.controls);
+            QCOMPARE(lists.controls->ListCount(), 2);
+            WidgetBundle::SaveRequest request;
+            request.folder = folder;
+            request.documentFolder = folder;
+            request.infoXml = WidgetInfoXML::write(lists.info());
+            const WidgetBundle::SaveResult result = WidgetBundle::save(request);
+            QVERIFY2(result.complete(), qPrintable(result.failures.value(0).detail));
+            saves << QString::fromUtf8(readFile(folder + "/info.xml"));
+        }
+        QCOMPARE(shown.at(1), shown.at(0));
+        QCOMPARE(shown.at(2), shown.at(0));
+        QCOMPARE(saves.at(1), saves.at(0));
+        QCOMPARE(saves.at(2), saves.at(0));
+        QVERIFY(m_user.calls.isEmpty());
+    }
 };
 
 QTEST_MAIN(tst_NestedListFiles)

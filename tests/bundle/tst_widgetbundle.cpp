@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(m_user.messages.size(), 1);
         QCOMPARE(m_user.messages.first().message,
                  "The widget was not saved: its info.xml file would be larger than Gizmora can open.");
-        QVERIFY2(m_user.messages.first().explanation.startsWith("The file would hold 17 MB; Gizmora opens files of up "
+        QVERIFY2(m_user.messages.first().explanation.startsWith("The file would hold 16.1 MB; Gizmora opens files of up "
                                                                 "to 16 MB.\n\nThe widget bundle was not changed"),
                  qPrintable(m_user.messages.first().explanation));
 
@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(r.infoXml.toUtf8().size(), limit);
         QVERIFY(WidgetBundle::save(r).complete());
         QCOMPARE(QFileInfo(folder + "/info.xml").size(), limit);
+    }
+
+    // The size told is never the limit itself, however little the file is over it.
+    void tooLargeSizeTold_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("told");
+        const qint64 mb = 1024 * 1024;
+        QTest::newRow("16 MB and one byte") << 16 * mb + 1 << "16.1 MB";
+        QTest::newRow("16.05 MB") << 16 * mb + mb / 20 << "16.1 MB";
+        QTest::newRow("16.1 MB and one byte") << 16 * mb + (mb + 9) / 10 + 1 << "16.2 MB";
+        QTest::newRow("17 MB") << 17 * mb << "17 MB";
+        QTest::newRow("17 MB and one byte") << 17 * mb + 1 << "17.1 MB";
+        QTest::newRow("100 MB") << 100 * mb << "100 MB";
+    }
+    void tooLargeSizeTold()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, told);
+        const WidgetBundle::Failure failure = WidgetBundle::infoXmlTooLarge(bytes);
+        QVERIFY2(failure.detail.startsWith("The file would hold " + told + "; Gizmora opens files of up to 16 MB."),
+                 qPrintable(failure.detail));
     }
 
     // ---- Extra files ----

@@ -360,6 +360,120 @@ private slots:
         QCOMPARE(widget.info().settingsBlock, "<dict><item><key>DefaultWidth</key><integer>3</integer></item></dict>");
     }
 
+    // Comments, instructions and blanks in an item are layout; anything else beside the value, and a
+    // value that cannot be read or shown, is told, and no save writes an empty value in its place.
+    void settingItemShapesThroughASave_data()
+    {
+        QTest::addColumn<QString>("item");   // the content of one item in the file
+        QTest::addColumn<QString>("shown");  // the value cell; [x] / [ ] for a check box
+        QTest::addColumn<QString>("told");   // the first line of what the designer is told, "" for nothing
+        QTest::addColumn<QString>("saved");  // the item as the save writes it
+        QTest::addColumn<bool>("toldAgain"); // when the saved file is opened
+        const QString html = "<key>HTMLCode</key>";
+        const QString htmlTold = "The setting “HTML Code” could not be read whole.";
+        const QString a = "<item><key>HTMLCode</key><string>a</string></item>";
+        QTest::newRow("value then comment") << html + "<string>a</string><!-- keep -->" << "a" << "" << a << false;
+        QTest::newRow("value then instruction") << html + "<string>a</string><?tool keep?>" << "a" << "" << a << false;
+        QTest::newRow("value then blanks") << html + "<string>a</string>\n\t " << "a" << "" << a << false;
+        QTest::newRow("layout everywhere") << "\n<!-- c -->" + html + "<?p?>\n<string>a</string>\n<!-- d -->\n" << "a"
+                                           << "" << a << false;
+        QTest::newRow("the issue's HTML code then comment")
+            << html + "<string>&lt;div id=\"w\"&gt;my widget&lt;/div&gt;</string><!-- keep -->"
+            << "<div id=\"w\">my widget</div>" << ""
+            << "<item><key>HTMLCode</key><string><![CDATA[<div id=\"w\">my widget</div>]]></string></item>" << false;
+        QTest::newRow("integer then comment") << "<key>DefaultWidth</key><integer>300</integer><!-- width in px -->"
+                                              << "300" << ""
+                                              << "<item><key>DefaultWidth</key><integer>300</integer></item>" << false;
+        QTest::newRow("boolean then instruction") << "<key>FullWidth</key><boolean>1</boolean><?x?>" << "[x]" << ""
+                                                  << "<item><key>FullWidth</key><boolean>1</boolean></item>" << false;
+        QTest::newRow("array then comment")
+            << "<key>Javascript</key><array><string>a.js</string></array><!-- c -->" << "a.js" << ""
+            << "<item><key>Javascript</key><array><string>a.js</string></array></item>" << false;
+        QTest::newRow("value then text") << html + "<string>a</string>stray" << "a" << htmlTold << a << false;
+        QTest::newRow("value then CDATA") << html + "<string>a</string><![CDATA[b]]>" << "a" << htmlTold << a << false;
+        QTest::newRow("value then unknown element") << html + "<string>a</string><note>n</note>" << "a" << htmlTold << a << false;
+        QTest::newRow("two value elements: the later shown") << html + "<string>b</string><string>a</string>" << "a"
+                                                             << htmlTold << a << false;
+        QTest::newRow("element of no known kind kept") << html + "<note>n</note>" << "" << htmlTold
+                                                       << "<item><key>HTMLCode</key><note>n</note></item>" << true;
+        QTest::newRow("value that cannot be read kept") << "<key>FooterCode</key><color>1</color>" << ""
+                                                        << "The setting “Footer Code” could not be read whole."
+                                                        << "<item><key>FooterCode</key><color>1</color></item>" << true;
+        QTest::newRow("value the cell cannot show kept") << "<key>DefaultWidth</key><double>2.5</double>" << ""
+                                                         << "The setting “Default Width” could not be read whole."
+                                                         << "<item><key>DefaultWidth</key><double>2.5</double></item>" << true;
+        QTest::newRow("array without text kept") << "<key>StyleSheets</key><array><integer>1</integer></array>" << ""
+                                                 << "The setting “External StyleSheets Files/Links” could not be read whole."
+                                                 << "<item><key>StyleSheets</key><array><integer>1</integer></array></item>"
+                                                 << true;
+        QTest::newRow("unknown setting of no known kind kept") << "<key>future</key><note a=\"1\">n</note>" << ""
+                                                               << "The setting “future” could not be read whole."
+                                                               << "<item><key>future</key><note a=\"1\">n</note></item>" << true;
+    }
+    void settingItemShapesThroughASave()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        QFETCH(QString, saved);
+        QFETCH(bool, toldAgain);
+        const auto cell = [](const cLSTMainProperties &list) {
+            if (list.ListCount() != 1)
+                return QStringLiteral("%1 rows").arg(list.ListCount());
+            if (list.effectiveCellType(0, 1) == MegaListbox::TypeCheckbox)
+                return QString(list.CellCheck(0, 1) ? "[x]" : "[ ]");
+            return list.Cell(0, 1);
+        };
+        const QString file = "<?xml version=\"1.0\"?>\n<widget>\n<info><PluginVersion>1</PluginVersion></info>\n<dict><item>"
+                             + item + "</item></dict>\n<options>\n</options>\n</widget>";
+        const WidgetInfoContent content = WidgetInfoXML::parse(file);
+        QCOMPARE(WidgetInfoXML::unreadSettingsMessage(content.settings).value(0), told);
+        WidgetLists opened;
+        opened.fill(content);
+        QCOMPARE(cell(*opened.settings), shown);
+
+        // A change elsewhere, then a save.
+        opened.identity.PluginVersion = "2";
+        const QString first = WidgetInfoXML::write(opened.info());
+        QCOMPARE(opened.info().settingsBlock, "<dict>" + saved + "</dict>");
+
+        const WidgetInfoContent again = WidgetInfoXML::parse(first);
+        QCOMPARE(again.settings.size(), 1);
+        QCOMPARE(WidgetInfoXML::unreadSettingsMessage(again.settings).value(0), toldAgain ? told : QString());
+        WidgetLists reopened;
+        reopened.fill(again);
+        QCOMPARE(cell(*reopened.settings), shown);
+        QCOMPARE(WidgetInfoXML::write(reopened.info()), first);
+    }
+
+    // A kept value goes back only while the setting has none: a value given since is saved instead.
+    void keptValueGivesWayToAGivenOne()
+    {
+        WidgetLists widget;
+        widget.fill(WidgetInfoXML::parse("<widget><dict><item><key>HTMLCode</key><note>n</note></item>"
+                                         "<item><key>future</key><note>f</note></item></dict></widget>"));
+        QCOMPARE(widget.info().settingsBlock, "<dict><item><key>HTMLCode</key><note>n</note></item>"
+                                              "<item><key>future</key><note>f</note></item></dict>");
+        widget.settings->setCell(0, 1, "<p>new</p>");
+        widget.settings->setCell(1, 1, "f2");
+        QCOMPARE(widget.info().settingsBlock,
+                 "<dict><item><key>HTMLCode</key><string><![CDATA[<p>new</p>]]></string></item>"
+                 "<item><key>future</key><note>f</note></item></dict>");
+        const QStringList told = WidgetInfoXML::unreadSettingsMessage(
+            WidgetInfoXML::parse("<widget><dict><item><key>HTMLCode</key><note>n</note></item>"
+                                 "<item><key>future</key><note>f</note></item></dict></widget>").settings);
+        QCOMPARE(told.value(0), "These settings could not be read whole: “HTML Code”, “future”.");
+        QCOMPARE(told.size(), 2);
+
+        // Many are named up to ten.
+        QString items;
+        for (int i = 0; i < 12; ++i)
+            items += QStringLiteral("<item><key>k%1</key><note/></item>").arg(i);
+        QCOMPARE(WidgetInfoXML::unreadSettingsMessage(WidgetInfoXML::parse("<widget><dict>" + items + "</dict></widget>").settings)
+                     .value(0),
+                 "These settings could not be read whole: “k0”, “k1”, “k2”, “k3”, “k4”, “k5”, “k6”, “k7”, “k8”, “k9” and 2 more.");
+    }
+
     void twoDictBlocksAppend()
     {
         const WidgetInfoContent content = WidgetInfoXML::parse(
@@ -795,25 +909,38 @@ private slots:
     // there is written as text, which reads back as the same value and the same controls.
     void nestedListTooDeepForTheFile_data()
     {
+        QTest::addColumn<bool>("block"); // an options block, else a list's own option elements
         QTest::addColumn<int>("levels"); // of elements in the value
         QTest::addColumn<bool>("asText");
-        QTest::newRow("as deep as the file takes") << 252 << false;
-        QTest::newRow("one level deeper") << 253 << true;
+        QTest::newRow("as deep as the file takes") << true << 252 << false;
+        QTest::newRow("one level deeper") << true << 253 << true;
+        // Option elements are written inside an options element of their own: one level more.
+        QTest::newRow("option elements, their frame as deep as the file takes") << false << 251 << false;
+        QTest::newRow("option elements as deep as the file takes") << false << 252 << true;
+        QTest::newRow("option elements one level deeper") << false << 253 << true;
     }
     void nestedListTooDeepForTheFile()
     {
+        QFETCH(bool, block);
         QFETCH(int, levels);
         QFETCH(bool, asText);
-        // options > option > helpText > a > ... > a
-        const QString value = "<options><option><controlType>1</controlType><helpText>" + QString("<a>").repeated(levels - 3)
-                              + "x" + QString("</a>").repeated(levels - 3) + "</helpText></option></options>";
+        // [options >] option > helpText > a > ... > a
+        const int inner = levels - (block ? 3 : 2);
+        QString value = "<option><controlType>1</controlType><helpText>" + QString("<a>").repeated(inner) + "x"
+                        + QString("</a>").repeated(inner) + "</helpText></option>";
+        if (block)
+            value = "<options>" + value + "</options>";
         WidgetLists made;
         std::shared_ptr<cWidgetControl> gallery = mWidgetControlHelper::CreateControl(8);
         gallery->SetPropertyValue("optionName", "gallery");
         gallery->SetPropertyValue("rowTags", value);
         made.controls->AddControl(gallery, -1);
         const QString text = WidgetInfoXML::write(made.info());
-        QCOMPARE(text.contains("<rowTags><![CDATA[<options>"), asText);
+        QCOMPARE(text.contains("<rowTags><![CDATA[" + value.left(9)), asText);
+        QVERIFY(wellFormed(text));
+        QString refusal;
+        QDomDocument document;
+        QVERIFY2(TransportManager::parseDocument(text, document, &refusal), qPrintable(refusal));
 
         WidgetLists reopened;
         reopened.fill(WidgetInfoXML::parse(text, WidgetInfoXML::OptionsReading::AsControls));

@@ -90,6 +90,7 @@ private slots:
     void loadTakesThePictures();
     void fillingIsNoEdit();
     void unreadableControlsAreToldOnce();
+    void unreadSettingsAreToldAndKept();
     void windowBlock_data();
     void windowBlock();
     void pastedWindowBlockResetsNothing();
@@ -374,6 +375,31 @@ void TestWNDMainDocument::unreadableControlsAreToldOnce()
     QCOMPARE(m_user.messages.constFirst().parent.data(), window.get());
     QCOMPARE(window->pFolderDir().absoluteFilePath(), folder);
     QVERIFY(!window->isWindowModified());
+}
+
+// Settings read only in part are named in the one message after opening; what the window saves
+// keeps the values it read and, where none could be read, what the file held.
+void TestWNDMainDocument::unreadSettingsAreToldAndKept()
+{
+    QByteArray text(kHandWritten);
+    text.replace("<dict>", "<dict><item><key>HTMLCode</key><string>&lt;div id=\"w\"&gt;my widget&lt;/div&gt;</string>"
+                           "<!-- keep --></item><item><key>HeadCode</key><string>h</string>stray</item>"
+                           "<item><key>FooterCode</key><note>n</note></item>");
+    const QString folder = bundle(QStringLiteral("Unread.qvwdgt"), text);
+    auto window = newWindow();
+    window->LoadXMLFile(QFileInfo(folder + "/info.xml"));
+
+    QCOMPARE(m_user.calls, QStringList({"message"}));
+    QCOMPARE(m_user.messages.constFirst().message,
+             QStringLiteral("These settings could not be read whole: “Head Code”, “Footer Code”."));
+    QVERIFY(m_user.messages.constFirst().explanation.contains("is saved as the file holds it"));
+    QCOMPARE(window->LSTPluginProps()->Cell(0, 1), QStringLiteral("<div id=\"w\">my widget</div>"));
+    QCOMPARE(window->LSTPluginProps()->Cell(1, 1), QStringLiteral("h"));
+    QCOMPARE(window->LSTPluginProps()->Cell(2, 1), QString());
+    window->txtPluginVersion()->setText(QStringLiteral("2.1"));
+    QVERIFY(window->AsCode().contains(
+        "<dict><item><key>HTMLCode</key><string><![CDATA[<div id=\"w\">my widget</div>]]></string></item>"
+        "<item><key>HeadCode</key><string>h</string></item><item><key>FooterCode</key><note>n</note></item>"));
 }
 
 void TestWNDMainDocument::windowBlock_data()

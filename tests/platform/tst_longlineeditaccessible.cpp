@@ -505,16 +505,6 @@ void TestLongLineEditAccessible::tellsItsChanges_data()
     QTest::newRow("set over a selection") << "hello world" << QStringList{"select 1 3", "set new", "select 3 -2", "set "};
 }
 
-// True once the field tells a screen reader of its changes itself.
-bool fieldTellsItself()
-{
-    LongLineEdit probe;
-    probe.setText(QStringLiteral("ab"));
-    told().clear();
-    probe.setCursorPosition(0);
-    return !told().value(&probe).isEmpty();
-}
-
 // One step of a row on either field: "set TEXT", "caret N", "select START LENGTH", "deselect",
 // "insert TEXT", "'TEXT" typed, or keys ("S-Left", "C-A", "BS", "Del").
 void perform(QWidget *widget, const QString &step)
@@ -541,55 +531,12 @@ void perform(QWidget *widget, const QString &step)
                                                 : QString(step).replace("S-", "Shift+").replace("C-", "Ctrl+")));
 }
 
-// A step on the field, telling of its changes through the calls the field is to make itself, at
-// the points a line edit tells of them: what is to be removed and inserted (learnt from the same
-// step on a copy of the field), then where the caret and the selection went.
-void performAndTell(LongLineEdit *field, const QString &step)
-{
-    if (step.startsWith('\'') && step.size() > 2) {
-        for (const QChar c : step.mid(1))
-            performAndTell(field, QString('\'') + c);
-        return;
-    }
-    const QString old = field->text();
-    const int cursor = field->cursorPosition();
-    const int start = field->selectionStart();
-    const int end = field->selectionEnd();
-    if (step.startsWith("set ")) {
-        perform(field, step);
-        announceTextSet(field, old, cursor, start, end);
-        return;
-    }
-    LongLineEdit copy;
-    copy.setText(old);
-    if (start < 0)
-        copy.setCursorPosition(cursor);
-    else
-        copy.setSelection(cursor == start ? end : start, cursor == start ? start - end : end - start);
-    perform(&copy, step);
-    const QString now = copy.text();
-    qsizetype same = 0;
-    while (same < old.size() && same < now.size() && old.at(same) == now.at(same))
-        ++same;
-    qsizetype sameEnd = 0;
-    while (sameEnd < old.size() - same && sameEnd < now.size() - same
-           && old.at(old.size() - 1 - sameEnd) == now.at(now.size() - 1 - sameEnd))
-        ++sameEnd;
-    {
-        const CursorMoveAnnouncer moves(field, step.startsWith("S-") || step == "C-A");
-        announceTextReplaced(field, same, old.size() - same - sameEnd, now.mid(same, now.size() - same - sameEnd));
-        perform(field, step);
-    }
-    QCOMPARE(field->text(), now);
-}
-
 // The insertions, removals, caret moves and selections a screen reader hears of, for the same
 // steps on both fields.
 void TestLongLineEditAccessible::tellsItsChanges()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, steps);
-    const bool tellsItself = fieldTellsItself();
     Fields fields(text);
     QVERIFY(fields.ready());
     QCOMPARE(accessible(fields.field)->role(), QAccessible::EditableText);
@@ -602,10 +549,7 @@ void TestLongLineEditAccessible::tellsItsChanges()
         told().clear();
         for (const QString &step : std::as_const(steps)) {
             told()[widget].append("- " + step);
-            if (widget == fields.field && !tellsItself)
-                performAndTell(fields.field, step);
-            else
-                perform(widget, step);
+            perform(widget, step);
         }
         heard[widget] = told().value(widget);
     }

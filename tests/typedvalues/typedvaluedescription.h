@@ -50,6 +50,8 @@ inline QString describe(const TransportableItemPtr &item)
             parts << dict.Key(i) + u'=' + describe(dict.Value(dict.Key(i)));
         return QStringLiteral("dict{") + parts.join(u',') + u'}';
     }
+    case eTransportableType::Kept:
+        return QStringLiteral("kept:") + TransportManager::AsString(*item);
     }
     return QStringLiteral("?");
 }
