@@ -782,6 +782,8 @@ void TestLineEditParity::handPicked_data()
     // Editing over a selection.
     QTest::newRow("Ctrl+Backspace over a selection") << "one two three" << QStringList{"=sel:8:-3", "C-BS"};
     QTest::newRow("Ctrl+Delete over a selection") << "one two three" << QStringList{"=sel:4:3", "C-Del"};
+    QTest::newRow("Ctrl+Backspace whose word move meets the anchor") << "ab" << QStringList{"=all", "C-BS"};
+    QTest::newRow("Ctrl+Delete whose word move meets the anchor") << "ab cd" << QStringList{"=sel:3:-3", "C-Del"};
     QTest::newRow("pasting nothing over a selection") << "one two" << QStringList{"=clip:", "=sel:0:3", "C-V"};
     QTest::newRow("undo selects what it brings back") << "hello world" << QStringList{"=sel:0:5", "Del", "C-Z"};
     // Word moves and double clicks in a long word.
