@@ -5,8 +5,8 @@
 #include <QString>
 #include <QValidator>
 
-// Lets the designer type at most maxDigits digits into a field, after one leading minus sign where
-// the field holds a signed number (a size does not). Text that code puts into the field is never
+// Lets the designer type at most maxDigits digits into a field, after one leading minus sign unless
+// `minus` is false (a size takes none). Text that code puts into the field is never
 // judged: a stored value that breaks the rule is shown and kept as it is, and may still be
 // shortened by deleting from it (an input mask or a maximum length would rewrite it instead, and
 // the rewritten value would be saved).
@@ -20,7 +20,6 @@ public:
     State validate(QString &input, int &pos) const override;
 
     int maxDigits() const { return m_maxDigits; }
-    bool minus() const { return m_minus; }
     static bool fits(QStringView text, int maxDigits, bool minus = true);
     // Whether the designer's edit of `before` into `after` is taken: the rule above.
     static bool accepts(const QString &before, const QString &after, int maxDigits, bool minus = true);
