@@ -918,7 +918,8 @@ void TestGraffitiSyntaxEditor::findSelectsWhatQScintillaFinds()
         reference.setText(c.text.toCaseFolded());
         QVERIFY2(reference.length() == c.text.toUtf8().size(), qPrintable(where));
         send(&reference, QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(c.caret));
-        const bool found = reference.findFirst(c.needle.toCaseFolded(), false, true, false, true, forward, -1, -1, false);
+        const bool found =
+            reference.findFirst(c.needle.toCaseFolded(), false, true, false, true, forward, -1, -1, false);
         const long from = send(&reference, QsciScintillaBase::SCI_GETSELECTIONSTART);
         const long to = send(&reference, QsciScintillaBase::SCI_GETSELECTIONEND);
 
@@ -930,7 +931,11 @@ void TestGraffitiSyntaxEditor::findSelectsWhatQScintillaFinds()
         const long start = send(sci, QsciScintillaBase::SCI_GETSELECTIONSTART);
         const long end = send(sci, QsciScintillaBase::SCI_GETSELECTIONEND);
         QVERIFY2(start == from && end == to,
-                 qPrintable(where + QStringLiteral(": bytes %1 to %2 selected, %3 to %4 found").arg(start).arg(end).arg(from).arg(to)));
+                 qPrintable(where + QStringLiteral(": bytes %1 to %2 selected, %3 to %4 found")
+                                        .arg(start)
+                                        .arg(end)
+                                        .arg(from)
+                                        .arg(to)));
         QVERIFY2(recording.calls == (found ? QStringList() : QStringList{"beep"}), qPrintable(where));
         if (found)
             ++((forward ? from < c.caret : to > c.caret) ? wrapped : unwrapped);
