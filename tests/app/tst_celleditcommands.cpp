@@ -113,7 +113,8 @@ WNDMain *TestCellEditCommands::savedWindow(const QString &list)
     window->NewWidget();
     cLSTControlEditor *controls = window->LSTControls();
     controls->AddControl(mWidgetControlHelper::CreateControl(eControlType::TextField), -1);
-    controls->commitEditing(); // the new control's name cell
+    if (LongLineEdit *name = controls->ActiveCell()) // the new control's name cell
+        QTest::keyClick(name, Qt::Key_Return);
     controls->setExpanded(0, true);
     window->TabPanel1()->setCurrentIndex(list == QLatin1String("Controls") ? 2 : 1);
     if (!window->Save(m_bundle, QString()))
