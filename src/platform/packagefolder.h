@@ -25,13 +25,14 @@ QString outermost(const QString &path, const QString &suffix);
 // that holds the outermost package around it (where it really lies, when a link led there).
 QString outside(const QString &folder, const QString &suffix);
 
-// What the user is told when the item would be saved inside the package. inPlace: the item is
-// the document's own folder, written without a dialog, so another place is chosen with Save As.
+// What the user is told when the item would be saved inside the package.
 struct Refusal
 {
     QString message;
     QString explanation;
 };
+// inPlace: the item is the document's own folder, written without a dialog, so another place is
+// chosen with Save As.
 Refusal nestedRefusal(const QString &path, const QString &package, bool inPlace = false);
 
 } // namespace PackageFolder
