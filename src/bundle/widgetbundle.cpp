@@ -405,7 +405,9 @@ SaveResult save(const SaveRequest &request)
 
     // Whatever chose the folder: a bundle inside another would ship as one of its files.
     if (const QString outer = PackageFolder::enclosing(request.folder, BundleFolder::kExtension); !outer.isEmpty()) {
-        const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(request.folder, outer);
+        // Plain Save has no dialog in which another folder could be chosen.
+        const bool inPlace = BundleFolder::isSameFolder(QFileInfo(request.folder), QFileInfo(request.documentFolder));
+        const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(request.folder, outer, inPlace);
         result.failures << Failure{refusal.message, refusal.explanation};
         return result;
     }

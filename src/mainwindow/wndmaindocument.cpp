@@ -221,8 +221,20 @@ void WNDMain::setpFolderDir(const QFileInfo &folder)
     setWindowTitle(shown.title);
 }
 
+bool WNDMain::commitCellEdits()
+{
+    for (MegaListbox *list : {static_cast<MegaListbox *>(LSTPluginProps()), static_cast<MegaListbox *>(LSTControls()),
+                              LSTExtraFiles()})
+        if (!list->commitEditing())
+            return false;
+    return true;
+}
+
 bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
 {
+    // Every route to a save comes here: what an open cell shows is what is written.
+    if (!commitCellEdits())
+        return false;
     QString target = folder;
     if (target.isEmpty()) {
         FileDialogRequest dialog;

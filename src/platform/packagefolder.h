@@ -31,6 +31,8 @@ struct Refusal
     QString message;
     QString explanation;
 };
-Refusal nestedRefusal(const QString &path, const QString &package);
+// inPlace: the item is the document's own folder, written without a dialog, so another place is
+// chosen with Save As.
+Refusal nestedRefusal(const QString &path, const QString &package, bool inPlace = false);
 
 } // namespace PackageFolder

@@ -27,7 +27,7 @@ class tst_ControlEditing : public QObject
     {
         w.show();
         w.list->FromCode("<option><controlType>2</controlType><optionName>speed</optionName>"
-                         "<displayName>Speed</displayName></option>"
+                         "<displayName>Speed</displayName><helpText>Drag it</helpText></option>"
                          "<option><controlType>2</controlType><optionName>other</optionName></option>");
         w.list->setExpanded(0, true);
     }

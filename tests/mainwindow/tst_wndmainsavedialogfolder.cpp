@@ -174,6 +174,50 @@ private slots:
         QCOMPARE(window->pFolderDir().filePath(), outer);
         QVERIFY(window->isWindowModified());
     }
+
+    void plainSaveInsideABundleSaysSaveAs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("File > Save") << "FileSave";
+        QTest::newRow("the save button's Save") << "button";
+        QTest::newRow("Save when closing") << "close";
+    }
+    // A bundle opened where it lies inside another: a save into its own folder has no dialog in
+    // which to choose another, so the designer is sent to Save As; nothing is written.
+    void plainSaveInsideABundleSaysSaveAs()
+    {
+        QFETCH(QString, command);
+        const QString holder = fresh(QStringLiteral("moved"));
+        const QString outer = holder + "/Outer.qvwdgt";
+        QVERIFY(QDir().mkpath(outer));
+        {
+            auto first = newWindow();
+            first->NewWidget();
+            QVERIFY(first->Save(holder + "/Inner.qvwdgt", QString()));
+        }
+        QVERIFY(QDir().rename(holder + "/Inner.qvwdgt", outer + "/Inner.qvwdgt"));
+        std::unique_ptr<WNDMain> window(WNDMain::OpenBundle(QFileInfo(outer + "/Inner.qvwdgt/info.xml")));
+        QVERIFY(window);
+        window->txtPluginName()->setText(QStringLiteral("Changed"));
+        window->setWindowModified(true);
+        const auto before = snapshot(outer + "/Inner.qvwdgt");
+        forgetAnswers();
+
+        if (command == "FileSave")
+            QVERIFY(MenuRouter::dispatch(QStringLiteral("FileSave"), window.get()));
+        else if (command == "button")
+            window->BBSaveOptions()->rowMenu()->actions().at(0)->trigger();
+        else
+            QVERIFY(!window->close()); // answered Save
+        QVERIFY(!m_user.messages.isEmpty());
+        const MessageBoxRequest &told = m_user.messages.last();
+        QCOMPARE(told.message, QStringLiteral("\"Inner.qvwdgt\" is inside the widget bundle \"Outer.qvwdgt\"."));
+        QVERIFY(told.explanation.endsWith(QStringLiteral(" Use Save As\u2026 to save it elsewhere.")));
+        QVERIFY(!told.explanation.contains(QStringLiteral("Choose a folder")));
+        QCOMPARE(m_user.calls.count(QStringLiteral("saveFile")), 0);
+        QCOMPARE(snapshot(outer + "/Inner.qvwdgt"), before);
+        QVERIFY(window->isWindowModified());
+    }
 };
 
 GIZMORA_SAVE_FAULTS_TEST_MAIN(TestWNDMainSaveDialogFolder)
