@@ -17,6 +17,7 @@
 #include "listbox/megalistbox.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
+#include "platform/packagefolder.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
 
@@ -244,7 +245,8 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
         dialog.startFolder = initialDirectory.isEmpty() ? dialogFolderFor(this) : initialDirectory;
         dialog.packageSuffix = BundleFolder::kExtension;
         dialog.parent = this;
-        target = userInteraction().saveFile(dialog);
+        // A name typed without the extension still names a bundle.
+        target = PackageFolder::withSuffix(userInteraction().saveFile(dialog), BundleFolder::kExtension);
         if (target.isEmpty())
             return false;
     }
