@@ -120,6 +120,38 @@ bool isInside(const QString &item, const QString &folder)
     return inner.startsWith(prefix);
 }
 
+QString heldBundle(const QString &folder)
+{
+    // Far beyond any folder of web assets; a tree past them costs more to search than to refuse.
+    constexpr int kMaxDepth = 64;
+    constexpr qsizetype kMaxFolders = 20000;
+    struct Pending
+    {
+        QString path;
+        int depth;
+    };
+    QList<Pending> pending{{folder, 0}};
+    // Breadth first: a bundle near the top is found before a deep tree is read.
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const Pending here = pending.at(i);
+        const QStringList names =
+            QDir(here.path).entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            const QString inner = here.path + u'/' + name;
+            if (name.endsWith(kExtension, Qt::CaseInsensitive))
+                return inner;
+            if (here.depth + 1 >= kMaxDepth || pending.size() >= kMaxFolders) {
+                RuntimeExceptionPlus::DebugLog(
+                    QStringLiteral("\"%1\" was searched for bundles only in part: it is too deep or too large")
+                        .arg(folder));
+                return QString();
+            }
+            pending.append({inner, here.depth + 1});
+        }
+    }
+    return QString();
+}
+
 QString windowTitle(const QString &folderName)
 {
     QString title = folderName;

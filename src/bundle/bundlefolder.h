@@ -42,6 +42,11 @@ bool isSameFolder(const QFileInfo &a, const QFileInfo &b);
 // components), for items that may not exist yet: their nearest existing parent decides.
 bool isInside(const QString &item, const QString &folder);
 
+// The first folder inside the folder, at any depth, that is named as a bundle: a bundle the
+// folder would hold. Links are not followed, as a copy does not follow them. The search stops,
+// logged, past 64 levels or 20,000 folders; "" when it finds none.
+QString heldBundle(const QString &folder);
+
 // The window title for a bundle folder: its name with "[*]" written so that the title shows it,
 // followed by the placeholder of the changed mark.
 QString windowTitle(const QString &folderName);

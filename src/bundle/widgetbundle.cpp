@@ -141,6 +141,37 @@ QString folderRefusal(const SaveRequest &request, const ExtraFile &file)
     return QString();
 }
 
+// A bundle that the extra file would put inside the bundle: the folder itself, when it is named
+// as one or its link leads to one, or a bundle folder inside it, as the copy would name it; ""
+// when it brings none.
+QString bundleBroughtIn(const SaveRequest &request, const ExtraFile &file)
+{
+    const QString copied = copiedFrom(request, file);
+    if (copied.isEmpty() || !BundleEntry::isFolder(copied))
+        return QString();
+    const QString copy = QDir(request.folder).filePath(file.name);
+    if (file.name.endsWith(BundleFolder::kExtension, Qt::CaseInsensitive)
+        || QFileInfo(copied).fileName().endsWith(BundleFolder::kExtension, Qt::CaseInsensitive))
+        return copy;
+    const QString inner = BundleFolder::heldBundle(copied);
+    return inner.isEmpty() ? QString() : copy + inner.mid(copied.size());
+}
+
+// Told as a save into a bundle is told; the way out is the list, not another folder.
+Failure bundleInsideRefusal(const SaveRequest &request, const ExtraFile &file, const QString &inner)
+{
+    const PackageFolder::Refusal refusal =
+        PackageFolder::nestedRefusal(inner, QDir::cleanPath(request.folder));
+    const QString innerName = QFileInfo(inner).fileName();
+    const QString way = innerName == file.name
+        ? QStringLiteral("Take \"%1\" off the extra files.").arg(file.name)
+        : QStringLiteral("Move \"%1\" out of \"%2\", or take \"%2\" off the extra files.").arg(innerName, file.name);
+    return {refusal.message,
+            QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is part of its "
+                           "widget and would ship with it. ")
+                + way};
+}
+
 // Extra files that would write, delete or follow something outside the bundle folder, or
 // overwrite the files the bundle itself consists of.
 QList<Failure> refusals(const SaveRequest &request)
@@ -157,6 +188,8 @@ QList<Failure> refusals(const SaveRequest &request)
             failures << refused(name, QStringLiteral("The widget bundle uses this name for its own file."));
         } else if (const QString why = folderRefusal(request, file); !why.isEmpty()) {
             failures << refused(name, why);
+        } else if (const QString inner = bundleBroughtIn(request, file); !inner.isEmpty()) {
+            failures << bundleInsideRefusal(request, file, inner);
         }
     }
     return failures;
@@ -405,9 +438,21 @@ SaveResult save(const SaveRequest &request)
 
     // Whatever chose the folder: a bundle inside another would ship as one of its files.
     if (const QString outer = PackageFolder::enclosing(request.folder, BundleFolder::kExtension); !outer.isEmpty()) {
-        const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(request.folder, outer);
+        // Plain Save has no dialog in which another folder could be chosen.
+        const bool inPlace = BundleFolder::isSameFolder(QFileInfo(request.folder), QFileInfo(request.documentFolder));
+        const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(request.folder, outer, inPlace);
         result.failures << Failure{refusal.message, refusal.explanation};
         return result;
+    }
+    // Nor may the save make a folder that holds one a bundle around it. The window's own bundle
+    // is left to the checks of its entries: one taken off the list leaves it after the save.
+    if (const QFileInfo chosen(request.folder);
+        chosen.isDir() && !BundleFolder::isSameFolder(chosen, QFileInfo(request.documentFolder))) {
+        if (const QString inner = BundleFolder::heldBundle(request.folder); !inner.isEmpty()) {
+            const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(inner, QDir::cleanPath(request.folder));
+            result.failures << Failure{refusal.message, refusal.explanation};
+            return result;
+        }
     }
     result.failures = refusals(request);
     if (!result.failures.isEmpty())

@@ -289,7 +289,8 @@ Match matchIn(const QString &part, long stretchStart, qsizetype at, qsizetype un
     return {start, start + long(Platform::utf8Size(QStringView(part).mid(at, units)))};
 }
 
-// The first match that starts at or after `from` and ends by `to`, compared stretch by stretch;
+// The first match that starts at or after `from` and ends by `to`, both at the start of a
+// character, compared stretch by stretch;
 // stretches overlap by one code unit less than the needle, so a match across their seam is found.
 Match findForward(QsciScintilla *sci, const QString &needle, long from, long to)
 {
@@ -307,7 +308,7 @@ Match findForward(QsciScintilla *sci, const QString &needle, long from, long to)
     return {};
 }
 
-// The last match that starts at or after `from` and ends by `to`.
+// The last match that starts at or after `from` and ends by `to`, both at the start of a character.
 Match findBackward(QsciScintilla *sci, const QString &needle, long from, long to)
 {
     const long stretch = std::max<long>(kStretch, 8 * needle.size());
@@ -338,17 +339,18 @@ bool SyntaxEditorFindBar::find(bool forward)
     const long length = sci->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const long selStart = sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long selEnd = sci->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    // The needle's length in bytes is at most three times its code units: the seam of a wrap.
+    // The needle's length in bytes is at most three times its code units: the seam of a wrap,
+    // moved to a character's start so that the stretch read there is whole characters.
     const long overlap = 3 * long(needle.size());
     Match found;
     if (forward) {
         found = findForward(sci, needle, selEnd, length);
         if (found.from < 0) // wrap around
-            found = findForward(sci, needle, 0, std::min(length, selEnd + overlap));
+            found = findForward(sci, needle, 0, characterStart(sci, selEnd + overlap));
     } else {
         found = findBackward(sci, needle, 0, selStart);
         if (found.from < 0)
-            found = findBackward(sci, needle, std::max(0L, selStart - overlap), length);
+            found = findBackward(sci, needle, characterStart(sci, selStart - overlap), length);
     }
     if (found.from < 0) {
         userInteraction().beep();

@@ -1545,6 +1545,14 @@ int MegaListbox::editingColumn() const
     return isEditing() ? m_delegate->activeIndex.column() : -1;
 }
 
+bool MegaListbox::commitEditing()
+{
+    if (!isEditing())
+        return true;
+    commitAndCloseEditor();
+    return !isEditing();
+}
+
 void MegaListbox::commitAndCloseEditor()
 {
     QWidget *editor = m_delegate->activeEditor;
@@ -1632,8 +1640,10 @@ void MegaListbox::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
             emit LostFocus();
         }
     }
-    if (committed && index.isValid())
+    if (committed && index.isValid()) {
+        ScopedFlag changed(m_cellEditChanged, m_delegate->committedChange);
         cellActionHandler(rowOfIndex(index), index.column());
+    }
     if (HasFocus)
         enableMenuItems();
 }

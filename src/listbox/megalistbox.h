@@ -206,6 +206,11 @@ public:
     bool isEditing() const;
     int editingRow() const;
     int editingColumn() const;
+    // Ends an open cell edit as Return does, so that what was typed reaches the owner. False when
+    // the owner refused the entry and opens the cell again (now, or once the editor has closed).
+    virtual bool commitEditing();
+    // Inside CellAction: false when the edit that ended left the cell's text as it was.
+    bool cellEditChanged() const { return m_cellEditChanged; }
     // A cell holding a number: its editor takes what a number field takes.
     virtual bool isNumberCell(int row, int column) const;
 
@@ -365,6 +370,7 @@ private:
     quint64 m_selectionSerial = 0;
     Qt::KeyboardModifiers m_keyModifiers;
     bool m_keyIsBacktab = false;
+    bool m_cellEditChanged = true;
     QPointer<QWidget> m_watchedWindow;
 
     // ==== Painting, cell buttons, pop-ups, scroll bars, drag feedback, column data, export, hover ====

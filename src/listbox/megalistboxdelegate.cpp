@@ -91,7 +91,9 @@ void MegaListboxDelegate::updateEditorGeometry(QWidget *editor, const QStyleOpti
 
 void MegaListboxDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    const QVariant before = index.data(Qt::EditRole);
     QStyledItemDelegate::setModelData(editor, model, index);
+    committedChange = index.data(Qt::EditRole) != before;
     // Announced once the editor has closed, so that the owner may open the cell again.
     committedEditor = editor;
     committedIndex = index;

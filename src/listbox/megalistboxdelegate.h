@@ -33,6 +33,8 @@ public:
     // The editor whose value was committed and is waiting for its close to be announced.
     mutable QPointer<QWidget> committedEditor;
     mutable QPersistentModelIndex committedIndex;
+    // Whether that commit changed the cell's text.
+    mutable bool committedChange = true;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -395,6 +395,8 @@ bool cLSTControlEditor::AddControl(const std::shared_ptr<cWidgetControl> &contro
 
 bool cLSTControlEditor::DuplicateControl()
 {
+    if (!commitEditing())
+        return false;
     const int selected = ListIndex();
     const std::shared_ptr<cWidgetControl> control = controlAt(selected);
     if (!control)
@@ -415,6 +417,9 @@ bool cLSTControlEditor::_EditDuplicate_Action()
 
 bool cLSTControlEditor::_Editcopy_Action()
 {
+    // What the open cell shows is what is copied.
+    if (!commitEditing())
+        return true;
     const int selected = ListIndex();
     if (selected < 0)
         return false;
@@ -504,8 +509,16 @@ bool cLSTControlEditor::isDarkMode() const
     return Platform::isDarkMode(*this);
 }
 
+bool cLSTControlEditor::commitEditing()
+{
+    // A refused entry opens its cell again only once the editor has closed.
+    const int refused = m_refusedEntries;
+    return MegaListbox::commitEditing() && m_refusedEntries == refused;
+}
+
 void cLSTControlEditor::reopenCell(int row, int column)
 {
+    ++m_refusedEntries;
     // The refused entry's editor may still be closing: open the cell again once it has.
     QPointer<cLSTControlEditor> self(this);
     QMetaObject::invokeMethod(
@@ -550,6 +563,9 @@ void cLSTControlEditor::onCellAction(int row, int column)
             return;
         }
     }
+    // A cell left as it was is no edit, also where the file held an empty required value.
+    if (value == property->value)
+        return;
     if (property->Required && value.isEmpty()) {
         userInteraction().message(QStringLiteral("This property requires a value."),
                                   QStringLiteral("Please enter a new value."), QStringList(), this);

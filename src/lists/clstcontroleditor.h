@@ -51,6 +51,9 @@ public:
     bool AddControl(const std::shared_ptr<cWidgetControl> &control, int index);
     bool DuplicateControl();
 
+    // Also false when the entry was refused as a duplicate option name or an empty required value.
+    bool commitEditing() override;
+
     // Menu handlers, registered on the list under "Editcopy", "EditPaste", "EditDuplicate" and
     // "EditSelectAll"; true when handled.
     // Copy puts the selected control's XML or property's value on the clipboard; with nothing to
@@ -106,7 +109,9 @@ private:
     // Columns, headings, row height, dragging and Tab editing as the list opens with them.
     void applyListSettings();
     bool m_shownOnce = false;
+    // Opens a cell again after its entry was refused; counts the refusals.
     void reopenCell(int row, int column);
+    int m_refusedEntries = 0;
 
     void onOpen();
     void onExpandRow(int row);

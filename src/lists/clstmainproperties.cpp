@@ -23,7 +23,8 @@ cLSTMainProperties::cLSTMainProperties(QWidget *parent) : MegaListbox(parent)
 
 void cLSTMainProperties::onCellAction(int, int column)
 {
-    if (column == 1)
+    // A cell left as it was is no edit.
+    if (column == 1 && cellEditChanged())
         if (QWidget *w = window())
             w->setWindowModified(true);
 }

@@ -282,6 +282,10 @@ private:
     void AddMenuHandlers();
     bool searchSettings(const QString &text);
     bool searchControls(const QString &text);
+    // Ends an open cell edit of the window's lists as Return does, so that saving, closing and
+    // reading the lists take what the designer typed. False when a list refused the entry (it
+    // has said why).
+    bool commitCellEdits();
     // Closes this window's value editors from the back; false when one of them stayed open.
     bool closeValueEditors();
     // The handlers of the messages; each answers whether the request took effect.

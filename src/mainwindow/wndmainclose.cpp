@@ -33,6 +33,9 @@ void WNDMain::closeEvent(QCloseEvent *event)
 // The quitting flag changes nothing: a quit asks the same as closing the window alone.
 bool WNDMain::Event_CancelClose(bool)
 {
+    // Typing in a cell is a change to ask about; a refused entry keeps the window open.
+    if (!commitCellEdits())
+        return true;
     if (!closeValueEditors())
         return true;
     if (!isWindowModified())

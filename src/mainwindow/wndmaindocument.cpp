@@ -17,6 +17,7 @@
 #include "listbox/megalistbox.h"
 #include "lists/clstcontroleditor.h"
 #include "lists/clstmainproperties.h"
+#include "platform/packagefolder.h"
 #include "platform/userinteraction.h"
 #include "platform/windowregistry.h"
 
@@ -221,8 +222,20 @@ void WNDMain::setpFolderDir(const QFileInfo &folder)
     setWindowTitle(shown.title);
 }
 
+bool WNDMain::commitCellEdits()
+{
+    for (MegaListbox *list : {static_cast<MegaListbox *>(LSTPluginProps()), static_cast<MegaListbox *>(LSTControls()),
+                              LSTExtraFiles()})
+        if (!list->commitEditing())
+            return false;
+    return true;
+}
+
 bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
 {
+    // Every route to a save comes here: what an open cell shows is what is written.
+    if (!commitCellEdits())
+        return false;
     QString target = folder;
     if (target.isEmpty()) {
         FileDialogRequest dialog;
@@ -232,7 +245,8 @@ bool WNDMain::Save(const QString &folder, const QString &initialDirectory)
         dialog.startFolder = initialDirectory.isEmpty() ? dialogFolderFor(this) : initialDirectory;
         dialog.packageSuffix = BundleFolder::kExtension;
         dialog.parent = this;
-        target = userInteraction().saveFile(dialog);
+        // A name typed without the extension still names a bundle.
+        target = PackageFolder::withSuffix(userInteraction().saveFile(dialog), BundleFolder::kExtension);
         if (target.isEmpty())
             return false;
     }

@@ -54,6 +54,8 @@ void WNDMain::BBSaveOptions_Action(BevelButton *button)
 
 void WNDMain::PushButton1_Action(QPushButton *)
 {
+    if (!commitCellEdits())
+        return;
     TextArea1()->setPlainText(AsCode());
 }
 

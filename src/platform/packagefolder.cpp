@@ -49,22 +49,33 @@ QString outermostOf(const QString &path, const QString &suffix, bool withItself)
 
 QString canonicalOrPlanned(const QString &path)
 {
-    QString existing = cleanAbsolute(path);
-    QStringList rest;
-    while (!QFileInfo::exists(existing)) {
-        const QFileInfo info(existing);
-        const QString parent = info.path();
-        if (parent == existing)
-            return cleanAbsolute(path);
-        rest.prepend(info.fileName());
-        existing = parent;
-    }
-    QString real = QFileInfo(existing).canonicalFilePath();
-    if (real.isEmpty()) // a link that leads round in a circle
+    if (path.isEmpty())
         return cleanAbsolute(path);
-    for (const QString &part : std::as_const(rest))
-        real += (real.endsWith(u'/') ? QString() : QStringLiteral("/")) + part;
-    return real;
+    // Walked as the system walks it: ".." after a link leaves where the link leads, not the
+    // folder that holds the link, so the path is cleaned only where nothing exists yet.
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const QStringList parts = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString real = QDir::rootPath();
+    qsizetype next = 0;
+    for (; next < parts.size(); ++next) {
+        const QString &part = parts.at(next);
+        if (part == QLatin1String("."))
+            continue;
+        if (part == QLatin1String("..")) {
+            real = QFileInfo(real).path();
+            continue;
+        }
+        const QString step = real.endsWith(u'/') ? real + part : real + u'/' + part;
+        if (!QFileInfo::exists(step)) // missing, or a link that leads nowhere or round in a circle
+            break;
+        const QString resolved = QFileInfo(step).canonicalFilePath();
+        if (resolved.isEmpty())
+            break;
+        real = resolved;
+    }
+    if (next == parts.size())
+        return real;
+    return QDir::cleanPath(real + u'/' + parts.mid(next).join(u'/'));
 }
 
 bool isPackage(const QString &path, const QString &suffix)
@@ -95,14 +106,25 @@ QString outside(const QString &folder, const QString &suffix)
     return free;
 }
 
-Refusal nestedRefusal(const QString &path, const QString &package)
+QString withSuffix(const QString &path, const QString &suffix)
+{
+    QString named = path;
+    while (named.size() > 1 && named.endsWith(u'/'))
+        named.chop(1);
+    if (named.isEmpty() || suffix.isEmpty() || PackageFolder::named(named, suffix) || QFileInfo(named).isDir())
+        return path;
+    return named + suffix;
+}
+
+Refusal nestedRefusal(const QString &path, const QString &package, bool inPlace)
 {
     const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
     const QString packageName = QFileInfo(package).fileName();
+    const QString why = QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is part "
+                                       "of its widget and would ship with it. ");
     return {QStringLiteral("\"%1\" is inside the widget bundle \"%2\".").arg(name, packageName),
-            QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is part of its "
-                           "widget and would ship with it. Choose a folder outside \"%1\".")
-                .arg(packageName)};
+            why + (inPlace ? QStringLiteral("Use Save As\u2026 to save it elsewhere.")
+                           : QStringLiteral("Choose a folder outside \"%1\".").arg(packageName))};
 }
 
 } // namespace PackageFolder

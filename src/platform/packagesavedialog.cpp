@@ -70,8 +70,13 @@ PackageSaveDialog::PackageSaveDialog(const FileDialogRequest &request)
 void PackageSaveDialog::accept()
 {
     const QString picked = selectedFiles().value(0);
-    // "Bundle.qvwdgt/" names the bundle too.
-    const QString path = picked.isEmpty() ? picked : QDir::cleanPath(picked);
+    // "Bundle.qvwdgt/" names the bundle too. The path is not cleaned as text: ".." after a link
+    // leads where the system takes it, and the checks follow it there.
+    QString typed = picked;
+    while (typed.size() > 1 && typed.endsWith(u'/'))
+        typed.chop(1);
+    // A name typed without the suffix names a document all the same, as in a package-aware dialog.
+    const QString path = PackageFolder::withSuffix(typed, m_suffix);
     if (!m_suffix.isEmpty() && !path.isEmpty()) {
         if (const QString package = PackageFolder::enclosing(path, m_suffix); !package.isEmpty()) {
             const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(path, package);
@@ -87,7 +92,12 @@ void PackageSaveDialog::accept()
                 {QStringLiteral("Save"), QStringLiteral("Cancel")}, this, MessageBoxRequest::Icon::Caution, true);
             if (answer != 0)
                 return;
-            m_chosen = chosen.absoluteFilePath();
+            m_chosen = path;
+            QDialog::accept();
+            return;
+        }
+        if (path != typed) {
+            m_chosen = path;
             QDialog::accept();
             return;
         }

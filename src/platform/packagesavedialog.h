@@ -10,7 +10,7 @@ class QModelIndex;
 // A save dialog for documents stored as folders (a widget bundle). Such a folder is one item, as
 // a file is: picking, double-clicking or typing it chooses it, after the user agrees to write
 // into it, where a plain save dialog would step into it. A place inside one is refused with a
-// message. Other folders are entered as usual.
+// message. Other folders are entered as usual. A name typed without the suffix is given it.
 class PackageSaveDialog : public QFileDialog
 {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -73,6 +74,28 @@ void keepOnlyWhatSaves(TransportableDictionary &dictionary)
     if (dropped > 0)
         RuntimeExceptionPlus::DebugLog(
             QStringLiteral("Preferences.Load: %1 array entries that cannot be saved again were left out").arg(dropped));
+}
+
+// What a save killed before its rename left beside the file: the file's name, "." and six
+// letters, the shape of QSaveFile's temporary. Only plain files: a link is removed neither with
+// what it points at nor alone, and anything else of another name or kind is not ours.
+void removeLeftoverTemporaries(const QFileInfo &file)
+{
+    const QString prefix = file.fileName() + u'.';
+    const QDir folder = file.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringView rest = QStringView(name).mid(prefix.size());
+        const bool letters = std::all_of(rest.begin(), rest.end(), [](QChar c) {
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
+        const QFileInfo entry(folder.filePath(name));
+        if (letters && entry.isFile() && !entry.isSymLink() && !QFile::remove(entry.filePath()))
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("Preferences.Save: could not remove the leftover %1").arg(entry.filePath()));
+    }
 }
 
 } // namespace
@@ -166,6 +189,7 @@ void Save()
             pLastError = -1;
             return;
         }
+        removeLeftoverTemporaries(file);
         const QByteArray text = TransportManager::Save(*MyDict).toUtf8();
         QSaveFile output(file.absoluteFilePath());
         // Unbuffered, so that a write the disk refuses fails here: a buffered QSaveFile can commit

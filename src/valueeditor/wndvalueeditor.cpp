@@ -397,7 +397,7 @@ void WNDValueEditor::_CreateControls0()
     // 17: no handler of its own.
     m_txtFontSize = new QLineEdit(QStringLiteral("12"), page(8));
     m_txtFontSize->setMaxLength(kNoLengthLimit);
-    new DigitFieldValidator(m_txtFontSize, 3);
+    new DigitFieldValidator(m_txtFontSize, 3, false);
     place(m_txtFontSize, "txtFontSize", QRect(117, 104, 67, 22), L | T);
 
     // 18 to 20

@@ -180,6 +180,9 @@ private slots:
         QTest::newRow("sibling with common prefix") << "top2/x" << "top" << false;
         QTest::newRow("parent is not inside the child") << "top" << "top/b.qvwdgt" << false;
         QTest::newRow("through a link") << "toplink/b.qvwdgt" << "top" << true;
+        // ".." after a link leaves where the link leads, as the system takes it.
+        QTest::newRow("back out of a link into it") << "blink/../new.qvwdgt" << "top" << true;
+        QTest::newRow("back out of a link, and out of it") << "blink/../../new.qvwdgt" << "top" << false;
     }
     void inside()
     {
@@ -190,7 +193,35 @@ private slots:
         QVERIFY(QDir(base).mkpath("top/b.qvwdgt"));
         QVERIFY(QDir(base).mkpath("top2/x"));
         QVERIFY(QFile::link(base + "/top", base + "/toplink"));
+        QVERIFY(QFile::link(base + "/top/b.qvwdgt", base + "/blink"));
         QCOMPARE(BundleFolder::isInside(base + "/" + item, base + "/" + folder), inside);
+    }
+
+    void heldBundle_data()
+    {
+        QTest::addColumn<QString>("made"); // folders made in "held", or a file "+name", or a link "@name"
+        QTest::addColumn<QString>("found"); // "" when none
+        QTest::newRow("none") << "assets/img" << "";
+        QTest::newRow("right inside") << "Inner.qvwdgt" << "Inner.qvwdgt";
+        QTest::newRow("deeper, other letter case") << "assets/img/Deep.QVWDGT" << "assets/img/Deep.QVWDGT";
+        QTest::newRow("a file of that name") << "+notes.qvwdgt" << "";
+        QTest::newRow("only through a link") << "@linked" << "";
+    }
+    // A bundle held at any depth is found; a file is no bundle, and links are not followed.
+    void heldBundle()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, found);
+        const QString base = fresh("held");
+        QVERIFY(QDir(base).mkpath("held"));
+        QVERIFY(QDir(base).mkpath("elsewhere/Far.qvwdgt"));
+        if (made.startsWith('+'))
+            QVERIFY(writeFile(base + "/held/" + made.mid(1), "text"));
+        else if (made.startsWith('@'))
+            QVERIFY(QFile::link(base + "/elsewhere", base + "/held/" + made.mid(1)));
+        else
+            QVERIFY(QDir(base + "/held").mkpath(made));
+        QCOMPARE(BundleFolder::heldBundle(base + "/held"), found.isEmpty() ? QString() : base + "/held/" + found);
     }
 
     // ---- What the window shows ----

@@ -108,6 +108,8 @@ private slots:
     void findBarFindsAndReplaces();
     void findMatchesAPlainSearchOfTheWholeText_data();
     void findMatchesAPlainSearchOfTheWholeText();
+    void findSelectsWhatQScintillaFinds_data();
+    void findSelectsWhatQScintillaFinds();
     void gotoLineMovesToTheLineStart();
     void foundRangeIsWhollyInView_data();
     void foundRangeIsWhollyInView();
@@ -828,6 +830,122 @@ void TestGraffitiSyntaxEditor::findMatchesAPlainSearchOfTheWholeText()
         QCOMPARE(editor->SelText().compare(needle, Qt::CaseInsensitive), 0);
     }
     QVERIFY(recording.calls.isEmpty());
+}
+
+void TestGraffitiSyntaxEditor::findSelectsWhatQScintillaFinds_data()
+{
+    QTest::addColumn<QString>("text"); // empty for random texts
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<int>("caret"); // in characters
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("random texts, Next") << QString() << QString() << 0 << true << QString();
+    QTest::newRow("random texts, Previous") << QString() << QString() << 0 << false << QString();
+    QTest::newRow("Previous around the end, after two-byte characters")
+        << QStringLiteral("ñññññññabc") << QStringLiteral("abc") << 7 << false << QStringLiteral("abc");
+    QTest::newRow("Previous around the end, other letter case")
+        << QStringLiteral("éσé é") << QStringLiteral(" É") << 4 << false << QStringLiteral(" é");
+}
+
+// From any caret, in texts of characters of one to four bytes, Find selects what QScintilla's own
+// search selects from there, wrapping around the ends: whole characters, a whole match. QScintilla
+// folds ASCII letters only, so it searches a case-folded copy of the text, in which each character
+// keeps its bytes.
+void TestGraffitiSyntaxEditor::findSelectsWhatQScintillaFinds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, needle);
+    QFETCH(int, caret);
+    QFETCH(bool, forward);
+    QFETCH(QString, selected);
+
+    struct Case
+    {
+        QString text;
+        QString needle;
+        long caret; // in bytes
+    };
+    QList<Case> cases;
+    constexpr quint32 seed = 20261218;
+    if (text.isEmpty()) {
+        // Letters whose other case is as long in UTF-8 as they are.
+        static constexpr char32_t alphabet[] = {U'a', U'B', U' ', U'\n', U'\u00F1', U'\u00D1', U'\u03C3', U'\u03A3',
+                                                U'\u00E9', U'\u20AC', U'\u4E2D', U'\U0001F600', U'\U00010400',
+                                                U'\U00010428'};
+        QRandomGenerator random(seed);
+        const auto pick = [&] { return alphabet[random.bounded(int(std::size(alphabet)))]; };
+        for (int n = 0; n < 1500; ++n) {
+            QList<char32_t> characters(random.bounded(1, 16));
+            std::generate(characters.begin(), characters.end(), pick);
+            QList<char32_t> wanted;
+            if (random.bounded(5) > 0) { // mostly a piece of the text, letters in either case
+                const qsizetype from = random.bounded(int(characters.size()));
+                const int count = random.bounded(1, int(std::min<qsizetype>(4, characters.size() - from)) + 1);
+                for (const char32_t c : characters.mid(from, count))
+                    wanted.append(random.bounded(2) ? QChar::toUpper(c) : QChar::toLower(c));
+            } else {
+                wanted.resize(random.bounded(1, 4));
+                std::generate(wanted.begin(), wanted.end(), pick);
+            }
+            const qsizetype at = random.bounded(int(characters.size()) + 1);
+            cases.append({QString::fromUcs4(characters.constData(), characters.size()),
+                          QString::fromUcs4(wanted.constData(), wanted.size()),
+                          long(QString::fromUcs4(characters.constData(), at).toUtf8().size())});
+        }
+    } else {
+        cases.append({text, needle, long(text.left(caret).toUtf8().size())});
+    }
+
+    RecordingInteraction recording;
+    ScopedInteraction scoped(&recording);
+    Shown shown;
+    GraffitiSyntaxEditor *editor = shown.editor;
+    QsciScintilla *sci = editor->editor();
+    editor->ShowFind();
+    auto *field = editor->findChild<QLineEdit *>(QStringLiteral("findText"));
+    auto *button = editor->findChild<QPushButton *>(forward ? QStringLiteral("findNext") : QStringLiteral("findPrevious"));
+    QsciScintilla reference;
+    reference.setUtf8(true);
+    int wrapped = 0, unwrapped = 0;
+    for (qsizetype n = 0; n < cases.size(); ++n) {
+        const Case &c = cases.at(n);
+        const QString where = QStringLiteral("seed %1, case %2: %3 \"%4\" from byte %5 of \"%6\"")
+                                  .arg(seed)
+                                  .arg(n)
+                                  .arg(forward ? "Next" : "Previous", c.needle)
+                                  .arg(c.caret)
+                                  .arg(QString(c.text).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+        reference.setText(c.text.toCaseFolded());
+        QVERIFY2(reference.length() == c.text.toUtf8().size(), qPrintable(where));
+        send(&reference, QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(c.caret));
+        const bool found =
+            reference.findFirst(c.needle.toCaseFolded(), false, true, false, true, forward, -1, -1, false);
+        const long from = send(&reference, QsciScintillaBase::SCI_GETSELECTIONSTART);
+        const long to = send(&reference, QsciScintillaBase::SCI_GETSELECTIONEND);
+
+        editor->setContent(c.text);
+        send(sci, QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(c.caret));
+        field->setText(c.needle);
+        recording.calls.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        const long start = send(sci, QsciScintillaBase::SCI_GETSELECTIONSTART);
+        const long end = send(sci, QsciScintillaBase::SCI_GETSELECTIONEND);
+        QVERIFY2(start == from && end == to,
+                 qPrintable(where + QStringLiteral(": bytes %1 to %2 selected, %3 to %4 found")
+                                        .arg(start)
+                                        .arg(end)
+                                        .arg(from)
+                                        .arg(to)));
+        QVERIFY2(recording.calls == (found ? QStringList() : QStringList{"beep"}), qPrintable(where));
+        if (found)
+            ++((forward ? from < c.caret : to > c.caret) ? wrapped : unwrapped);
+    }
+    if (selected.isEmpty()) {
+        QVERIFY(wrapped > 0);
+        QVERIFY(unwrapped > 0);
+    } else {
+        QCOMPARE(editor->SelText(), selected);
+    }
 }
 
 void TestGraffitiSyntaxEditor::gotoLineMovesToTheLineStart()

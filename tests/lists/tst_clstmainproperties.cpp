@@ -126,6 +126,11 @@ private slots:
         QTest::newRow("32768 characters") << "Plugin Name" << big.left(32768) << "!" << big.left(32768) + "!";
         QTest::newRow("number, letters refused") << "Preview Delay" << "2" << "000x" << "2000";
         QTest::newRow("number, eight digits refused") << "Default Height" << "300" << "12345" << "3001234";
+        QTest::newRow("number, negative") << "Preview Delay" << "" << "-20" << "-20";
+        QTest::newRow("number, a lone minus sign") << "Preview Delay" << "" << "-" << "-";
+        QTest::newRow("number, a second minus sign refused") << "Preview Delay" << "" << "--5" << "-5";
+        QTest::newRow("number, a minus sign after a digit refused") << "Preview Delay" << "" << "5-" << "5";
+        QTest::newRow("number, seven digits after the sign") << "Default Height" << "" << "-12345678" << "-1234567";
     }
     void editorsInPlaceKeepValuesAndTakeNumbersAsTheNumberField()
     {

@@ -27,7 +27,7 @@ class tst_ControlEditing : public QObject
     {
         w.show();
         w.list->FromCode("<option><controlType>2</controlType><optionName>speed</optionName>"
-                         "<displayName>Speed</displayName></option>"
+                         "<displayName>Speed</displayName><helpText>Drag it</helpText></option>"
                          "<option><controlType>2</controlType><optionName>other</optionName></option>");
         w.list->setExpanded(0, true);
     }
@@ -50,6 +50,12 @@ private slots:
         QTest::newRow("2 MB help text") << "helpText" << help << "" << help;
         QTest::newRow("2 MB help text, typed at the end") << "helpText" << help << "!" << help + "!";
         QTest::newRow("number, letters refused") << "minValue" << "2" << "000x" << "2000";
+        QTest::newRow("number, negative") << "minValue" << "" << "-20" << "-20";
+        QTest::newRow("number, a lone minus sign") << "minValue" << "" << "-" << "-";
+        QTest::newRow("number, a second minus sign refused") << "minValue" << "" << "--5" << "-5";
+        QTest::newRow("number, a minus sign after a digit refused") << "minValue" << "" << "5-" << "5";
+        QTest::newRow("number, seven digits after the sign") << "minValue" << "" << "-12345678" << "-1234567";
+        QTest::newRow("number, a loaded value kept") << "minValue" << "--5" << "" << "--5";
     }
     // The designer clicks the selected value cell, may type at the end, and clicks another row:
     // the property keeps every character, and a number cell takes what the number field takes.

@@ -4,6 +4,7 @@
 #include "platform/menurouter.h"
 #include "platform/packagesavedialog.h"
 
+#include <QDirIterator>
 #include <QMenu>
 
 using namespace DocumentFixture;
@@ -15,7 +16,11 @@ class TestWNDMainSaveDialogFolder : public QObject, SaveFaultsFixture
 
 private slots:
     void initTestCase() { setUpHome(); }
-    void init() { forgetAnswers(); }
+    void init()
+    {
+        forgetAnswers();
+        m_typing = TypingUser();
+    }
     void cleanup() { removeHooks(); }
 
     void dialogStartFolder_data()
@@ -106,27 +111,65 @@ private slots:
 
     void nothingSavedInsideABundle_data()
     {
-        QTest::addColumn<QString>("from");   // "Save As", "a folder given" or "Quorvel"
-        QTest::addColumn<QString>("target"); // "$" stands for the folder beside the bundle "Outer.qvwdgt"
-        QTest::addColumn<QString>("inside"); // the bundle named in the message
-        QTest::newRow("Save As, inside") << "Save As" << "$/Outer.qvwdgt/New.qvwdgt" << "Outer.qvwdgt";
-        QTest::newRow("Save As, deeper inside") << "Save As" << "$/Outer.qvwdgt/sub/New.qvwdgt" << "Outer.qvwdgt";
-        QTest::newRow("Save As, into a part of it") << "Save As" << "$/Outer.qvwdgt/sub" << "Outer.qvwdgt";
-        QTest::newRow("Save As, other letter case") << "Save As" << "$/Upper.QVWDGT/New.qvwdgt" << "Upper.QVWDGT";
-        QTest::newRow("Save As, through a link into it") << "Save As" << "$/Shortcut/New.qvwdgt" << "Outer.qvwdgt";
-        QTest::newRow("Save As, a link that leads inside") << "Save As" << "$/Linked.qvwdgt" << "Outer.qvwdgt";
-        QTest::newRow("a folder given, inside") << "a folder given" << "$/Outer.qvwdgt/New.qvwdgt" << "Outer.qvwdgt";
-        QTest::newRow("a folder given, through a link") << "a folder given" << "$/Shortcut/New.qvwdgt"
-                                                        << "Outer.qvwdgt";
-        QTest::newRow("Quorvel's folder leads inside") << "Quorvel" << "Quorvel/Widgets/New.qvwdgt" << "Outer.qvwdgt";
+        QTest::addColumn<QString>("from");    // "Save As", "a folder given", "Quorvel" or "typed" (in the save dialog)
+        QTest::addColumn<QString>("target");  // "$" stands for the folder beside the bundle "Outer.qvwdgt"
+        QTest::addColumn<QString>("extra");   // an extra file of the widget, or ""
+        QTest::addColumn<QString>("inside");  // the bundle named in the message
+        QTest::addColumn<QString>("told");    // the item named in it; "" for the target's name
+        QTest::addColumn<QString>("outcome"); // "refused", "asked" (saving into it, cancelled) or "suffixed"
+        const auto refused = [](const char *name, const char *from, const char *target, const char *inside,
+                                const char *extra = "", const char *told = "") {
+            QTest::newRow(name) << from << target << extra << inside << told << "refused";
+        };
+        refused("Save As, inside", "Save As", "$/Outer.qvwdgt/New.qvwdgt", "Outer.qvwdgt");
+        refused("Save As, deeper inside", "Save As", "$/Outer.qvwdgt/sub/New.qvwdgt", "Outer.qvwdgt");
+        refused("Save As, into a part of it", "Save As", "$/Outer.qvwdgt/sub", "Outer.qvwdgt");
+        refused("Save As, other letter case", "Save As", "$/Upper.QVWDGT/New.qvwdgt", "Upper.QVWDGT");
+        refused("Save As, through a link into it", "Save As", "$/Shortcut/New.qvwdgt", "Outer.qvwdgt");
+        refused("Save As, a link that leads inside", "Save As", "$/Linked.qvwdgt", "Outer.qvwdgt");
+        refused("a folder given, inside", "a folder given", "$/Outer.qvwdgt/New.qvwdgt", "Outer.qvwdgt");
+        refused("a folder given, through a link", "a folder given", "$/Shortcut/New.qvwdgt", "Outer.qvwdgt");
+        refused("Quorvel's folder leads inside", "Quorvel", "Quorvel/Widgets/New.qvwdgt", "Outer.qvwdgt");
+        // ".." after a link leaves where the link leads: into the bundle.
+        refused("Save As, back out of a link", "Save As", "$/Shortcut/../Inner.qvwdgt", "Outer.qvwdgt");
+        refused("a folder given, back out of a link", "a folder given", "$/Shortcut/../Inner.qvwdgt", "Outer.qvwdgt");
+        refused("typed, back out of a link", "typed", "$/Shortcut/../Inner.qvwdgt", "Outer.qvwdgt");
+        // A bundle brought in as an extra file, or inside one.
+        refused("Save As, an extra file that is a bundle", "Save As", "$/Fresh.qvwdgt", "Fresh.qvwdgt",
+                "$/Other.qvwdgt", "Other.qvwdgt");
+        refused("Save, an extra file that is a bundle", "a folder given", "$/Outer.qvwdgt", "Outer.qvwdgt",
+                "$/Other.qvwdgt", "Other.qvwdgt");
+        refused("Save As, an extra folder holding a bundle", "Save As", "$/Fresh.qvwdgt", "Fresh.qvwdgt", "$/assets",
+                "Deep.qvwdgt");
+        refused("Save, an extra folder holding a bundle", "a folder given", "$/Outer.qvwdgt", "Outer.qvwdgt",
+                "$/assets", "Deep.qvwdgt");
+        // A folder of a bundle's name but no widget, holding a bundle, would become a bundle around it.
+        refused("Save As over a folder holding a bundle", "Save As", "$/Holder.qvwdgt", "Holder.qvwdgt", "",
+                "Inner.qvwdgt");
+        refused("a folder given that holds a bundle", "a folder given", "$/Holder.qvwdgt", "Holder.qvwdgt", "",
+                "Inner.qvwdgt");
+        // A name typed without the extension names a bundle, where it lies and when it is there.
+        refused("Save As, a name without the extension, inside", "Save As", "$/Shortcut/Journey Copy", "Outer.qvwdgt",
+                "", "Journey Copy.qvwdgt");
+        refused("typed, a name without the extension, inside", "typed", "$/Shortcut/Journey Copy", "Outer.qvwdgt",
+                "", "Journey Copy.qvwdgt");
+        QTest::newRow("typed, the name of a bundle there") << "typed" << "$/Outer" << "" << "" << "" << "asked";
+        QTest::newRow("Save As, a name without the extension") << "Save As" << "$/Journey Copy" << "" << ""
+                                                                 << "" << "suffixed";
+        QTest::newRow("typed, a name without the extension") << "typed" << "$/Journey Copy" << "" << "" << ""
+                                                               << "suffixed";
     }
-    // Wherever the folder comes from, a folder inside another bundle is refused, the user is told
-    // why, and nothing is written; the window stays as it was.
+    // Wherever the folder comes from, a folder inside another bundle, or one that would hold
+    // another, is refused, the user is told why, and nothing is written; the window stays as it
+    // was. A name without the extension is given it.
     void nothingSavedInsideABundle()
     {
         QFETCH(QString, from);
         QFETCH(QString, target);
+        QFETCH(QString, extra);
         QFETCH(QString, inside);
+        QFETCH(QString, told);
+        QFETCH(QString, outcome);
         const QString holder = fresh(QStringLiteral("nested"));
         const QString outer = holder + "/Outer.qvwdgt";
         auto window = newWindow();
@@ -135,14 +178,23 @@ private slots:
         QVERIFY(window->Save(outer, QString()));
         QVERIFY(QDir(outer).mkpath("sub/Inner.qvwdgt"));
         QVERIFY(QDir(holder).mkpath("Upper.QVWDGT"));
+        QVERIFY(QDir(holder).mkpath("Other.qvwdgt"));
+        QVERIFY(writeFile(holder + "/Other.qvwdgt/info.xml", "<widget/>"));
+        QVERIFY(QDir(holder).mkpath("assets/img/Deep.qvwdgt"));
+        QVERIFY(writeFile(holder + "/assets/style.css", "p {}"));
+        QVERIFY(QDir(holder).mkpath("Holder.qvwdgt/Inner.qvwdgt"));
+        QVERIFY(writeFile(holder + "/Holder.qvwdgt/notes.txt", "mine"));
         QVERIFY(QFile::link(outer + "/sub", holder + "/Shortcut"));
         QVERIFY(QFile::link(outer + "/sub/Inner.qvwdgt", holder + "/Linked.qvwdgt"));
         const QString host = m_home + "/.local/share/Quorvel";
         QDir(host).removeRecursively();
         QVERIFY(QDir().mkpath(host));
         QVERIFY(QFile::link(outer + "/sub", host + "/Widgets"));
+        if (!extra.isEmpty())
+            addExtraFile(*window, QString(extra).replace('$', holder));
         const auto before = snapshot(outer);
         const auto beforeSub = snapshot(outer + "/sub");
+        const auto beforeAll = tree(holder);
         window->txtPluginName()->setText(QStringLiteral("New"));
         window->setWindowModified(true);
         forgetAnswers();
@@ -150,29 +202,131 @@ private slots:
         target.replace('$', holder);
         if (from == "Quorvel")
             target = m_home + "/.local/share/" + target;
+        const bool existed = QFileInfo::exists(target);
+        RecordingInteraction &user = from == "typed" ? static_cast<RecordingInteraction &>(m_typing) : m_user;
+        ScopedInteraction typing(&user);
+        if (outcome == "asked")
+            user.messageAnswers = {1};
         if (from == "a folder given") {
             QVERIFY(!window->Save(target, QString()));
         } else {
-            m_user.fileAnswers = {target};
+            // Typed into the dialog, which opens beside the bundle.
+            user.fileAnswers = {from == "typed" ? target.mid(holder.size() + 1) : target};
             if (from == "Quorvel")
                 window->BBSaveOptions()->rowMenu()->actions().at(2)->trigger();
             else
                 QVERIFY(MenuRouter::dispatch(QStringLiteral("FileSaveAs"), window.get()));
-            QCOMPARE(m_user.calls.count(QStringLiteral("saveFile")), 1);
+            QCOMPARE(user.calls.count(QStringLiteral("saveFile")), 1);
         }
 
-        QCOMPARE(m_user.messages.size(), 1);
-        const QString name = QFileInfo(target).fileName();
-        QCOMPARE(m_user.messages.first().message,
-                 QStringLiteral("\"%1\" is inside the widget bundle \"%2\".").arg(name, inside));
-        QVERIFY(m_user.messages.first().explanation.contains(QStringLiteral("Choose a folder outside")));
+        if (outcome == "suffixed") {
+            QCOMPARE(user.messages.size(), 0);
+            const QString bundle = target + ".qvwdgt";
+            QCOMPARE(readFile(bundle + "/info.xml"), window->AsCode().toUtf8());
+            QVERIFY(!QFileInfo::exists(target));
+            QCOMPARE(window->pFolderDir().absoluteFilePath(), bundle);
+            QVERIFY(!window->isWindowModified());
+            return;
+        }
+        QCOMPARE(user.messages.size(), 1);
+        if (outcome == "asked") {
+            QCOMPARE(user.messages.first().message,
+                     QStringLiteral("\"%1\" already exists. Do you want to save into it?").arg("Outer.qvwdgt"));
+        } else {
+            const QString name = told.isEmpty() ? QFileInfo(target).fileName() : told;
+            QCOMPARE(user.messages.first().message,
+                     QStringLiteral("\"%1\" is inside the widget bundle \"%2\".").arg(name, inside));
+            QVERIFY(user.messages.first().explanation.startsWith(
+                QStringLiteral("A widget bundle cannot hold another widget")));
+            // The way out of an extra file is the list, not another folder.
+            QVERIFY(user.messages.first().explanation.contains(
+                extra.isEmpty() ? QStringLiteral("Choose a folder outside") : QStringLiteral("off the extra files")));
+        }
         QCOMPARE(snapshot(outer), before);
         QCOMPARE(snapshot(outer + "/sub"), beforeSub);
+        QCOMPARE(tree(holder), beforeAll);
         QVERIFY(QDir(outer + "/sub/Inner.qvwdgt").isEmpty());
         QVERIFY(!QFileInfo::exists(holder + "/Upper.QVWDGT/New.qvwdgt"));
-        QVERIFY(!QFileInfo::exists(target + "/info.xml"));
+        if (!existed)
+            QVERIFY(!QFileInfo::exists(target + "/info.xml"));
         QCOMPARE(window->pFolderDir().filePath(), outer);
         QVERIFY(window->isWindowModified());
+    }
+
+    void plainSaveInsideABundleSaysSaveAs_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("File > Save") << "FileSave";
+        QTest::newRow("the save button's Save") << "button";
+        QTest::newRow("Save when closing") << "close";
+    }
+    // A bundle opened where it lies inside another: a save into its own folder has no dialog in
+    // which to choose another, so the designer is sent to Save As; nothing is written.
+    void plainSaveInsideABundleSaysSaveAs()
+    {
+        QFETCH(QString, command);
+        const QString holder = fresh(QStringLiteral("moved"));
+        const QString outer = holder + "/Outer.qvwdgt";
+        QVERIFY(QDir().mkpath(outer));
+        {
+            auto first = newWindow();
+            first->NewWidget();
+            QVERIFY(first->Save(holder + "/Inner.qvwdgt", QString()));
+        }
+        QVERIFY(QDir().rename(holder + "/Inner.qvwdgt", outer + "/Inner.qvwdgt"));
+        std::unique_ptr<WNDMain> window(WNDMain::OpenBundle(QFileInfo(outer + "/Inner.qvwdgt/info.xml")));
+        QVERIFY(window);
+        window->txtPluginName()->setText(QStringLiteral("Changed"));
+        window->setWindowModified(true);
+        const auto before = snapshot(outer + "/Inner.qvwdgt");
+        forgetAnswers();
+
+        if (command == "FileSave")
+            QVERIFY(MenuRouter::dispatch(QStringLiteral("FileSave"), window.get()));
+        else if (command == "button")
+            window->BBSaveOptions()->rowMenu()->actions().at(0)->trigger();
+        else
+            QVERIFY(!window->close()); // answered Save
+        QVERIFY(!m_user.messages.isEmpty());
+        const MessageBoxRequest &told = m_user.messages.last();
+        QCOMPARE(told.message, QStringLiteral("\"Inner.qvwdgt\" is inside the widget bundle \"Outer.qvwdgt\"."));
+        QVERIFY(told.explanation.endsWith(QStringLiteral(" Use Save As\u2026 to save it elsewhere.")));
+        QVERIFY(!told.explanation.contains(QStringLiteral("Choose a folder")));
+        QCOMPARE(m_user.calls.count(QStringLiteral("saveFile")), 0);
+        QCOMPARE(snapshot(outer + "/Inner.qvwdgt"), before);
+        QVERIFY(window->isWindowModified());
+    }
+
+private:
+    // A user of the real save dialog: types the answer into its name field and presses Save.
+    class TypingUser : public RecordingInteraction
+    {
+    public:
+        QString saveFile(const FileDialogRequest &request) override
+        {
+            const QString typed = RecordingInteraction::saveFile(request);
+            PackageSaveDialog dialog(request);
+            auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (typed.isEmpty() || !name)
+                return QString();
+            name->setText(typed);
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted ? dialog.chosenPath() : QString();
+        }
+    };
+    TypingUser m_typing;
+
+    // Every entry under the folder, links not followed, with its inode and modification time.
+    static QMap<QString, QMap<QString, Entry>> tree(const QString &folder)
+    {
+        QMap<QString, QMap<QString, Entry>> folders{{QString(), snapshot(folder)}};
+        QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            folders.insert(path.mid(folder.size()), snapshot(path));
+        }
+        return folders;
     }
 };
 

@@ -397,6 +397,10 @@ void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes_data()
     QTest::newRow("a loaded value cut down by typing over a selection")
         << "12ab" << QStringList{"Home", "Right", "S-Right", "S-Right", "'a"};
     QTest::newRow("typing over a selection what it did not hold") << "12ab" << QStringList{"Home", "Right", "S-Right", "'z"};
+    QTest::newRow("a digit before a loaded value outside the rule") << "12ab" << QStringList{"Home", "'3"};
+    QTest::newRow("seven digits, the first typed over") << "1234567" << QStringList{"Home", "S-Right", "'8"};
+    QTest::newRow("seven digits after a sign, the first typed over")
+        << "-1234567" << QStringList{"Home", "Right", "S-Right", "'8"};
 }
 
 // The rule a cell editor is given for numbers takes exactly what the number field takes.

@@ -276,6 +276,10 @@ private slots:
         QTest::newRow("inside a bundle that is not there yet") << "Missing.qvwdgt/New.qvwdgt" << "refusal" << "";
         QTest::newRow("through a link into a bundle") << "Into gallery/New.qvwdgt" << "refusal" << "";
         QTest::newRow("through a link to a bundle") << "Gallery link/New.qvwdgt" << "refusal" << "";
+        QTest::newRow("back out of a link into a bundle") << "Into gallery/../New.qvwdgt" << "refusal" << "";
+        QTest::newRow("a name without the extension") << "Journey Copy" << "" << "$/Journey Copy.qvwdgt";
+        QTest::newRow("a bundle's name without the extension") << "Gallery" << "question" << "$/Gallery.qvwdgt";
+        QTest::newRow("without the extension inside a bundle") << "Into gallery/Journey Copy" << "refusal" << "";
     }
     // Typed into the name field: a bundle is chosen, never entered; a place inside a bundle is
     // refused and the dialog stays open where it was.

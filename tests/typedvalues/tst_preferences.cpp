@@ -72,6 +72,8 @@ private slots:
     void fullDiskKeepsTheEarlierFile_data();
     void fullDiskKeepsTheEarlierFile();
     void loadKeepsOnlyWhatSaves();
+    void saveRemovesItsOwnLeftovers_data();
+    void saveRemovesItsOwnLeftovers();
 
 private:
     RecordingInteraction m_user;
@@ -312,6 +314,56 @@ void TestPreferences::loadKeepsOnlyWhatSaves()
              QByteArray("<TransportableItem><dictionary><item><key>softwrap_editor</key><boolean>0</boolean></item>"
                         "<item><key>list</key><array><string>a</string><array/></array></item>"
                         "</dictionary></TransportableItem>"));
+}
+
+void TestPreferences::saveRemovesItsOwnLeftovers_data()
+{
+    QTest::addColumn<QString>("name"); // "@" stands for the preferences file's name, "#" for it in capitals
+    QTest::addColumn<QString>("kind"); // "file", "folder" or "link" (to a file elsewhere)
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a temporary of a killed save") << "@.AbcXyz" << "file" << true;
+    QTest::newRow("another one") << "@.qwertz" << "file" << true;
+    QTest::newRow("five letters") << "@.AbcXy" << "file" << false;
+    QTest::newRow("seven letters") << "@.AbcXyzW" << "file" << false;
+    QTest::newRow("a digit among them") << "@.Abc1yz" << "file" << false;
+    QTest::newRow("more after them") << "@.AbcXyz.bak" << "file" << false;
+    QTest::newRow("another file's") << "other.xml.AbcXyz" << "file" << false;
+    QTest::newRow("the name in other letter case") << "#.AbcXyz" << "file" << false;
+    QTest::newRow("a folder of that name") << "@.AbcXyz" << "folder" << false;
+    QTest::newRow("a link of that name") << "@.AbcXyz" << "link" << false;
+}
+
+// A save killed before its rename leaves its temporary beside the file: the next save removes
+// those, and nothing that only looks like one.
+void TestPreferences::saveRemovesItsOwnLeftovers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    writeFile(dataFolderFile(), kTrueDocument);
+    const QString fileName = QFileInfo(dataFolderFile()).fileName();
+    const QString leftover =
+        QDir(dataFolder()).filePath(QString(name).replace(u'@', fileName).replace(u'#', fileName.toUpper()));
+    const QString target = elsewhere.filePath(QStringLiteral("target.xml"));
+    writeFile(target, "kept");
+    if (kind == "file")
+        writeFile(leftover, "<TransportableItem><dict");
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(leftover + "/inside"));
+    else
+        QVERIFY(QFile::link(target, leftover));
+
+    Preferences::Load();
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QVERIFY(readFile(dataFolderFile()).contains("<boolean>0</boolean>"));
+    QCOMPARE(QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink(), !removed);
+    if (kind == "folder")
+        QVERIFY(QFileInfo(leftover + "/inside").isDir());
+    QCOMPARE(readFile(target), QByteArray("kept"));
 }
 
 QTEST_MAIN(TestPreferences)

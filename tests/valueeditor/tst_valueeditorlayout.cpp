@@ -328,25 +328,42 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("digits");
-        QTest::newRow("txtIntValue") << "txtIntValue" << 7;
-        QTest::newRow("txtFontSize") << "txtFontSize" << 3;
+        QTest::addColumn<bool>("minus"); // one leading minus sign taken
+        QTest::newRow("txtIntValue") << "txtIntValue" << 7 << true;
+        QTest::newRow("txtFontSize") << "txtFontSize" << 3 << false;
     }
 
     void digitFields()
     {
         QFETCH(QString, name);
         QFETCH(int, digits);
+        QFETCH(bool, minus);
         WNDValueEditor w;
         auto *field = qobject_cast<QLineEdit *>(controlNamed(w, name));
         QVERIFY(field);
         QVERIFY(field->inputMask().isEmpty());
         field->clear();
 
+        const QString full = QString("98765432").left(digits);
         QTest::keyClicks(field, "-");
-        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->text(), minus ? QString("-") : QString());
+        if (minus) {
+            QTest::keyClicks(field, "-+a");
+            QCOMPARE(field->text(), QString("-"));
+            QTest::keyClicks(field, full + "1-"); // the sign is not one of the digits
+            QCOMPARE(field->text(), "-" + full);
+            field->setCursorPosition(1);
+            QTest::keyClicks(field, "-");
+            QCOMPARE(field->text(), "-" + full);
+            field->clear();
+            QTest::keyClicks(field, "5");
+            field->setCursorPosition(0);
+            QTest::keyClicks(field, "-");
+            QCOMPARE(field->text(), QString("-5"));
+            field->clear();
+        }
         QTest::keyClicks(field, "+a x.");
         QCOMPARE(field->text(), QString());
-        const QString full = QString("98765432").left(digits);
         QTest::keyClicks(field, full);
         QCOMPARE(field->text(), full);
         QTest::keyClicks(field, "1");
@@ -361,15 +378,16 @@ private slots:
             QCOMPARE(field->text(), loaded);
         }
         // Typing cannot add to such text, deleting from it can.
-        field->setText("-5");
+        const QString outside = minus ? QString("5-") : QString("-5");
+        field->setText(outside);
         field->setCursorPosition(2);
         QTest::keyClicks(field, "3");
-        QCOMPARE(field->text(), QString("-5"));
-        field->setCursorPosition(1);
+        QCOMPARE(field->text(), outside);
+        field->setCursorPosition(outside.indexOf('-') + 1);
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->text(), QString("5"));
         QTest::keyClicks(field, "3");
-        QCOMPARE(field->text(), QString("35"));
+        QCOMPARE(field->text(), minus ? QString("53") : QString("35"));
     }
 
     void tabOrder_data()

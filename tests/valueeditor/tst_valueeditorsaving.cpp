@@ -143,6 +143,12 @@ private slots:
             QTest::addRow("%s: text unchanged", via) << 0 << "Grüße <&>" << "" << "Grüße <&>" << menu;
             QTest::addRow("%s: integer", via) << 1 << "12" << "3" << "123" << menu;
             QTest::addRow("%s: empty integer", via) << 1 << "" << "" << "" << menu;
+            QTest::addRow("%s: negative integer", via) << 1 << "" << "-20" << "-20" << menu;
+            QTest::addRow("%s: a lone minus sign", via) << 1 << "" << "-" << "-" << menu;
+            QTest::addRow("%s: a second minus sign refused", via) << 1 << "" << "--5" << "-5" << menu;
+            QTest::addRow("%s: a minus sign after a digit refused", via) << 1 << "" << "5-" << "5" << menu;
+            QTest::addRow("%s: seven digits after the sign", via) << 1 << "" << "-12345678" << "-1234567" << menu;
+            QTest::addRow("%s: loaded integer outside the rule kept", via) << 1 << "5--" << "" << "5--" << menu;
             QTest::addRow("%s: YES comes back TRUE", via) << 2 << "YES" << "" << "TRUE" << menu;
             QTest::addRow("%s: ticked off", via) << 2 << "TRUE" << "tick" << "FALSE" << menu;
             QTest::addRow("%s: ticked on", via) << 2 << "" << "tick" << "TRUE" << menu;
