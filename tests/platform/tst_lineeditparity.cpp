@@ -28,6 +28,12 @@
 //   a click aimed at a character only lands where both fields show it; clicks at a raw pixel only
 //   while the whole text fits in the view.
 // - Line breaks show as blanks, as QLineEdit shows them; no character is changed by it.
+// - A key, click or call while an input method composes: QLineEdit moves and deletes as if the
+//   uncommitted preedit were text (its caret can pass the text's end, it can delete a character
+//   nobody selected); the field does not. An input method takes those keys itself, so the random
+//   sequences end a composition first; the table's rows of a preedit then a key or click stay.
+// - A commit whose replacement range reaches outside the text is not sent: QLineEdit leaves a
+//   selection past the text's end, which is Qt's fault; the field clamps the range.
 //
 // A step of a sequence, as written in the tables and printed when a sequence differs:
 //   'text          typed, one key event per character (astral ones included)
@@ -102,7 +108,7 @@ struct State
     bool modified = false;
     QString clipboard;
     QString selection; // the X11 primary selection, where there is one
-    QString surrounding; // what an input method is told, for texts it is told whole
+    QString surrounding; // what an input method is told
     int imCursor = 0;
     int imAnchor = 0;
     qsizetype changed = 0; // signals, keys and shortcuts during the step
@@ -143,7 +149,7 @@ qsizetype firstDifference(const QString &a, const QString &b)
 }
 
 // Each difference between the reference's state and the field's, named.
-QStringList differences(const State &r, const State &f, bool compareInputMethod)
+QStringList differences(const State &r, const State &f)
 {
     QStringList out;
     const auto text = [&out](const char *what, const QString &a, const QString &b) {
@@ -165,11 +171,9 @@ QStringList differences(const State &r, const State &f, bool compareInputMethod)
     number("isModified", r.modified, f.modified);
     text("clipboard", r.clipboard, f.clipboard);
     text("primary selection", r.selection, f.selection);
-    if (compareInputMethod) {
-        text("ImSurroundingText", r.surrounding, f.surrounding);
-        number("ImCursorPosition", r.imCursor, f.imCursor);
-        number("ImAnchorPosition", r.imAnchor, f.imAnchor);
-    }
+    text("ImSurroundingText", r.surrounding, f.surrounding);
+    number("ImCursorPosition", r.imCursor, f.imCursor);
+    number("ImAnchorPosition", r.imAnchor, f.imAnchor);
     number("textChanged", r.changed, f.changed);
     number("textEdited", r.edited, f.edited);
     number("returnPressed", r.returns, f.returns);
@@ -249,11 +253,9 @@ public:
         s.undo = m_field->isUndoAvailable();
         s.redo = m_field->isRedoAvailable();
         s.modified = m_field->isModified();
-        if (s.text.size() <= 500) {
-            s.surrounding = m_field->inputMethodQuery(Qt::ImSurroundingText).toString();
-            s.imCursor = m_field->inputMethodQuery(Qt::ImCursorPosition).toInt();
-            s.imAnchor = m_field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
-        }
+        s.surrounding = m_field->inputMethodQuery(Qt::ImSurroundingText).toString();
+        s.imCursor = m_field->inputMethodQuery(Qt::ImCursorPosition).toInt();
+        s.imAnchor = m_field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
         s.changed = m_changed.count();
         s.edited = m_edited.count();
         s.returns = m_returns.count();
@@ -353,7 +355,7 @@ public:
         }
         // Where each field puts a mouse step's points, found before either field moves.
         QList<QList<int>> xs(2);
-        if (!resolvePoints(step, xs)) {
+        if (!resolvePoints(step, xs) || replacesOutsideTheText(step)) {
             *skipped = true;
             return {};
         }
@@ -377,7 +379,7 @@ public:
             states[i].keysToWindow = m_window->keys;
             states[i].shortcuts = m_window->shortcuts;
         }
-        return differences(states[0], states[1], states[0].text.size() <= 500);
+        return differences(states[0], states[1]);
     }
 
     QWidget *reference() const { return m_reference; }
@@ -389,6 +391,21 @@ private:
         if (!m_clipboardRead.contains(mode))
             m_clipboardRead.insert(mode, QGuiApplication::clipboard()->text(mode));
         return m_clipboardRead.value(mode);
+    }
+
+    // A commit whose replacement range reaches before the text's start or past its end, once the
+    // selection it replaces is gone: QLineEdit leaves a selection past the end (its own fault), the
+    // field clamps the range.
+    bool replacesOutsideTheText(const QString &step) const
+    {
+        const QStringList parts = step.split(u':');
+        if (parts.first() != QLatin1String("commit") || parts.size() < 4)
+            return false;
+        const bool selected = m_reference->hasSelectedText();
+        const int caret = selected ? m_reference->selectionStart() : m_reference->cursorPosition();
+        const int length = int(m_reference->text().size() - m_reference->selectedText().size());
+        const int from = caret + parts.at(2).toInt();
+        return from < 0 || from + parts.at(3).toInt() > length;
     }
 
     // Whether the whole text shows in the field, so that both put it at the same pixels.
@@ -839,8 +856,19 @@ void TestLineEditParity::randomSequences()
         default: break;
         }
         bool mayClick = true;
+        bool composing = false;
         for (int n = random.bounded(2, length + 1); n > 0; --n) {
             QString step = randomStep(random, start.size() + 4, mayClick);
+            // An input method takes the keys and clicks while it composes: it ends the composition
+            // before anything else reaches the field.
+            // Nor does it replace text around the caret meanwhile.
+            const bool fromInputMethod = step.startsWith(QLatin1String("pre:")) || step.startsWith(QLatin1String("commit:"));
+            if (composing && step.count(u':') > 1)
+                sequence << QStringLiteral("pre:");
+            else if (composing && !fromInputMethod)
+                sequence << (random.bounded(2) ? QStringLiteral("pre:") : QStringLiteral("commit:\u4f60"));
+            if (fromInputMethod || composing)
+                composing = step.startsWith(QLatin1String("pre:")) && step.size() > 4;
             // A later click at the same place would make a triple click only within the time
             // of a double click, which the steps do not keep: none follows a double click.
             if (step.startsWith(QLatin1String("dclick")) || step.startsWith(QLatin1String("triple")))
