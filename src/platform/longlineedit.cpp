@@ -613,10 +613,10 @@ void LongLineEdit::del()
 void LongLineEdit::deleteWord(bool forward)
 {
     // As a line edit: the caret moves a word, any selection grows or shrinks with it, and what is
-    // then selected goes.
+    // then selected goes; forward, with nothing left selected, the character after the caret goes.
     moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords) : previousPosition(m_cursor, QTextLayout::SkipWords),
                true);
-    if (hasSelectedText())
+    if (forward || hasSelectedText())
         del();
 }
 
