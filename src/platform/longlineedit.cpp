@@ -543,21 +543,24 @@ void LongLineEdit::finishChange(bool edited)
 
 void LongLineEdit::undo()
 {
-    const CursorMoveAnnouncer moves(this);
-    if (!m_preedit.isEmpty())
-        QGuiApplication::inputMethod()->reset();
-    m_showStart = false;
-    internalUndo();
-    finishChange();
+    stepHistory(true);
 }
 
 void LongLineEdit::redo()
+{
+    stepHistory(false);
+}
+
+void LongLineEdit::stepHistory(bool back)
 {
     const CursorMoveAnnouncer moves(this);
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_showStart = false;
-    internalRedo();
+    if (back)
+        internalUndo();
+    else
+        internalRedo();
     finishChange();
 }
 
