@@ -543,21 +543,24 @@ void LongLineEdit::finishChange(bool edited)
 
 void LongLineEdit::undo()
 {
-    const CursorMoveAnnouncer moves(this);
-    if (!m_preedit.isEmpty())
-        QGuiApplication::inputMethod()->reset();
-    m_showStart = false;
-    internalUndo();
-    finishChange();
+    stepHistory(true);
 }
 
 void LongLineEdit::redo()
+{
+    stepHistory(false);
+}
+
+void LongLineEdit::stepHistory(bool back)
 {
     const CursorMoveAnnouncer moves(this);
     if (!m_preedit.isEmpty())
         QGuiApplication::inputMethod()->reset();
     m_showStart = false;
-    internalRedo();
+    if (back)
+        internalUndo();
+    else
+        internalRedo();
     finishChange();
 }
 
@@ -613,10 +616,10 @@ void LongLineEdit::del()
 void LongLineEdit::deleteWord(bool forward)
 {
     // As a line edit: the caret moves a word, any selection grows or shrinks with it, and what is
-    // then selected goes.
+    // then selected goes; forward, with nothing left selected, the character after the caret goes.
     moveCursor(forward ? nextPosition(m_cursor, QTextLayout::SkipWords) : previousPosition(m_cursor, QTextLayout::SkipWords),
                true);
-    if (hasSelectedText())
+    if (forward || hasSelectedText())
         del();
 }
 

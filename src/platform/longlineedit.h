@@ -138,6 +138,7 @@ private:
     void internalDeselect();
     void internalUndo();
     void internalRedo();
+    void stepHistory(bool back);
     void finishChange(bool edited = true);
     void backspace();
     void deleteWord(bool forward);

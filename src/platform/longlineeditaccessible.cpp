@@ -273,14 +273,21 @@ QString LongLineEditAccessible::text(int startOffset, int endOffset) const
     return lineEdit()->text().mid(startOffset, endOffset - startOffset);
 }
 
+// A screen reader's -2 names the caret, -1 the text's end.
+int LongLineEditAccessible::resolvedOffset(int offset, const QString &text) const
+{
+    if (offset == -2)
+        return cursorPosition();
+    if (offset == -1)
+        return int(text.size());
+    return offset;
+}
+
 QString LongLineEditAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                                  int *startOffset, int *endOffset) const
 {
     const QString text = lineEdit()->text();
-    if (offset == -2)
-        offset = cursorPosition();
-    else if (offset == -1)
-        offset = int(text.size());
+    offset = resolvedOffset(offset, text);
     *startOffset = *endOffset = -1;
     if (text.isEmpty() || offset <= 0 || offset > text.size() || boundaryType == QAccessible::NoBoundary)
         return {};
@@ -291,10 +298,7 @@ QString LongLineEditAccessible::textAfterOffset(int offset, QAccessible::TextBou
                                                 int *startOffset, int *endOffset) const
 {
     const QString text = lineEdit()->text();
-    if (offset == -2)
-        offset = cursorPosition();
-    else if (offset == -1)
-        offset = int(text.size());
+    offset = resolvedOffset(offset, text);
     *startOffset = *endOffset = -1;
     if (text.isEmpty() || offset < 0 || offset >= text.size() || boundaryType == QAccessible::NoBoundary)
         return {};
@@ -305,10 +309,7 @@ QString LongLineEditAccessible::textAtOffset(int offset, QAccessible::TextBounda
                                              int *startOffset, int *endOffset) const
 {
     const QString text = lineEdit()->text();
-    if (offset == -2)
-        offset = cursorPosition();
-    else if (offset == -1)
-        offset = int(text.size());
+    offset = resolvedOffset(offset, text);
     *startOffset = *endOffset = -1;
     if (text.isEmpty() || offset < 0 || offset > text.size()
         || (offset == text.size() && boundaryType == QAccessible::CharBoundary))

@@ -49,6 +49,7 @@ public:
 
 private:
     LongLineEdit *lineEdit() const;
+    int resolvedOffset(int offset, const QString &text) const;
     // Replaces characters as the user would, through the field's input rule and into its undo; a
     // refused edit leaves the caret and the selection as they were.
     void replaceRange(int startOffset, int endOffset, const QString &text);
