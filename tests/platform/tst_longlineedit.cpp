@@ -1,3 +1,4 @@
+#include "repeatedtext.h"
 #include "platform/digitfieldvalidator.h"
 #include "platform/longlineedit.h"
 
@@ -12,17 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// `block` repeated with its number until the text holds `size` characters exactly.
-QString repeated(qsizetype size, const QString &block)
-{
-    QString text;
-    text.reserve(size + block.size() + 8);
-    for (int n = 0; text.size() < size; ++n)
-        text += block.arg(n);
-    text.truncate(size);
-    return text;
-}
 
 // One step of a row: "'text" types text; otherwise a key, "S-" for Shift, "C-" for Control.
 void press(QWidget *field, const QString &step)

@@ -1,3 +1,4 @@
+#include "repeatedtext.h"
 #include "platform/longlineedit.h"
 #include "platform/longlineeditaccessible.h"
 
@@ -70,17 +71,6 @@ void record(QAccessibleEvent *event)
 QAccessibleInterface *accessible(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
-}
-
-// `block` repeated with its number until the text holds `size` characters exactly.
-QString repeated(qsizetype size, const QString &block)
-{
-    QString text;
-    text.reserve(size + block.size() + 8);
-    for (int n = 0; text.size() < size; ++n)
-        text += block.arg(n);
-    text.truncate(size);
-    return text;
 }
 
 // A QLineEdit and the long field, of one size and font, shown in one window with the same text.
