@@ -352,8 +352,10 @@ void LongLineEdit::textReplaced(qsizetype at, qsizetype removedLength, const QSt
     m_first = std::min(m_first, boundaryAtOrBefore(std::min(at, m_text.size())));
     Q_UNUSED(removedLength);
     Q_UNUSED(inserted);
+    // The direction of the text's first strong character, as a line edit takes it, looked for
+    // among as many characters as a line shows: a megabyte of marks is not read at every key.
     m_rightToLeft = m_text.isEmpty() ? QGuiApplication::inputMethod()->inputDirection() == Qt::RightToLeft
-                                     : m_text.isRightToLeft();
+                                     : QStringView(m_text).left(kMostShown).isRightToLeft();
     m_dirty = true;
 }
 
@@ -400,10 +402,14 @@ void LongLineEdit::internalInsert(const QString &text)
     if (hasSelectedText())
         addCommand(SetSelection, m_cursor, QString(), m_selStart, m_selEnd);
     addCommand(Insert, m_cursor, text, -1, -1);
-    if (m_text.isEmpty())
+    if (m_text.isEmpty()) {
         m_text = text; // shared with the command: a value pasted whole is held once
-    else
+    } else {
+        // Room to type on, so that a long value is not copied again at every key.
+        if (m_text.capacity() - m_text.size() < text.size())
+            m_text.reserve(m_text.size() + text.size() + m_text.size() / 4 + 16);
         m_text.insert(m_cursor, text);
+    }
     const qsizetype at = m_cursor;
     m_cursor += text.size();
     m_textDirty = true;
