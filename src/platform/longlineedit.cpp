@@ -405,10 +405,9 @@ void LongLineEdit::internalInsert(const QString &text)
     if (m_text.isEmpty()) {
         m_text = text; // shared with the command: a value pasted whole is held once
     } else {
-        // Room to type on, so that a long value is not copied again at every key.
-        if (m_text.capacity() - m_text.size() < text.size())
-            m_text.reserve(m_text.size() + text.size() + m_text.size() / 4 + 16);
-        m_text.insert(m_cursor, text);
+        // Not insert(): a shared value detached by it gets no room at its end, and a long value
+        // would be copied again at the next key.
+        m_text.replace(m_cursor, 0, text);
     }
     const qsizetype at = m_cursor;
     m_cursor += text.size();
