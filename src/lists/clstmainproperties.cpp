@@ -21,12 +21,15 @@ cLSTMainProperties::cLSTMainProperties(QWidget *parent) : MegaListbox(parent)
     connect(this, &MegaListbox::CellAction, this, &cLSTMainProperties::onCellAction);
 }
 
-void cLSTMainProperties::onCellAction(int, int column)
+void cLSTMainProperties::onCellAction(int row, int column)
 {
-    // A cell left as it was is no edit.
-    if (column == 1 && cellEditChanged())
-        if (QWidget *w = window())
-            w->setWindowModified(true);
+    // A cell left as it was is no edit. A value entered, an empty one too, takes the place of one
+    // kept as the file held it.
+    if (column != 1 || !cellEditChanged())
+        return;
+    setCellTag(row, 0, QVariant());
+    if (QWidget *w = window())
+        w->setWindowModified(true);
 }
 
 void cLSTMainProperties::AddNewPropery(const std::shared_ptr<cPluginProperty> &definition)

@@ -2,11 +2,13 @@
 
 #include "catalogue/controltypes.h"
 #include "catalogue/pluginproperties.h"
+#include "typedvalues/keptxmlvalue.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
 #include "typedvalues/transportableinteger.h"
 #include "typedvalues/transportablestring.h"
 
+#include <QDomDocument>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -110,6 +112,34 @@ private slots:
         w.list->setCellCheck(1, 1, true);
         emit w.list->CellAction(1, 1);
         QVERIFY(w.window.isWindowModified());
+    }
+
+    // A value kept as the file held it gives way to what the designer enters, an empty value too;
+    // a cell opened and left as it was keeps it.
+    void keptValueGivesWayToAnEnteredOne()
+    {
+        Window w;
+        w.window.show();
+        QDomDocument document;
+        QVERIFY(bool(document.setContent(QStringLiteral("<note>as held</note>"))));
+        w.list->AddStoredSetting("Plugin Name", QString(), std::nullopt, nullptr,
+                                 std::make_shared<KeptXmlValue>(document.documentElement()));
+        const auto enter = [&w](const QList<QKeySequence> &keys, const QString &typed) {
+            w.list->EditCell(0, 1);
+            QTRY_VERIFY(w.list->ActiveCell());
+            for (const QKeySequence &key : keys)
+                QTest::keySequence(w.list->ActiveCell(), key);
+            QTest::keyClicks(w.list->ActiveCell(), typed);
+            QTest::keyClick(w.list->ActiveCell(), Qt::Key_Return);
+            QTRY_VERIFY(!w.list->ActiveCell());
+        };
+        enter({}, QString());
+        QVERIFY(w.list->AsCode(false).contains("as held"));
+        enter({}, QStringLiteral("Gallery"));
+        QVERIFY(w.list->AsCode(false).contains("Gallery"));
+        enter({QKeySequence::SelectAll, QKeySequence(Qt::Key_Backspace)}, QString());
+        QCOMPARE(w.list->Cell(0, 1), QString());
+        QVERIFY(!w.list->AsCode(false).contains("as held"));
     }
 
     void editorsInPlaceKeepValuesAndTakeNumbersAsTheNumberField_data()
