@@ -365,6 +365,14 @@ void LongLineEdit::internalDeselect()
     m_selStart = m_selEnd = 0;
 }
 
+bool LongLineEdit::removeSelectionIfAllowed()
+{
+    if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
+        return false;
+    removeSelectedText();
+    return true;
+}
+
 void LongLineEdit::removeSelectedText()
 {
     if (!(m_selStart < m_selEnd && m_selEnd <= m_text.size()))
@@ -585,9 +593,8 @@ void LongLineEdit::backspace()
 {
     const CursorMoveAnnouncer moves(this);
     if (hasSelectedText()) {
-        if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
+        if (!removeSelectionIfAllowed())
             return;
-        removeSelectedText();
     } else if (m_cursor > 0) {
         // One UTF-16 unit back, or a surrogate pair: a mark added to a letter goes alone.
         qsizetype from = m_cursor - 1;
@@ -606,9 +613,8 @@ void LongLineEdit::del()
 {
     const CursorMoveAnnouncer moves(this);
     if (hasSelectedText()) {
-        if (!allowed(m_selStart, m_selEnd - m_selStart, QString()))
+        if (!removeSelectionIfAllowed())
             return;
-        removeSelectedText();
     } else {
         const qsizetype count = nextPosition(m_cursor, QTextLayout::SkipCharacters) - m_cursor;
         if (count > 0 && !allowed(m_cursor, count, QString()))
@@ -1450,9 +1456,8 @@ void LongLineEdit::contextMenuEvent(QContextMenuEvent *event)
     add(tr("&Copy"), QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
     add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(), [this] { paste(); });
     add(tr("Delete"), QKeySequence::UnknownKey, hasSelectedText(), [this] {
-        if (!hasSelectedText() || !allowed(m_selStart, m_selEnd - m_selStart, QString()))
+        if (!hasSelectedText() || !removeSelectionIfAllowed())
             return;
-        removeSelectedText();
         separate();
         finishChange();
     });

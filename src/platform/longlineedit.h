@@ -133,6 +133,8 @@ private:
     void dropOldestCommands();
     void separate() { m_separator = true; }
     void removeSelectedText();
+    // Removes the selection when the input rule agrees.
+    bool removeSelectionIfAllowed();
     void internalInsert(const QString &text);
     void internalDelete(qsizetype count, bool wasBackspace);
     void internalDeselect();
