@@ -12,6 +12,7 @@
 #include "model/econtroltype.h"
 #include "model/epropertytype.h"
 #include "model/mcallback.h"
+#include "platform/longlineedit.h"
 #include "platform/recordinginteraction.h"
 #include "valueeditor/wndvalueeditor.h"
 
@@ -411,6 +412,43 @@ void BM_FindNextBesideScintillaFind(benchmark::State &state)
     }
     state.counters["match_at"] = double(at);
 }
+// Many tiny edits: a character typed and taken back again and again, each an undo step of its
+// own, until the field's history is at its bound and drops its oldest steps at every edit. The
+// last edits cost what the first did.
+void BM_FieldManyTinyEdits(benchmark::State &state)
+{
+    LongLineEdit field;
+    field.resize(300, field.sizeHint().height());
+    field.setText(repeated(1000, QStringLiteral("lorem%1 ipsum ")));
+    field.setCursorPosition(500);
+    const qint64 edits = state.range(0);
+    const qint64 timed = 10000;
+    const auto edit = [&field] {
+        field.insert(QStringLiteral("x"));
+        field.setCursorPosition(field.cursorPosition() - 1);
+        field.del();
+        field.setCursorPosition(500);
+    };
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        for (qint64 n = 0; n < timed; ++n)
+            edit();
+        const double first = msSince(timer);
+        for (qint64 n = timed; n < edits - timed; ++n)
+            edit();
+        timer.restart();
+        for (qint64 n = 0; n < timed; ++n)
+            edit();
+        const double last = msSince(timer);
+        state.counters["first_edits_ms"] = first;
+        state.counters["last_edits_ms"] = last;
+        state.counters["ratio"] = last / std::max(first, 1e-9);
+    }
+    state.counters["edits"] = double(edits);
+}
+BENCHMARK(BM_FieldManyTinyEdits)->Arg(400000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_FindNextBesideScintillaFind)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

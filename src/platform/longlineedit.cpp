@@ -36,6 +36,9 @@ constexpr qsizetype kContext = 64;
 // The edit history holds at most so many characters of its own (text it shares with the value or
 // with the command before it is not counted): beyond it the oldest commands go.
 constexpr qsizetype kHistoryCharacters = 64 * 1024 * 1024;
+// What a command costs against that bound beside its characters: many tiny edits (a caret moved
+// before each key) are bounded too, at about a million commands.
+constexpr qsizetype kCommandCost = 64;
 
 // As a line edit shows them: control characters but the tab, and line and paragraph separators,
 // show as blanks, one for one, so that positions stay the same.
@@ -280,8 +283,10 @@ void LongLineEdit::addCommand(CommandType type, qsizetype pos, const QString &ch
     m_history.erase(m_history.begin() + m_undoState, m_history.end());
     if (m_modifiedState > m_undoState)
         m_modifiedState = -1;
-    if (m_separator && m_undoState > 0 && m_history.back().type != Separator)
-        m_history.push_back({Separator, m_cursor, QString(), m_selStart, m_selEnd, 0});
+    if (m_separator && m_undoState > 0 && m_history.back().type != Separator) {
+        m_history.push_back({Separator, m_cursor, QString(), m_selStart, m_selEnd, kCommandCost});
+        m_held += kCommandCost;
+    }
     m_separator = false;
 
     // A command that goes on from the one before, of its kind, joins it: undo and redo take a
@@ -327,7 +332,7 @@ void LongLineEdit::addCommand(CommandType type, qsizetype pos, const QString &ch
         if (!it->chars.isEmpty())
             before = it->chars.constData();
     const bool shared = chars.isEmpty() || chars.constData() == before || chars.constData() == m_text.constData();
-    m_history.push_back({type, pos, chars, selStart, selEnd, shared ? 0 : chars.size()});
+    m_history.push_back({type, pos, chars, selStart, selEnd, kCommandCost + (shared ? 0 : chars.size())});
     m_held += m_history.back().held;
     m_undoState = qsizetype(m_history.size());
     dropOldestCommands();

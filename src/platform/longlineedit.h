@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
-#include <vector>
+#include <deque>
 #include <functional>
 
 class QStyleOptionFrame;
@@ -189,7 +189,7 @@ private:
     bool m_frame = true;
     InputRule m_rule;
 
-    std::vector<Command> m_history;
+    std::deque<Command> m_history; // the oldest go from its front once it holds too much
     qsizetype m_undoState = 0;
     qsizetype m_modifiedState = 0;
     qsizetype m_held = 0; // characters the history holds of its own
