@@ -512,6 +512,10 @@ bool cLSTControlEditor::isDarkMode() const
 bool cLSTControlEditor::commitEditing()
 {
     // A refused entry opens its cell again only once the editor has closed.
+    // A refused entry whose cell is still to open again (the focus left it for a button, say)
+    // stops the command that follows as well.
+    if (m_reopensPending > 0)
+        return false;
     const int refused = m_refusedEntries;
     return MegaListbox::commitEditing() && m_refusedEntries == refused;
 }
@@ -519,12 +523,16 @@ bool cLSTControlEditor::commitEditing()
 void cLSTControlEditor::reopenCell(int row, int column)
 {
     ++m_refusedEntries;
+    ++m_reopensPending;
     // The refused entry's editor may still be closing: open the cell again once it has.
     QPointer<cLSTControlEditor> self(this);
     QMetaObject::invokeMethod(
         this,
         [self, row, column] {
-            if (self && row < self->ListCount())
+            if (!self)
+                return;
+            --self->m_reopensPending;
+            if (row < self->ListCount())
                 self->EditCell(row, column);
         },
         Qt::QueuedConnection);

@@ -112,6 +112,8 @@ private:
     // Opens a cell again after its entry was refused; counts the refusals.
     void reopenCell(int row, int column);
     int m_refusedEntries = 0;
+    // Refused entries whose cells are queued to open again.
+    int m_reopensPending = 0;
 
     void onOpen();
     void onExpandRow(int row);

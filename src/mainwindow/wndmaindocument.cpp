@@ -157,8 +157,11 @@ void WNDMain::LoadXMLFile(WidgetInfoReading reading)
         }
         problems << QStringLiteral("Named pipes, devices and sockets cannot be part of a widget.");
     }
-    if (!problems.isEmpty())
-        userInteraction().message(problems.takeFirst(), problems.join(QStringLiteral("\n\n")), QStringList(), this);
+    if (!problems.isEmpty()) {
+        // Taken before the rest is joined: the order in which arguments are read is not fixed.
+        const QString headline = problems.takeFirst();
+        userInteraction().message(headline, problems.join(QStringLiteral("\n\n")), QStringList(), this);
+    }
 }
 
 bool WNDMain::loadMainPluginControls(const QString &optionsBlock)

@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -120,13 +123,45 @@ bool textFieldCommand(const QString &name, QWidget *focus)
     return false;
 }
 
+// Whether the focused text field has something for a clipboard command: a selection to copy or
+// cut, text on the clipboard to paste.
+bool fieldHasClipboardWork(const QString &name, QWidget *focus)
+{
+    const auto is = [&name](const char *item) { return name.compare(QLatin1String(item), Qt::CaseInsensitive) == 0; };
+    const auto work = [&](bool editable, bool selected) {
+        if (is("EditCopy"))
+            return selected;
+        if (is("EditCut"))
+            return editable && selected;
+        if (is("EditPaste")) {
+            const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+            return editable && data && data->hasText();
+        }
+        return false;
+    };
+    if (auto *field = qobject_cast<QLineEdit *>(focus))
+        return work(!field->isReadOnly(), field->hasSelectedText());
+    if (auto *field = qobject_cast<LongLineEdit *>(focus))
+        return work(!field->isReadOnly(), field->hasSelectedText());
+    if (auto *area = qobject_cast<QPlainTextEdit *>(focus))
+        return work(!area->isReadOnly(), area->textCursor().hasSelection());
+    if (auto *area = qobject_cast<QTextEdit *>(focus))
+        return work(!area->isReadOnly(), area->textCursor().hasSelection());
+    return false;
+}
+
 } // namespace
 
 bool MenuBar1::dispatchItem(const QString &name)
 {
+    // The focused field's own clipboard command comes first, as the keys' do: a list around an
+    // open cell would otherwise copy its whole value, or paste controls, past what was selected.
+    QWidget *focus = QApplication::focusWidget();
+    if (fieldHasClipboardWork(name, focus))
+        return textFieldCommand(name, focus);
     if (MenuRouter::dispatch(name))
         return true;
-    return textFieldCommand(name, QApplication::focusWidget());
+    return textFieldCommand(name, focus);
 }
 
 MenuBar1::MenuBar1() = default;

@@ -36,7 +36,8 @@ public:
     QMenuBar *createMenuBar(QWidget *window) const;
 
     // What choosing an item does: the handlers registered under its name (see MenuRouter), and when
-    // none handles an editing command, the focused text field's own command. True when handled.
+    // none handles an editing command, the focused text field's own command. Copy and Cut with text
+    // selected in that field, and Paste into it, are the field's before any handler. True when handled.
     static bool dispatchItem(const QString &name);
 
     // Test hook: called with each item's name before it is added; may throw.

@@ -113,6 +113,9 @@ public:
     // Stores the page's text form into the property and sends "ValueSet"; true only when the
     // opener took the value over. Otherwise the window keeps its changes and says so.
     bool DoSave();
+    // Ends an open cell edit of the window's lists as Return does, so that saving and closing take
+    // what the designer typed. False when a list refused the entry (it has said why).
+    bool commitCellEdits();
     // The page's contents as stored text, without storing them.
     QString pageValueText() const;
 

@@ -54,6 +54,10 @@ void WNDValueEditor::closeEvent(QCloseEvent *event)
     // window close with its changes. (Not QDialog's handler: that one goes through reject().)
     event->ignore();
 
+    // Typing in a cell is a change to ask about; a refused entry keeps the window open.
+    if (!commitCellEdits())
+        return;
+
     // Editors opened from this editor's control list would otherwise send to a list that is gone.
     QList<QPointer<WNDValueEditor>> children;
     for (WNDValueEditor *child : editorsOpenedHere())

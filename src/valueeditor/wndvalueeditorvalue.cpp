@@ -311,9 +311,18 @@ QString WNDValueEditor::fontStyleValue() const
     return style->FontStyleValue();
 }
 
+bool WNDValueEditor::commitCellEdits()
+{
+    for (MegaListbox *list : {m_LSTArrayValues, static_cast<MegaListbox *>(m_LSTControls)})
+        if (!list->commitEditing())
+            return false;
+    return true;
+}
+
 bool WNDValueEditor::DoSave()
 {
-    if (!mycProp)
+    // Every route to a save comes here: what an open cell shows is what is stored.
+    if (!mycProp || !commitCellEdits())
         return false;
     const QString text = pageValueText();
     const QString previous = mycProp->value;

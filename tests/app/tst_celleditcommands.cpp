@@ -62,6 +62,8 @@ private slots:
     void refusedEntryStopsTheCommand();
     void readingCommandsTakeTheTypedValue_data();
     void readingCommandsTakeTheTypedValue();
+    void clipboardItemsActInTheOpenCell_data();
+    void clipboardItemsActInTheOpenCell();
 
 private:
     // A saved widget with a text field control, in front, the list's page shown; its modified
@@ -320,6 +322,50 @@ void TestCellEditCommands::readingCommandsTakeTheTypedValue()
         window->PushButton1()->click();
         QVERIFY(window->TextArea1()->toPlainText().contains(typed));
     }
+    QVERIFY(m_user.messages.isEmpty());
+}
+
+void TestCellEditCommands::clipboardItemsActInTheOpenCell_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("clipboard"); // before the item
+    QTest::addColumn<QString>("cellText");  // after it
+    QTest::addColumn<QString>("clipboardAfter");
+    const QString option = QStringLiteral("<option><controlType>1</controlType></option>");
+    QTest::newRow("Copy") << "EditCopy" << "kept" << "Seen as typed" << "as";
+    QTest::newRow("Cut") << "EditCut" << "kept" << "Seen  typed" << "as";
+    QTest::newRow("Paste, a control") << "EditPaste" << option << QString("Seen " + option + " typed") << option;
+    QTest::newRow("Select All") << "EditSelectAll" << "kept" << "Seen as typed" << "kept";
+}
+
+// From the Edit menu with text selected in an open cell, the clipboard items act on the cell's
+// field, as their keys do: the cell stays open and nothing is committed.
+void TestCellEditCommands::clipboardItemsActInTheOpenCell()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, cellText);
+    QFETCH(QString, clipboardAfter);
+    WNDMain *window = savedWindow(QStringLiteral("Controls"));
+    QVERIFY(window);
+    auto *controls = window->LSTControls();
+    MegaListbox *shown = openCell(window, QStringLiteral("Controls"), QStringLiteral("helpText"));
+    QVERIFY(shown);
+    LongLineEdit *cell = shown->ActiveCell();
+    QTest::keyClicks(cell, QStringLiteral("Seen as typed"));
+    cell->setSelection(5, 2);
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    MenuBar1::shared()->lookup(item)->trigger();
+
+    QCOMPARE(shown->ActiveCell(), cell);
+    QCOMPARE(cell->text(), cellText);
+    if (item == QLatin1String("EditSelectAll"))
+        QCOMPARE(cell->selectedText(), cellText);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboardAfter);
+    QCOMPARE(controls->GetAllControls().size(), 1);
+    QCOMPARE(controls->controlAt(0)->GetPropertyByInternalName(QStringLiteral("helpText"))->value, QString());
+    QVERIFY(!window->isWindowModified());
     QVERIFY(m_user.messages.isEmpty());
 }
 

@@ -91,6 +91,8 @@ private slots:
     void fillingIsNoEdit();
     void unreadableControlsAreToldOnce();
     void unreadSettingsAreToldAndKept();
+    void openingMessageTellsItsHeadlineOnce_data();
+    void openingMessageTellsItsHeadlineOnce();
     void windowBlock_data();
     void windowBlock();
     void pastedWindowBlockResetsNothing();
@@ -400,6 +402,44 @@ void TestWNDMainDocument::unreadSettingsAreToldAndKept()
     QVERIFY(window->AsCode().contains(
         "<dict><item><key>HTMLCode</key><string><![CDATA[<div id=\"w\">my widget</div>]]></string></item>"
         "<item><key>HeadCode</key><string>h</string></item><item><key>FooterCode</key><note>n</note></item>"));
+}
+
+void TestWNDMainDocument::openingMessageTellsItsHeadlineOnce_data()
+{
+    QTest::addColumn<bool>("controls");
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("controls") << true << false;
+    QTest::newRow("settings") << false << true;
+    QTest::newRow("controls and settings") << true << true;
+}
+
+// The one message after opening: its first problem is the headline, and the explanation is the
+// rest, in order, without the headline again.
+void TestWNDMainDocument::openingMessageTellsItsHeadlineOnce()
+{
+    QFETCH(bool, controls);
+    QFETCH(bool, settings);
+    QByteArray text(kHandWritten);
+    if (controls)
+        text.replace("<controlType>1</controlType>", "<controlType>99</controlType>");
+    if (settings)
+        text.replace("<dict>", "<dict><item><key>HeadCode</key><string>h</string>stray</item>");
+    const QString folder = bundle(QStringLiteral("Told.qvwdgt"), text);
+    auto window = newWindow();
+    window->LoadXMLFile(QFileInfo(folder + "/info.xml"));
+
+    QStringList told;
+    if (controls)
+        told << QStringLiteral("Some controls of this widget could not be read.")
+             << QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out.");
+    if (settings) {
+        const QStringList settingsTold = WidgetInfoXML::unreadSettingsMessage(WidgetInfoXML::parse(QString::fromUtf8(text)).settings);
+        QCOMPARE(settingsTold.size(), 2);
+        told << settingsTold;
+    }
+    QCOMPARE(m_user.calls, QStringList({"message"}));
+    QCOMPARE(m_user.messages.constFirst().message, told.takeFirst());
+    QCOMPARE(m_user.messages.constFirst().explanation, told.join(QStringLiteral("\n\n")));
 }
 
 void TestWNDMainDocument::windowBlock_data()
