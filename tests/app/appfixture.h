@@ -7,10 +7,13 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QPair>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <sys/stat.h>
 
 // One application object per process: the test program's main creates the App, as the program's
 // start-up does, with the file types registered first and a home folder of its own so the
@@ -62,6 +65,21 @@ inline void closeAllWindows()
     // Pending checks of the quit rule run with the rule off.
     QCoreApplication::processEvents();
     App::setQuitWithLastMainWindow(rule);
+}
+
+// The file as a save leaves it: a save writes a new file in its place.
+inline QPair<quint64, qint64> fileStamp(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {0, 0};
+    return {quint64(status.st_ino), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+inline QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace AppFixture

@@ -13,7 +13,6 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <sys/stat.h>
 
 using namespace AppFixture;
 
@@ -22,21 +21,6 @@ namespace {
 const QString kPropertyQuestion = QStringLiteral("Do you want to save changes to this Property before closing?");
 const QString kRequired = QStringLiteral("This property requires a value.");
 const QString kListedAddress = QStringLiteral("https://listed.example.org/old.js");
-
-// The file as a save leaves it: a save writes a new file in its place.
-QPair<quint64, qint64> fileStamp(const QString &path)
-{
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return {0, 0};
-    return {quint64(status.st_ino), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
-}
-
-QString readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The row of the property of that internal name among the rows of the control at controlRow,
 // opened; -1 for none.
