@@ -659,6 +659,11 @@ void TestWNDMainPages::editItemsReachTheFocusedControlList()
     QTRY_COMPARE(QApplication::focusWidget(), list);
     window->EditDuplicate()->trigger();
     QCOMPARE(list->ListCount(), 2);
+    // The copy's name cell opens for typing; entered as the designer does, the list has the focus
+    // again (Paste in an open cell pastes into the cell).
+    QVERIFY(list->ActiveCell());
+    QTest::keyClick(list->ActiveCell(), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
     window->EditPaste()->trigger();
     QCOMPARE(list->ListCount(), 3);
     // Single selection: Select All is left unhandled and selects nothing more.
