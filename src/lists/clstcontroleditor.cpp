@@ -511,9 +511,8 @@ bool cLSTControlEditor::isDarkMode() const
 
 bool cLSTControlEditor::commitEditing()
 {
-    // A refused entry opens its cell again only once the editor has closed.
-    // A refused entry whose cell is still to open again (the focus left it for a button, say)
-    // stops the command that follows as well.
+    // A refused entry opens its cell again only once the editor has closed; until then (the focus
+    // left the cell for a button, say) the command that follows stops as well.
     if (m_reopensPending > 0)
         return false;
     const int refused = m_refusedEntries;
