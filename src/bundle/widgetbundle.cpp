@@ -258,36 +258,20 @@ QString firstMissing(const QString &folder)
     return missing;
 }
 
-// A folder's modification time to the nanosecond, to be put back when what changed it is undone.
-struct FolderTime
+// Puts back the modification time a folder had, to the nanosecond, when what changed it is undone.
+void restoreModificationTime(const QString &folder, const BundleEntry::Stamp &before)
 {
 #ifdef Q_OS_UNIX
-    explicit FolderTime(const QString &folder)
-        : path(QFile::encodeName(folder))
-    {
-        struct stat status {};
-        known = ::stat(path.constData(), &status) == 0;
-#ifdef Q_OS_MACOS
-        time = status.st_mtimespec;
+    if (before.size < 0)
+        return;
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(before.modifiedNs / 1000000000), long(before.modifiedNs % 1000000000)}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
 #else
-        time = status.st_mtim;
+    Q_UNUSED(folder);
+    Q_UNUSED(before);
 #endif
-    }
-    void restore() const
-    {
-        if (!known)
-            return;
-        const struct timespec times[2] = {{0, UTIME_OMIT}, time};
-        ::utimensat(AT_FDCWD, path.constData(), times, 0);
-    }
-    QByteArray path;
-    bool known = false;
-    struct timespec time {};
-#else
-    explicit FolderTime(const QString &) {}
-    void restore() const {}
-#endif
-};
+}
 
 // Removes the folders a save made, from the bundle folder up to firstMade, as long as they are empty.
 void removeMadeFolders(const QString &folder, const QString &firstMade)
@@ -608,7 +592,7 @@ SaveResult save(const SaveRequest &request)
 
     // The copies first, under temporary names: an extra folder that would bring a bundle in stops
     // the save before anything takes an earlier file's place.
-    const FolderTime folderTime(request.folder);
+    const BundleEntry::Stamp folderBefore = BundleEntry::stampOf(request.folder);
     QList<Arrival> arrivals(request.extraFiles.size());
     QList<Failure> broughtIn;
     for (qsizetype i = 0; i < request.extraFiles.size(); ++i) {
@@ -622,7 +606,7 @@ SaveResult save(const SaveRequest &request)
     if (!broughtIn.isEmpty()) {
         for (const Arrival &arrival : std::as_const(arrivals))
             BundleCopy::discard(arrival.copy);
-        folderTime.restore();
+        restoreModificationTime(request.folder, folderBefore);
         removeMadeFolders(request.folder, firstMade);
         result.extraFiles.clear();
         for (const ExtraFile &file : request.extraFiles)

@@ -143,6 +143,7 @@ QString writeWhole(const QFileInfo &file, const QByteArray &text)
 {
     const QString path = writtenPath(file);
     const QFileInfo target(path);
+    removeLeftoverTemporaries(target);
     QFile output;
     for (int tries = 0; tries < 16 && !output.isOpen(); ++tries) {
         output.setFileName(target.absoluteDir().filePath(
@@ -282,7 +283,6 @@ void Save()
             pLastError = -1;
             return;
         }
-        removeLeftoverTemporaries(file);
         const QByteArray text = TransportManager::Save(*MyDict).toUtf8();
         if (const QString failure = writeWhole(file, text); !failure.isEmpty()) {
             pLastError = -1;
