@@ -59,6 +59,7 @@ class tst_WidgetBundle : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_trees; // the large trees, made once
     RecordingInteraction m_user;
     std::unique_ptr<ScopedInteraction> m_scope;
     const QDateTime m_sourceTime = QDateTime::currentDateTime().addSecs(-1000);
@@ -98,7 +99,12 @@ class tst_WidgetBundle : public QObject
     // refused there costs little to undo).
     QString sharedTree(const QString &kind)
     {
-        const QString root = m_root.filePath("trees/" + kind);
+        // In memory where the system offers it: a disk takes many seconds to remove 25,000 folders.
+        if (!m_trees)
+            m_trees = std::make_unique<QTemporaryDir>(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                                          ? QStringLiteral("/dev/shm/tst_widgetbundle-XXXXXX")
+                                                          : QDir::tempPath() + QStringLiteral("/tst_widgetbundle-XXXXXX"));
+        const QString root = m_trees->filePath(kind);
         if (QFileInfo::exists(root))
             return root;
         if (kind == "deep") {
