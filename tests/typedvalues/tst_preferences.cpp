@@ -79,6 +79,7 @@ private slots:
     void saveRemovesItsOwnLeftovers_data();
     void saveRemovesItsOwnLeftovers();
     void twoProcessesSaveAtOnce();
+    void killedSaveKeepsTheEarlierFile();
 
 private:
     RecordingInteraction m_user;
@@ -421,6 +422,41 @@ void TestPreferences::twoProcessesSaveAtOnce()
     QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), true);
     QCOMPARE(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(dataFolderFile()).fileName()});
+}
+
+// A save killed in the middle of its write leaves the earlier file whole and its own temporary
+// beside it, which a later save removes once it is old.
+void TestPreferences::killedSaveKeepsTheEarlierFile()
+{
+    writeFile(dataFolderFile(), kTrueDocument);
+    Preferences::Load();
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    Preferences::setBooleanValue(QStringLiteral("another_setting"), true);
+    const ForkedChild::Outcome outcome = ForkedChild::run(
+        [] {
+            ForkedChild::killAtFileSizeLimit();
+            Preferences::Save();
+            return QByteArray("not killed");
+        },
+        40);
+    QVERIFY2(outcome.killed, outcome.output.constData());
+    QCOMPARE(readFile(dataFolderFile()), kTrueDocument);
+    const QStringList left = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".gizmora-save-"));
+    QCOMPARE(left.size(), 1);
+    const QString leftover = QDir(dataFolder()).filePath(left.first());
+
+    Preferences::Save(); // while the leftover may still be a save at work, it stays
+    QCOMPARE(Preferences::pLastError, 0);
+    QVERIFY(QFileInfo::exists(leftover));
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 3600, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0) == 0);
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(dataFolderFile()).fileName()});
+    Preferences::MyDict.reset();
+    Preferences::Load();
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("another_setting"), false), true);
 }
 
 QTEST_MAIN(TestPreferences)
