@@ -1,4 +1,5 @@
 #include "benchfixtures.h"
+#include "timing.h"
 #include "bundle/widgetbundle.h"
 #include "bundle/widgetinfoxml.h"
 #include "catalogue/controltypes.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -174,5 +176,55 @@ void BM_SaveIntoNewFolder(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveIntoNewFolder)->Unit(benchmark::kMillisecond);
+
+// A plain save of a bundle whose extra folder holds 19,901 folders, as it lies after an earlier
+// save, paired with the same save without that folder among the extra files, where nothing can
+// look into it: the folder's size costs the save nothing.
+void BM_PlainSaveOfALargeExtraFolder(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Large.qvwdgt"));
+    QDir().mkpath(folder + QStringLiteral("/assets"));
+    for (int outer = 0; outer < 199; ++outer) {
+        const QString parent = folder + QStringLiteral("/assets/d%1").arg(outer);
+        ::mkdir(QFile::encodeName(parent).constData(), 0755);
+        for (int inner = 0; inner < 100; ++inner)
+            ::mkdir(QFile::encodeName(parent + QStringLiteral("/e%1").arg(inner)).constData(), 0755);
+    }
+    QImage large(200, 200, QImage::Format_ARGB32);
+    large.fill(Qt::darkCyan);
+    const auto request = [&](bool withFolder) {
+        WidgetBundle::SaveRequest r;
+        r.folder = folder;
+        r.documentFolder = folder;
+        r.infoXml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<widget>large</widget>");
+        r.image2x = large;
+        r.image = large.scaled(100, 100);
+        if (withFolder)
+            r.extraFiles = {WidgetBundle::ExtraFile::of(QFileInfo(folder + QStringLiteral("/assets")))};
+        return r;
+    };
+    const WidgetBundle::SaveRequest without = request(false);
+    const WidgetBundle::SaveRequest with = request(true);
+    constexpr int kPairs = 15;
+    for (auto _ : state) {
+        benchtiming::Pairs times;
+        for (int i = 0; i < kPairs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const bool floorSaved = WidgetBundle::save(without).complete();
+            const double floor = benchtiming::msSince(timer);
+            timer.restart();
+            const bool saved = WidgetBundle::save(with).complete();
+            times.add(floor, benchtiming::msSince(timer));
+            if (!floorSaved || !saved)
+                state.SkipWithError("a save failed");
+        }
+        state.counters["without_folder_ms"] = times.floor();
+        state.counters["with_folder_ms"] = times.ours();
+        state.counters["ratio"] = times.ratio();
+    }
+}
+BENCHMARK(BM_PlainSaveOfALargeExtraFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

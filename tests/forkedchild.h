@@ -24,16 +24,26 @@ struct Outcome
     QByteArray output;    // what the child wrote back
 };
 
+// A child started and not yet waited for.
+struct Started
+{
+    pid_t pid = -1;
+    int channel = -1; // what the child writes back comes through here
+};
+
 // No limit unless fileSizeLimit >= 0 (bytes). The body's result is written back; the child then
 // leaves at once, without running the parent's clean-up (QTemporaryDir, the application).
-inline Outcome run(const std::function<QByteArray()> &body, long long fileSizeLimit = -1)
+inline Started start(const std::function<QByteArray()> &body, long long fileSizeLimit = -1)
 {
     int channel[2];
     if (::pipe(channel) != 0)
         return {};
     const pid_t child = ::fork();
-    if (child < 0)
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
         return {};
+    }
     if (child == 0) {
         ::close(channel[0]);
         if (fileSizeLimit >= 0) {
@@ -53,23 +63,36 @@ inline Outcome run(const std::function<QByteArray()> &body, long long fileSizeLi
         ::_exit(0);
     }
     ::close(channel[1]);
+    return {child, channel[0]};
+}
+
+// Reads what the child writes back until it ends, and how it ended.
+inline Outcome finish(const Started &started)
+{
     Outcome outcome;
+    if (started.pid < 0)
+        return outcome;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = ::read(channel[0], buffer, sizeof buffer);
+        const ssize_t got = ::read(started.channel, buffer, sizeof buffer);
         if (got <= 0)
             break;
         outcome.output.append(buffer, got);
     }
-    ::close(channel[0]);
+    ::close(started.channel);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
+    while (::waitpid(started.pid, &status, 0) < 0)
         if (errno != EINTR)
             return outcome;
     outcome.exited = WIFEXITED(status);
     outcome.exitCode = outcome.exited ? WEXITSTATUS(status) : -1;
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     return outcome;
+}
+
+inline Outcome run(const std::function<QByteArray()> &body, long long fileSizeLimit = -1)
+{
+    return finish(start(body, fileSizeLimit));
 }
 
 // Kills the calling process at once, as a user or the system would, leaving everything as it is.

@@ -181,9 +181,16 @@ void remember(QSet<QString> &entered, const QString &identity)
         entered << identity;
 }
 
-// Copies the entry, of the kind it was seen to be, and what a folder holds. entered holds the
-// folders this copy has read (source among them) or made.
-qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &target, QSet<QString> &entered)
+// What one copy carries through its walk.
+struct Walk
+{
+    QSet<QString> entered;       // the folders this copy has read (source among them) or made
+    QLatin1String refusedSuffix; // a folder named so stops the copy; "" stops none
+    QString refusedFolder;       // the folder that stopped it
+};
+
+// Copies the entry, of the kind it was seen to be, and what a folder holds.
+qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &target, Walk &walk)
 {
     if (kind == BundleEntry::Kind::File)
         return copyFile(source, target);
@@ -193,7 +200,7 @@ qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &ta
     std::error_code error;
     if (!fs::create_directory(toPath(target), error))
         return error ? codeOf(error) : qint64(FileCommands::kCodeInvalidName);
-    remember(entered, folderIdentity(target));
+    remember(walk.entered, folderIdentity(target));
     const QFileInfoList entries =
         QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
@@ -203,17 +210,23 @@ qint64 copyTree(const QString &source, BundleEntry::Kind kind, const QString &ta
                 QStringLiteral("\"%1\" was not copied: it is a link or no plain file").arg(entry.filePath()));
             continue;
         }
+        // Checked here, where every folder copied passes, so that no size of tree gets one past.
+        if (inner == BundleEntry::Kind::Folder && !walk.refusedSuffix.isEmpty()
+            && entry.fileName().endsWith(walk.refusedSuffix, Qt::CaseInsensitive)) {
+            walk.refusedFolder = entry.filePath();
+            return FileCommands::kCodeInvalidName;
+        }
         // The copy being made, met inside what it copies, or a folder mounted twice: going in
         // again would copy it into itself until the names grow too long.
         const QString identity = inner == BundleEntry::Kind::Folder ? folderIdentity(entry.filePath()) : QString();
-        if (!identity.isEmpty() && entered.contains(identity)) {
+        if (!identity.isEmpty() && walk.entered.contains(identity)) {
             RuntimeExceptionPlus::DebugLog(
                 QStringLiteral("\"%1\" was not copied: the copy has been in that folder already").arg(entry.filePath()));
             continue;
         }
-        remember(entered, identity);
+        remember(walk.entered, identity);
         if (const qint64 code =
-                copyTree(entry.filePath(), inner, target + QLatin1Char('/') + entry.fileName(), entered))
+                copyTree(entry.filePath(), inner, target + QLatin1Char('/') + entry.fileName(), walk))
             return code;
     }
     // Last, so that filling the folder changes neither.
@@ -338,22 +351,45 @@ QString temporaryName(const QString &folder)
 
 qint64 copyInto(const QString &source, const QString &target, int failWith)
 {
-    const QFileInfo targetInfo(target);
-    const QString copy = temporaryName(targetInfo.path());
+    const Prepared copy = prepare(source, target);
+    return copy.code ? copy.code : putInPlace(copy, target, failWith);
+}
+
+Prepared prepare(const QString &source, const QString &target, QLatin1String refusedSuffix)
+{
+    Prepared prepared;
+    const QString copy = temporaryName(QFileInfo(target).path());
     const BundleEntry::Kind kind = BundleEntry::kindOf(source);
-    QSet<QString> entered;
+    Walk walk;
+    walk.refusedSuffix = refusedSuffix;
     if (kind == BundleEntry::Kind::Folder)
-        remember(entered, folderIdentity(source));
-    qint64 code = copyTree(source, kind, copy, entered);
+        remember(walk.entered, folderIdentity(source));
+    prepared.code = copyTree(source, kind, copy, walk);
+    prepared.refusedFolder = walk.refusedFolder;
+    if (prepared.code) {
+        if (BundleEntry::exists(copy))
+            removeEntry(copy);
+        return prepared;
+    }
+    prepared.temporary = copy;
+    reach(Step::CopyComplete);
+    return prepared;
+}
+
+qint64 putInPlace(const Prepared &copy, const QString &target, int failWith)
+{
+    qint64 code = failWith ? FileCommands::errorCodeFromErrno(failWith) : 0;
     if (!code)
-        reach(Step::CopyComplete);
-    if (!code && failWith)
-        code = FileCommands::errorCodeFromErrno(failWith);
-    if (!code)
-        code = swapIn(copy, target);
-    if (code && BundleEntry::exists(copy))
-        removeEntry(copy);
+        code = swapIn(copy.temporary, target);
+    if (code)
+        discard(copy);
     return code;
+}
+
+void discard(const Prepared &copy)
+{
+    if (!copy.temporary.isEmpty() && BundleEntry::exists(copy.temporary))
+        removeEntry(copy.temporary);
 }
 
 void restoreSetAside(const QString &folder)

@@ -28,6 +28,23 @@ bool isTemporaryName(const QString &name);
 // failWith, when not 0, is an errno that the finished copy fails with (for tests).
 qint64 copyInto(const QString &source, const QString &target, int failWith = 0);
 
+// A copy made as copyInto makes it, complete under its temporary name, not yet in target's place.
+struct Prepared
+{
+    QString temporary;     // the copy; "" when none was left
+    qint64 code = 0;       // 0, or the FileCommands error code of a copy that could not be made
+    QString refusedFolder; // the folder inside source that stopped the copy (see prepare)
+};
+// The first half of copyInto. A folder inside source whose name ends with refusedSuffix (in any
+// letter case, at any depth; "" refuses none) stops the copy: nothing is left of it, and
+// refusedFolder names that folder. Target is not touched.
+Prepared prepare(const QString &source, const QString &target, QLatin1String refusedSuffix = QLatin1String());
+// The second half: swaps the complete copy in for whatever target held. Returns 0, or a
+// FileCommands error code with target as it was and the copy gone.
+qint64 putInPlace(const Prepared &copy, const QString &target, int failWith = 0);
+// Removes a copy that will not be put in place.
+void discard(const Prepared &copy);
+
 // A free temporary name in the folder.
 QString temporaryName(const QString &folder);
 

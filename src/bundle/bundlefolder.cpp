@@ -120,11 +120,8 @@ bool isInside(const QString &item, const QString &folder)
     return inner.startsWith(prefix);
 }
 
-QString heldBundle(const QString &folder)
+Search heldBundle(const QString &folder)
 {
-    // Far beyond any folder of web assets; a tree past them costs more to search than to refuse.
-    constexpr int kMaxDepth = 64;
-    constexpr qsizetype kMaxFolders = 20000;
     struct Pending
     {
         QString path;
@@ -139,17 +136,17 @@ QString heldBundle(const QString &folder)
         for (const QString &name : names) {
             const QString inner = here.path + u'/' + name;
             if (name.endsWith(kExtension, Qt::CaseInsensitive))
-                return inner;
-            if (here.depth + 1 >= kMaxDepth || pending.size() >= kMaxFolders) {
+                return {inner, false};
+            if (here.depth + 1 >= kSearchDepth || pending.size() >= kSearchFolders) {
                 RuntimeExceptionPlus::DebugLog(
                     QStringLiteral("\"%1\" was searched for bundles only in part: it is too deep or too large")
                         .arg(folder));
-                return QString();
+                return {QString(), true};
             }
             pending.append({inner, here.depth + 1});
         }
     }
-    return QString();
+    return {};
 }
 
 QString windowTitle(const QString &folderName)

@@ -42,10 +42,21 @@ bool isSameFolder(const QFileInfo &a, const QFileInfo &b);
 // components), for items that may not exist yet: their nearest existing parent decides.
 bool isInside(const QString &item, const QString &folder);
 
+// How far the search for a held bundle goes: far beyond any folder of web assets; a tree past
+// these costs more to search than to refuse.
+inline constexpr int kSearchDepth = 64;
+inline constexpr qsizetype kSearchFolders = 20000;
+
+struct Search
+{
+    QString found;         // the first bundle met; "" when none
+    bool cutShort = false; // the search stopped at its limits: a bundle may lie beyond them
+};
 // The first folder inside the folder, at any depth, that is named as a bundle: a bundle the
-// folder would hold. Links are not followed, as a copy does not follow them. The search stops,
-// logged, past 64 levels or 20,000 folders; "" when it finds none.
-QString heldBundle(const QString &folder);
+// folder would hold. Links are not followed, as a copy does not follow them. The search stops
+// past kSearchDepth levels or kSearchFolders folders; it is then cut short, which never means
+// that the folder holds no bundle.
+Search heldBundle(const QString &folder);
 
 // The window title for a bundle folder: its name with "[*]" written so that the title shows it,
 // followed by the placeholder of the changed mark.

@@ -13,10 +13,16 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QLocale>
 #include <QStandardPaths>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace WidgetBundle {
 
@@ -141,35 +147,56 @@ QString folderRefusal(const SaveRequest &request, const ExtraFile &file)
     return QString();
 }
 
-// A bundle that the extra file would put inside the bundle: the folder itself, when it is named
-// as one or its link leads to one, or a bundle folder inside it, as the copy would name it; ""
-// when it brings none.
-QString bundleBroughtIn(const SaveRequest &request, const ExtraFile &file)
+// Whether the extra file is itself a bundle: named as one, or its link leads to one. A bundle held
+// deeper inside an extra folder is met by the copy, which walks every folder it copies.
+bool isBundleItself(const SaveRequest &request, const ExtraFile &file)
 {
     const QString copied = copiedFrom(request, file);
     if (copied.isEmpty() || !BundleEntry::isFolder(copied))
-        return QString();
-    const QString copy = QDir(request.folder).filePath(file.name);
-    if (file.name.endsWith(BundleFolder::kExtension, Qt::CaseInsensitive)
-        || QFileInfo(copied).fileName().endsWith(BundleFolder::kExtension, Qt::CaseInsensitive))
-        return copy;
-    const QString inner = BundleFolder::heldBundle(copied);
-    return inner.isEmpty() ? QString() : copy + inner.mid(copied.size());
+        return false;
+    return file.name.endsWith(BundleFolder::kExtension, Qt::CaseInsensitive)
+        || QFileInfo(copied).fileName().endsWith(BundleFolder::kExtension, Qt::CaseInsensitive);
 }
 
-// Told as a save into a bundle is told; the way out is the list, not another folder.
-Failure bundleInsideRefusal(const SaveRequest &request, const ExtraFile &file, const QString &inner)
+QString bundleName(const SaveRequest &request)
 {
-    const PackageFolder::Refusal refusal =
-        PackageFolder::nestedRefusal(inner, QDir::cleanPath(request.folder));
-    const QString innerName = QFileInfo(inner).fileName();
-    const QString way = innerName == file.name
-        ? QStringLiteral("Take \"%1\" off the extra files.").arg(file.name)
-        : QStringLiteral("Move \"%1\" out of \"%2\", or take \"%2\" off the extra files.").arg(innerName, file.name);
-    return {refusal.message,
-            QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is part of its "
-                           "widget and would ship with it. ")
-                + way};
+    return QFileInfo(QDir::cleanPath(request.folder)).fileName();
+}
+
+// An extra file that would put a bundle inside the bundle: the folder that is one (held "") or
+// that holds one (held: where, inside it). The way out is the list, not another folder.
+Failure bundleBroughtIn(const SaveRequest &request, const QString &name, const QString &held)
+{
+    const QString message = QStringLiteral("\"%1\", listed in Extra Files, would be copied into the widget bundle "
+                                           "\"%2\".")
+                                .arg(name, bundleName(request));
+    if (held.isEmpty())
+        return {message, QStringLiteral("\"%1\" is a widget bundle itself. ").arg(name) + PackageFolder::nestingReason()
+                             + QStringLiteral(" Take \"%1\" off the Extra Files.").arg(name)};
+    return {message, QStringLiteral("\"%1\" holds the widget bundle \"%2\". ").arg(name, held)
+                         + PackageFolder::nestingReason()
+                         + QStringLiteral(" Move \"%1\" out of \"%2\", or take \"%2\" off the Extra Files.")
+                               .arg(QFileInfo(held).fileName(), name)};
+}
+
+// A chosen folder that holds a bundle, or may: saving into it would make it a bundle around one.
+Failure holderRefusal(const SaveRequest &request, const BundleFolder::Search &search)
+{
+    const QString name = bundleName(request);
+    const QString way = QStringLiteral(" Choose another folder, or a new name.");
+    if (search.cutShort) {
+        const QLocale numbers(QLocale::English);
+        return {QStringLiteral("\"%1\" is too large to be checked for a widget bundle inside it.").arg(name),
+                PackageFolder::nestingReason()
+                    + QStringLiteral(" Gizmora looks through no more than %1 levels and %2 folders of a folder it "
+                                     "saves into.")
+                          .arg(numbers.toString(BundleFolder::kSearchDepth),
+                               numbers.toString(qlonglong(BundleFolder::kSearchFolders)))
+                    + way};
+    }
+    const QString held = QDir(QDir::cleanPath(request.folder)).relativeFilePath(search.found);
+    return {QStringLiteral("\"%1\" holds the widget bundle \"%2\".").arg(name, held),
+            PackageFolder::nestingReason() + way};
 }
 
 // Extra files that would write, delete or follow something outside the bundle folder, or
@@ -188,8 +215,8 @@ QList<Failure> refusals(const SaveRequest &request)
             failures << refused(name, QStringLiteral("The widget bundle uses this name for its own file."));
         } else if (const QString why = folderRefusal(request, file); !why.isEmpty()) {
             failures << refused(name, why);
-        } else if (const QString inner = bundleBroughtIn(request, file); !inner.isEmpty()) {
-            failures << bundleInsideRefusal(request, file, inner);
+        } else if (isBundleItself(request, file)) {
+            failures << bundleBroughtIn(request, name, QString());
         }
     }
     return failures;
@@ -218,6 +245,45 @@ qint64 makeFolder(const QString &folder)
     return QFileInfo(folder).isDir() ? 0 : qint64(FileCommands::kCodeDestDoesNotExist);
 }
 
+// The outermost of the folders that making the folder would make; "" when it exists.
+QString firstMissing(const QString &folder)
+{
+    QString missing;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+         !BundleEntry::exists(path) && !path.isEmpty(); path = QFileInfo(path).path()) {
+        missing = path;
+        if (QFileInfo(path).path() == path)
+            break;
+    }
+    return missing;
+}
+
+// Puts back the modification time a folder had, to the nanosecond, when what changed it is undone.
+void restoreModificationTime(const QString &folder, const BundleEntry::Stamp &before)
+{
+#ifdef Q_OS_UNIX
+    if (before.size < 0)
+        return;
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {time_t(before.modifiedNs / 1000000000), long(before.modifiedNs % 1000000000)}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
+#else
+    Q_UNUSED(folder);
+    Q_UNUSED(before);
+#endif
+}
+
+// Removes the folders a save made, from the bundle folder up to firstMade, as long as they are empty.
+void removeMadeFolders(const QString &folder, const QString &firstMade)
+{
+    if (firstMade.isEmpty())
+        return;
+    for (QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());; path = QFileInfo(path).path()) {
+        if (!QDir().rmdir(path) || path == firstMade || QFileInfo(path).path() == path)
+            break;
+    }
+}
+
 // The seconds of a modification time, compared as the designer's files are: to the millisecond.
 qint64 modified(const QFileInfo &file)
 {
@@ -238,10 +304,26 @@ Failure notCopied(const QString &name, const QString &why)
     return {QStringLiteral("\"%1\" was not copied into the widget bundle.").arg(name), why};
 }
 
-// Brings one extra file into the bundle; the row's file afterwards, or a failure.
-void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile, QList<Failure> &failures)
+Failure copyFailure(const QString &name, qint64 code)
 {
-    const QString target = QDir(request.folder).filePath(file.name);
+    return {QStringLiteral("\"%1\" could not be copied into the widget bundle.").arg(name),
+            FileCommands::GetFileSystemError(code)};
+}
+
+// One extra file on its way into the bundle.
+struct Arrival
+{
+    QString target;              // its entry in the bundle folder
+    BundleCopy::Prepared copy;   // the copy waiting to take the entry's place; none when not copied
+    std::optional<Failure> failure;
+};
+
+// Decides whether the extra file is copied and, when it is, makes the copy under a temporary name;
+// the row's file afterwards when nothing is to be copied, or a failure.
+Arrival prepareArrival(const SaveRequest &request, const ExtraFile &file, QString &rowFile)
+{
+    Arrival arrival;
+    const QString &target = arrival.target = QDir(request.folder).filePath(file.name);
     const BundleEntry::Kind targetKind = BundleEntry::kindOf(target);
     // A link in the bundle is no copy: it is replaced, never followed.
     const bool targetIsCopy = targetKind != BundleEntry::Kind::Missing && targetKind != BundleEntry::Kind::Link;
@@ -260,41 +342,50 @@ void bringIn(const SaveRequest &request, const ExtraFile &file, QString &rowFile
             RuntimeExceptionPlus::DebugLog(
                 QStringLiteral("\"%1\" has vanished; the bundle keeps its earlier copy").arg(source));
         } else {
-            failures << Failure{QStringLiteral("\"%1\" could not be found, so the widget bundle lacks it.").arg(file.name),
-                                FileCommands::GetFileSystemError(FileCommands::kCodeFileNotFound)};
+            arrival.failure = Failure{QStringLiteral("\"%1\" could not be found, so the widget bundle lacks it.").arg(file.name),
+                                      FileCommands::GetFileSystemError(FileCommands::kCodeFileNotFound)};
         }
-        return;
+        return arrival;
     case BundleEntry::Kind::Link:
-        failures << notCopied(file.name, QStringLiteral("It is a symbolic link now, and links are not followed: "
-                                                        "it could lead to any file on the disk."));
-        return;
+        arrival.failure = notCopied(file.name, QStringLiteral("It is a symbolic link now, and links are not followed: "
+                                                              "it could lead to any file on the disk."));
+        return arrival;
     case BundleEntry::Kind::Special:
-        failures << notCopied(file.name, QStringLiteral("It is a pipe, a device or a socket now, not a file or a folder."));
-        return;
+        arrival.failure = notCopied(file.name, QStringLiteral("It is a pipe, a device or a socket now, not a file or a folder."));
+        return arrival;
     case BundleEntry::Kind::File:
     case BundleEntry::Kind::Folder:
         break;
     }
 
-    bool copy = true;
     if (targetIsCopy) {
         if (isSameEntry(source, target))
-            return; // the row's file already is the bundle's entry
+            return arrival; // the row's file already is the bundle's entry
         const QFileInfo targetInfo(target);
         const QFileInfo sourceInfo(source);
-        if (!(modified(targetInfo) < modified(sourceInfo)) && targetInfo.size() == sourceInfo.size())
-            copy = false;
-    }
-    if (copy) {
-        const Faults &faults = faultInjection();
-        const int injected = faults.failingCopy == file.name ? (faults.copyErrno ? faults.copyErrno : EIO) : 0;
-        if (const qint64 code = BundleCopy::copyInto(source, target, injected)) {
-            failures << Failure{QStringLiteral("\"%1\" could not be copied into the widget bundle.").arg(file.name),
-                                FileCommands::GetFileSystemError(code)};
-            return;
+        if (!(modified(targetInfo) < modified(sourceInfo)) && targetInfo.size() == sourceInfo.size()) {
+            rowFile = target;
+            return arrival;
         }
     }
-    rowFile = target;
+    arrival.copy = BundleCopy::prepare(source, target, BundleFolder::kExtension);
+    if (arrival.copy.refusedFolder.isEmpty() && arrival.copy.code)
+        arrival.failure = copyFailure(file.name, arrival.copy.code);
+    return arrival;
+}
+
+// Puts the copy made for the extra file in its place; the row's file afterwards, or a failure.
+void arrive(Arrival &arrival, const ExtraFile &file, QString &rowFile)
+{
+    if (arrival.copy.temporary.isEmpty())
+        return;
+    const Faults &faults = faultInjection();
+    const int injected = faults.failingCopy == file.name ? (faults.copyErrno ? faults.copyErrno : EIO) : 0;
+    if (const qint64 code = BundleCopy::putInPlace(arrival.copy, arrival.target, injected)) {
+        arrival.failure = copyFailure(file.name, code);
+        return;
+    }
+    rowFile = arrival.target;
 }
 
 // Whether another program wrote "info.xml" since the window last read or wrote it; asks whether
@@ -448,9 +539,10 @@ SaveResult save(const SaveRequest &request)
     // is left to the checks of its entries: one taken off the list leaves it after the save.
     if (const QFileInfo chosen(request.folder);
         chosen.isDir() && !BundleFolder::isSameFolder(chosen, QFileInfo(request.documentFolder))) {
-        if (const QString inner = BundleFolder::heldBundle(request.folder); !inner.isEmpty()) {
-            const PackageFolder::Refusal refusal = PackageFolder::nestedRefusal(inner, QDir::cleanPath(request.folder));
-            result.failures << Failure{refusal.message, refusal.explanation};
+        // A search cut short at its limits may have missed one: that is no leave to go on.
+        if (const BundleFolder::Search held = BundleFolder::heldBundle(request.folder);
+            !held.found.isEmpty() || held.cutShort) {
+            result.failures << holderRefusal(request, held);
             return result;
         }
     }
@@ -485,6 +577,7 @@ SaveResult save(const SaveRequest &request)
     }
     if (!mayWriteOverInfoXml(request, intoDocumentFolder))
         return result;
+    const QString firstMade = firstMissing(request.folder);
     if (!target.isDir()) {
         if (const qint64 code = makeFolder(request.folder)) {
             result.failures << Failure{QStringLiteral("The folder \"%1\" could not be made.").arg(request.folder),
@@ -496,6 +589,31 @@ SaveResult save(const SaveRequest &request)
     const QDir folder(request.folder);
     // What a stopped save left: set-aside entries go back, temporaries go.
     BundleCopy::removeLeftovers(request.folder);
+
+    // The copies first, under temporary names: an extra folder that would bring a bundle in stops
+    // the save before anything takes an earlier file's place.
+    const BundleEntry::Stamp folderBefore = BundleEntry::stampOf(request.folder);
+    QList<Arrival> arrivals(request.extraFiles.size());
+    QList<Failure> broughtIn;
+    for (qsizetype i = 0; i < request.extraFiles.size(); ++i) {
+        const ExtraFile &file = request.extraFiles.at(i);
+        if (file.source.isEmpty())
+            continue;
+        arrivals[i] = prepareArrival(request, file, result.extraFiles[i]);
+        if (const QString held = arrivals.at(i).copy.refusedFolder; !held.isEmpty())
+            broughtIn << bundleBroughtIn(request, file.name, QDir(copiedFrom(request, file)).relativeFilePath(held));
+    }
+    if (!broughtIn.isEmpty()) {
+        for (const Arrival &arrival : std::as_const(arrivals))
+            BundleCopy::discard(arrival.copy);
+        restoreModificationTime(request.folder, folderBefore);
+        removeMadeFolders(request.folder, firstMade);
+        result.extraFiles.clear();
+        for (const ExtraFile &file : request.extraFiles)
+            result.extraFiles << file.source;
+        result.failures = broughtIn;
+        return result;
+    }
 
     const Faults &faults = faultInjection();
     BundleEntry::Stamp written;
@@ -518,9 +636,11 @@ SaveResult save(const SaveRequest &request)
     writeImage(request.image2x, QStringLiteral("image@2x.png"), faults.image2xErrno);
     writeImage(request.image, QStringLiteral("image.png"), faults.imageErrno);
 
-    for (qsizetype i = 0; i < request.extraFiles.size(); ++i)
-        if (!request.extraFiles.at(i).source.isEmpty())
-            bringIn(request, request.extraFiles.at(i), result.extraFiles[i], result.failures);
+    for (qsizetype i = 0; i < request.extraFiles.size(); ++i) {
+        arrive(arrivals[i], request.extraFiles.at(i), result.extraFiles[i]);
+        if (arrivals.at(i).failure)
+            result.failures << *arrivals.at(i).failure;
+    }
 
     result.listedEntries = entriesReferredTo(request.folder, result.extraFiles);
     if (intoDocumentFolder) {

@@ -120,11 +120,16 @@ Refusal nestedRefusal(const QString &path, const QString &package, bool inPlace)
 {
     const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
     const QString packageName = QFileInfo(package).fileName();
-    const QString why = QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is part "
-                                       "of its widget and would ship with it. ");
     return {QStringLiteral("\"%1\" is inside the widget bundle \"%2\".").arg(name, packageName),
-            why + (inPlace ? QStringLiteral("Use Save As\u2026 to save it elsewhere.")
+            nestingReason() + u' '
+                + (inPlace ? QStringLiteral("Use Save As\u2026 to save it elsewhere.")
                            : QStringLiteral("Choose a folder outside \"%1\".").arg(packageName))};
+}
+
+QString nestingReason()
+{
+    return QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is part of its widget "
+                          "and would ship with it.");
 }
 
 } // namespace PackageFolder

@@ -41,4 +41,7 @@ struct Refusal
 // chosen with Save As.
 Refusal nestedRefusal(const QString &path, const QString &package, bool inPlace = false);
 
+// Why no package may hold another, as the explanations of those refusals begin.
+QString nestingReason();
+
 } // namespace PackageFolder

@@ -14,11 +14,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QDateTime>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace Preferences {
 
@@ -76,26 +82,114 @@ void keepOnlyWhatSaves(TransportableDictionary &dictionary)
             QStringLiteral("Preferences.Load: %1 array entries that cannot be saved again were left out").arg(dropped));
 }
 
-// What a save killed before its rename left beside the file: the file's name, "." and six
-// letters, the shape of QSaveFile's temporary. Only plain files: a link is removed neither with
-// what it points at nor alone, and anything else of another name or kind is not ours.
+// This writer's temporaries: "." and the file's name, this mark, eight hexadecimal digits and
+// ".tmp". Only such names are ever removed: a designer's copy beside the file is never taken for
+// one, whatever it is called.
+constexpr QLatin1String kTemporaryMark(".gizmora-save-");
+constexpr QLatin1String kTemporaryEnding(".tmp");
+constexpr qsizetype kTemporaryDigits = 8;
+// A save takes well under a second; a temporary an hour old is one a killed save left, not one
+// another copy of the program is still writing.
+constexpr qint64 kStaleSeconds = 60 * 60;
+
+QString temporaryPrefix(const QFileInfo &file)
+{
+    return u'.' + file.fileName() + kTemporaryMark;
+}
+
+bool isOwnTemporary(const QFileInfo &file, const QString &name)
+{
+    const QString prefix = temporaryPrefix(file);
+    if (name.size() != prefix.size() + kTemporaryDigits + kTemporaryEnding.size() || !name.startsWith(prefix)
+        || !name.endsWith(kTemporaryEnding))
+        return false;
+    const QStringView digits = QStringView(name).mid(prefix.size(), kTemporaryDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); });
+}
+
+// What saves killed before their rename left beside the file: plain files of this writer's own
+// names, old enough that no save can still be writing them. A link is removed neither with what
+// it points at nor alone.
 void removeLeftoverTemporaries(const QFileInfo &file)
 {
-    const QString prefix = file.fileName() + u'.';
     const QDir folder = file.absoluteDir();
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-kStaleSeconds);
     for (const QString &name : names) {
-        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        if (!isOwnTemporary(file, name))
             continue;
-        const QStringView rest = QStringView(name).mid(prefix.size());
-        const bool letters = std::all_of(rest.begin(), rest.end(), [](QChar c) {
-            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        });
         const QFileInfo entry(folder.filePath(name));
-        if (letters && entry.isFile() && !entry.isSymLink() && !QFile::remove(entry.filePath()))
+        if (entry.isFile() && !entry.isSymLink() && entry.lastModified().toUTC() < stale
+            && !QFile::remove(entry.filePath()))
             RuntimeExceptionPlus::DebugLog(
                 QStringLiteral("Preferences.Save: could not remove the leftover %1").arg(entry.filePath()));
     }
+}
+
+// Where the text goes: the file, or where its links lead, so that a link kept in its place stays.
+QString writtenPath(const QFileInfo &file)
+{
+    QFileInfo target(file.absoluteFilePath());
+    for (int hops = 0; hops < 32 && target.isSymLink(); ++hops)
+        target.setFile(target.symLinkTarget());
+    return target.isSymLink() ? file.absoluteFilePath() : target.absoluteFilePath();
+}
+
+// Writes the text beside the file under a temporary name of this writer's own, puts it on the disk
+// and renames it into place: the earlier file stays whole until the new one is complete, and two
+// copies of the program saving at once each write their own. Returns "" or the reason it failed.
+QString writeWhole(const QFileInfo &file, const QByteArray &text)
+{
+    const QString path = writtenPath(file);
+    const QFileInfo target(path);
+    removeLeftoverTemporaries(target);
+    QFile output;
+    for (int tries = 0; tries < 16 && !output.isOpen(); ++tries) {
+        output.setFileName(target.absoluteDir().filePath(
+            temporaryPrefix(target)
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), kTemporaryDigits, 16, QLatin1Char('0'))
+            + kTemporaryEnding));
+        errno = 0;
+        // Another save's temporary of the same name: take another.
+        if (output.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) || errno != EEXIST)
+            break;
+    }
+    if (!output.isOpen())
+        return QStringLiteral("could not create %1: %2")
+            .arg(file.absoluteFilePath(),
+                 FileCommands::GetFileSystemError(FileCommands::errorCodeFromFileError(output.error(), errno, file)));
+    if (target.exists())
+        output.setPermissions(target.permissions());
+    qint64 done = 0;
+    int savedErrno = 0;
+    while (done < text.size()) {
+        errno = 0;
+        const qint64 written = output.write(text.constData() + done, text.size() - done);
+        if (written <= 0) {
+            savedErrno = errno;
+            break;
+        }
+        done += written;
+    }
+    // A write cut short by a full disk sets no error of Qt's: errno holds the reason.
+    if (done == text.size() && !output.flush())
+        savedErrno = errno;
+#ifdef Q_OS_UNIX
+    if (done == text.size() && !savedErrno && ::fsync(output.handle()) != 0)
+        savedErrno = errno;
+#endif
+    const bool complete = done == text.size() && !savedErrno && output.error() == QFileDevice::NoError;
+    const QFileDevice::FileError error = output.error();
+    output.close();
+    if (complete && ::rename(QFile::encodeName(output.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+        return QString();
+    if (complete)
+        savedErrno = errno;
+    output.remove();
+    return QStringLiteral("could not write %1: %2")
+        .arg(file.absoluteFilePath(),
+             FileCommands::GetFileSystemError(FileCommands::errorCodeFromFileError(error, savedErrno, file)));
 }
 
 } // namespace
@@ -189,33 +283,10 @@ void Save()
             pLastError = -1;
             return;
         }
-        removeLeftoverTemporaries(file);
         const QByteArray text = TransportManager::Save(*MyDict).toUtf8();
-        QSaveFile output(file.absoluteFilePath());
-        // Unbuffered, so that a write the disk refuses fails here: a buffered QSaveFile can commit
-        // after its last flush failed on a full disk, putting a cut file in the earlier one's place.
-        if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (const QString failure = writeWhole(file, text); !failure.isEmpty()) {
             pLastError = -1;
-            RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: could not create %1: %2")
-                                               .arg(file.absoluteFilePath(), output.errorString()));
-            return;
-        }
-        errno = 0;
-        const qint64 written = output.write(text);
-        if (written != text.size() || output.error() != QFileDevice::NoError) {
-            // A write cut short by a full disk sets no error of Qt's: errno holds the reason.
-            const QString reason =
-                FileCommands::GetFileSystemError(FileCommands::errorCodeFromFileError(output.error(), errno, file));
-            output.cancelWriting();
-            pLastError = -1;
-            RuntimeExceptionPlus::DebugLog(
-                QStringLiteral("Preferences.Save: could not write %1: %2").arg(file.absoluteFilePath(), reason));
-            return;
-        }
-        if (!output.commit()) {
-            pLastError = -1;
-            RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: could not write %1: %2")
-                                               .arg(file.absoluteFilePath(), output.errorString()));
+            RuntimeExceptionPlus::DebugLog(QStringLiteral("Preferences.Save: ") + failure);
             return;
         }
         pLastError = 0;

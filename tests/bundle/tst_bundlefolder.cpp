@@ -201,17 +201,26 @@ private slots:
     {
         QTest::addColumn<QString>("made"); // folders made in "held", or a file "+name", or a link "@name"
         QTest::addColumn<QString>("found"); // "" when none
-        QTest::newRow("none") << "assets/img" << "";
-        QTest::newRow("right inside") << "Inner.qvwdgt" << "Inner.qvwdgt";
-        QTest::newRow("deeper, other letter case") << "assets/img/Deep.QVWDGT" << "assets/img/Deep.QVWDGT";
-        QTest::newRow("a file of that name") << "+notes.qvwdgt" << "";
-        QTest::newRow("only through a link") << "@linked" << "";
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("none") << "assets/img" << "" << false;
+        QTest::newRow("right inside") << "Inner.qvwdgt" << "Inner.qvwdgt" << false;
+        QTest::newRow("deeper, other letter case") << "assets/img/Deep.QVWDGT" << "assets/img/Deep.QVWDGT" << false;
+        QTest::newRow("a file of that name") << "+notes.qvwdgt" << "" << false;
+        QTest::newRow("only through a link") << "@linked" << "" << false;
+        QString deep;
+        for (int level = 0; level < 70; ++level)
+            deep += QStringLiteral("l%1/").arg(level);
+        QTest::newRow("70 levels down") << deep + "Deep.qvwdgt" << "" << true;
+        QTest::newRow("60 levels down") << deep.section('/', 0, 59) + "/Deep.qvwdgt"
+                                        << deep.section('/', 0, 59) + "/Deep.qvwdgt" << false;
     }
-    // A bundle held at any depth is found; a file is no bundle, and links are not followed.
+    // A bundle held at any depth is found; a file is no bundle, and links are not followed. A
+    // search stopped at its limits says so, never that there is none.
     void heldBundle()
     {
         QFETCH(QString, made);
         QFETCH(QString, found);
+        QFETCH(bool, cutShort);
         const QString base = fresh("held");
         QVERIFY(QDir(base).mkpath("held"));
         QVERIFY(QDir(base).mkpath("elsewhere/Far.qvwdgt"));
@@ -221,7 +230,9 @@ private slots:
             QVERIFY(QFile::link(base + "/elsewhere", base + "/held/" + made.mid(1)));
         else
             QVERIFY(QDir(base + "/held").mkpath(made));
-        QCOMPARE(BundleFolder::heldBundle(base + "/held"), found.isEmpty() ? QString() : base + "/held/" + found);
+        const BundleFolder::Search search = BundleFolder::heldBundle(base + "/held");
+        QCOMPARE(search.found, found.isEmpty() ? QString() : base + "/held/" + found);
+        QCOMPARE(search.cutShort, cutShort);
     }
 
     // ---- What the window shows ----

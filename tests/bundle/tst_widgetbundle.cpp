@@ -59,6 +59,7 @@ class tst_WidgetBundle : public QObject
     Q_OBJECT
 
     QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_trees; // the large trees, made once
     RecordingInteraction m_user;
     std::unique_ptr<ScopedInteraction> m_scope;
     const QDateTime m_sourceTime = QDateTime::currentDateTime().addSecs(-1000);
@@ -81,6 +82,39 @@ class tst_WidgetBundle : public QObject
         writeFile(folder + "/image@2x.png", "earlier large image");
         writeFile(folder + "/notes.txt", "not the program's");
         return folder;
+    }
+
+    // "l0/l1/…/l69/": 70 levels.
+    static QString deepPath()
+    {
+        QString path;
+        for (int level = 0; level < 70; ++level)
+            path += QStringLiteral("l%1/").arg(level);
+        return path;
+    }
+
+    // A tree with a bundle beyond the reach of a search, made once for every test that needs it:
+    // "deep" holds it 70 levels down, "wide" in the first of 25,001 folders, which a search that
+    // goes breadth first reaches only after the other 25,000 (and a copy at once, so that a copy
+    // refused there costs little to undo).
+    QString sharedTree(const QString &kind)
+    {
+        // In memory where the system offers it: a disk takes many seconds to remove 25,000 folders.
+        if (!m_trees)
+            m_trees = std::make_unique<QTemporaryDir>(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                                          ? QStringLiteral("/dev/shm/tst_widgetbundle-XXXXXX")
+                                                          : QDir::tempPath() + QStringLiteral("/tst_widgetbundle-XXXXXX"));
+        const QString root = m_trees->filePath(kind);
+        if (QFileInfo::exists(root))
+            return root;
+        if (kind == "deep") {
+            QDir().mkpath(root + "/" + deepPath() + "Deep.qvwdgt");
+        } else {
+            QDir().mkpath(root + "/a/Deep.qvwdgt");
+            for (int n = 0; n < 25000; ++n)
+                ::mkdir(QFile::encodeName(root + QStringLiteral("/f%1").arg(n, 5, 10, QLatin1Char('0'))).constData(), 0755);
+        }
+        return root;
     }
 
     SaveRequest request(const QString &folder, bool images = true) const
@@ -459,6 +493,60 @@ private slots:
         }
         QCOMPARE(entriesOf(opened + "/fonts"), QStringList{"a.woff"});
         QVERIFY(temporariesIn(folder).isEmpty());
+        QVERIFY(m_user.calls.isEmpty());
+    }
+
+    void bundleBeyondAnySearch_data()
+    {
+        QTest::addColumn<QString>("route"); // "Save" or "Save As" with the tree as an extra folder, or
+                                            // "Save As over it"
+        QTest::addColumn<QString>("tree");  // "deep": 70 levels down; "wide": beside 25,000 folders
+        for (const char *route : {"Save", "Save As", "Save As over it"})
+            for (const char *tree : {"deep", "wide"})
+                QTest::addRow("%s, %s", route, tree) << route << tree;
+    }
+    // However large the tree, a bundle in it never ends up inside the bundle: the copy meets every
+    // folder it copies, and a search that stops at its limits refuses. Nothing is written.
+    void bundleBeyondAnySearch()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, tree);
+        const QString source = sharedTree(tree);
+        const QString held = tree == "deep" ? deepPath() + "Deep.qvwdgt" : QStringLiteral("a/Deep.qvwdgt");
+        const QString why = QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is "
+                                           "part of its widget and would ship with it.");
+        const QString base = fresh("beyond");
+        const QString opened = earlierBundle("beyond/B.qvwdgt");
+        const QStringList before = entriesOf(opened);
+        const QStringList treeBefore = entriesOf(source);
+        SaveRequest r = request(opened);
+        r.documentFolder = opened;
+        QString message;
+        QString detail;
+        if (route == "Save As over it") {
+            r.folder = source;
+            message = QStringLiteral("\"%1\" is too large to be checked for a widget bundle inside it.").arg(tree);
+            detail = why + " Gizmora looks through no more than 64 levels and 20,000 folders of a folder it saves "
+                           "into. Choose another folder, or a new name.";
+        } else {
+            if (route == "Save As")
+                r.folder = base + "/C.qvwdgt";
+            r.extraFiles = {ExtraFile::of(QFileInfo(base + "/a.js")), ExtraFile::of(QFileInfo(source))};
+            QVERIFY(writeFile(base + "/a.js", "a"));
+            message = QStringLiteral("\"%1\", listed in Extra Files, would be copied into the widget bundle \"%2\".")
+                          .arg(tree, QFileInfo(r.folder).fileName());
+            detail = QStringLiteral("\"%1\" holds the widget bundle \"%2\". ").arg(tree, held) + why
+                + QStringLiteral(" Move \"Deep.qvwdgt\" out of \"%1\", or take \"%1\" off the Extra Files.").arg(tree);
+        }
+        const SaveResult result = WidgetBundle::save(r);
+        QCOMPARE(result.outcome, SaveResult::Outcome::NotSaved);
+        QCOMPARE(result.failures.size(), 1);
+        QCOMPARE(result.failures.first().message, message);
+        QCOMPARE(result.failures.first().detail, detail);
+        QCOMPARE(entriesOf(opened), before);
+        QCOMPARE(readFile(opened + "/info.xml"), QByteArray("<widget>earlier, and longer than the new text will be</widget>"));
+        QVERIFY(!QFileInfo::exists(base + "/C.qvwdgt"));
+        QCOMPARE(entriesOf(source), treeBefore);
         QVERIFY(m_user.calls.isEmpty());
     }
 

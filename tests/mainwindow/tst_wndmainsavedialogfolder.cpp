@@ -117,10 +117,28 @@ private slots:
         QTest::addColumn<QString>("inside");  // the bundle named in the message
         QTest::addColumn<QString>("told");    // the item named in it; "" for the target's name
         QTest::addColumn<QString>("outcome"); // "refused", "asked" (saving into it, cancelled) or "suffixed"
+        QTest::addColumn<QString>("message");     // the refusal's whole text, where it is not that of a
+        QTest::addColumn<QString>("explanation"); // save inside a bundle
         const auto refused = [](const char *name, const char *from, const char *target, const char *inside,
                                 const char *extra = "", const char *told = "") {
-            QTest::newRow(name) << from << target << extra << inside << told << "refused";
+            QTest::newRow(name) << from << target << extra << inside << told << "refused" << "" << "";
         };
+        const QString why = QStringLiteral("A widget bundle cannot hold another widget: everything in a bundle is "
+                                           "part of its widget and would ship with it.");
+        const auto refusedAs = [](const char *name, const char *from, const char *target, const char *extra,
+                                  const QString &message, const QString &explanation) {
+            QTest::newRow(name) << from << target << extra << "" << "" << "refused" << message << explanation;
+        };
+        const auto copiedIn = [](const char *extra, const char *bundle) {
+            return QStringLiteral("\"%1\", listed in Extra Files, would be copied into the widget bundle \"%2\".")
+                .arg(QLatin1String(extra), QLatin1String(bundle));
+        };
+        const QString isBundle = QStringLiteral("\"Other.qvwdgt\" is a widget bundle itself. ") + why
+            + QStringLiteral(" Take \"Other.qvwdgt\" off the Extra Files.");
+        const QString holdsBundle = QStringLiteral("\"assets\" holds the widget bundle \"img/Deep.qvwdgt\". ") + why
+            + QStringLiteral(" Move \"Deep.qvwdgt\" out of \"assets\", or take \"assets\" off the Extra Files.");
+        const QString holder = QStringLiteral("\"Holder.qvwdgt\" holds the widget bundle \"Inner.qvwdgt\".");
+        const QString otherFolder = why + QStringLiteral(" Choose another folder, or a new name.");
         refused("Save As, inside", "Save As", "$/Outer.qvwdgt/New.qvwdgt", "Outer.qvwdgt");
         refused("Save As, deeper inside", "Save As", "$/Outer.qvwdgt/sub/New.qvwdgt", "Outer.qvwdgt");
         refused("Save As, into a part of it", "Save As", "$/Outer.qvwdgt/sub", "Outer.qvwdgt");
@@ -134,30 +152,31 @@ private slots:
         refused("Save As, back out of a link", "Save As", "$/Shortcut/../Inner.qvwdgt", "Outer.qvwdgt");
         refused("a folder given, back out of a link", "a folder given", "$/Shortcut/../Inner.qvwdgt", "Outer.qvwdgt");
         refused("typed, back out of a link", "typed", "$/Shortcut/../Inner.qvwdgt", "Outer.qvwdgt");
-        // A bundle brought in as an extra file, or inside one.
-        refused("Save As, an extra file that is a bundle", "Save As", "$/Fresh.qvwdgt", "Fresh.qvwdgt",
-                "$/Other.qvwdgt", "Other.qvwdgt");
-        refused("Save, an extra file that is a bundle", "a folder given", "$/Outer.qvwdgt", "Outer.qvwdgt",
-                "$/Other.qvwdgt", "Other.qvwdgt");
-        refused("Save As, an extra folder holding a bundle", "Save As", "$/Fresh.qvwdgt", "Fresh.qvwdgt", "$/assets",
-                "Deep.qvwdgt");
-        refused("Save, an extra folder holding a bundle", "a folder given", "$/Outer.qvwdgt", "Outer.qvwdgt",
-                "$/assets", "Deep.qvwdgt");
-        // A folder of a bundle's name but no widget, holding a bundle, would become a bundle around it.
-        refused("Save As over a folder holding a bundle", "Save As", "$/Holder.qvwdgt", "Holder.qvwdgt", "",
-                "Inner.qvwdgt");
-        refused("a folder given that holds a bundle", "a folder given", "$/Holder.qvwdgt", "Holder.qvwdgt", "",
-                "Inner.qvwdgt");
+        // A bundle brought in as an extra file, or inside one: told as what would be copied, and
+        // from where.
+        refusedAs("Save As, an extra file that is a bundle", "Save As", "$/Fresh.qvwdgt", "$/Other.qvwdgt",
+                  copiedIn("Other.qvwdgt", "Fresh.qvwdgt"), isBundle);
+        refusedAs("Save, an extra file that is a bundle", "a folder given", "$/Outer.qvwdgt", "$/Other.qvwdgt",
+                  copiedIn("Other.qvwdgt", "Outer.qvwdgt"), isBundle);
+        refusedAs("Save As, an extra folder holding a bundle", "Save As", "$/Fresh.qvwdgt", "$/assets",
+                  copiedIn("assets", "Fresh.qvwdgt"), holdsBundle);
+        refusedAs("Save, an extra folder holding a bundle", "a folder given", "$/Outer.qvwdgt", "$/assets",
+                  copiedIn("assets", "Outer.qvwdgt"), holdsBundle);
+        // A folder of a bundle's name but no widget, holding a bundle, would become a bundle around
+        // it; it is no widget bundle itself.
+        refusedAs("Save As over a folder holding a bundle", "Save As", "$/Holder.qvwdgt", "", holder, otherFolder);
+        refusedAs("a folder given that holds a bundle", "a folder given", "$/Holder.qvwdgt", "", holder, otherFolder);
         // A name typed without the extension names a bundle, where it lies and when it is there.
         refused("Save As, a name without the extension, inside", "Save As", "$/Shortcut/Journey Copy", "Outer.qvwdgt",
                 "", "Journey Copy.qvwdgt");
         refused("typed, a name without the extension, inside", "typed", "$/Shortcut/Journey Copy", "Outer.qvwdgt",
                 "", "Journey Copy.qvwdgt");
-        QTest::newRow("typed, the name of a bundle there") << "typed" << "$/Outer" << "" << "" << "" << "asked";
+        QTest::newRow("typed, the name of a bundle there") << "typed" << "$/Outer" << "" << "" << "" << "asked"
+                                                           << "" << "";
         QTest::newRow("Save As, a name without the extension") << "Save As" << "$/Journey Copy" << "" << ""
-                                                                 << "" << "suffixed";
+                                                                 << "" << "suffixed" << "" << "";
         QTest::newRow("typed, a name without the extension") << "typed" << "$/Journey Copy" << "" << "" << ""
-                                                               << "suffixed";
+                                                               << "suffixed" << "" << "";
     }
     // Wherever the folder comes from, a folder inside another bundle, or one that would hold
     // another, is refused, the user is told why, and nothing is written; the window stays as it
@@ -170,6 +189,8 @@ private slots:
         QFETCH(QString, inside);
         QFETCH(QString, told);
         QFETCH(QString, outcome);
+        QFETCH(QString, message);
+        QFETCH(QString, explanation);
         const QString holder = fresh(QStringLiteral("nested"));
         const QString outer = holder + "/Outer.qvwdgt";
         auto window = newWindow();
@@ -232,6 +253,9 @@ private slots:
         if (outcome == "asked") {
             QCOMPARE(user.messages.first().message,
                      QStringLiteral("\"%1\" already exists. Do you want to save into it?").arg("Outer.qvwdgt"));
+        } else if (!message.isEmpty()) {
+            QCOMPARE(user.messages.first().message, message);
+            QCOMPARE(user.messages.first().explanation, explanation);
         } else {
             const QString name = told.isEmpty() ? QFileInfo(target).fileName() : told;
             QCOMPARE(user.messages.first().message,

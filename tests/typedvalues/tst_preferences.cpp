@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +78,8 @@ private slots:
     void loadKeepsOnlyWhatSaves();
     void saveRemovesItsOwnLeftovers_data();
     void saveRemovesItsOwnLeftovers();
+    void twoProcessesSaveAtOnce();
+    void killedSaveKeepsTheEarlierFile();
 
 private:
     RecordingInteraction m_user;
@@ -320,25 +326,32 @@ void TestPreferences::saveRemovesItsOwnLeftovers_data()
 {
     QTest::addColumn<QString>("name"); // "@" stands for the preferences file's name, "#" for it in capitals
     QTest::addColumn<QString>("kind"); // "file", "folder" or "link" (to a file elsewhere)
+    QTest::addColumn<bool>("stale");   // last written two hours ago, else just now
     QTest::addColumn<bool>("removed");
-    QTest::newRow("a temporary of a killed save") << "@.AbcXyz" << "file" << true;
-    QTest::newRow("another one") << "@.qwertz" << "file" << true;
-    QTest::newRow("five letters") << "@.AbcXy" << "file" << false;
-    QTest::newRow("seven letters") << "@.AbcXyzW" << "file" << false;
-    QTest::newRow("a digit among them") << "@.Abc1yz" << "file" << false;
-    QTest::newRow("more after them") << "@.AbcXyz.bak" << "file" << false;
-    QTest::newRow("another file's") << "other.xml.AbcXyz" << "file" << false;
-    QTest::newRow("the name in other letter case") << "#.AbcXyz" << "file" << false;
-    QTest::newRow("a folder of that name") << "@.AbcXyz" << "folder" << false;
-    QTest::newRow("a link of that name") << "@.AbcXyz" << "link" << false;
+    QTest::newRow("a temporary of a killed save") << ".@.gizmora-save-0123abcd.tmp" << "file" << true << true;
+    QTest::newRow("another one") << ".@.gizmora-save-ffffffff.tmp" << "file" << true << true;
+    QTest::newRow("one another save is writing") << ".@.gizmora-save-0123abcd.tmp" << "file" << false << false;
+    // Names a designer gives copies of the file: six letters after it, as QSaveFile's temporaries.
+    QTest::newRow("a designer's .backup") << "@.backup" << "file" << true << false;
+    QTest::newRow("a designer's .before") << "@.before" << "file" << true << false;
+    QTest::newRow("a designer's .OLDONE") << "@.OLDONE" << "file" << true << false;
+    QTest::newRow("named as QSaveFile names its temporary") << "@.AbcXyz" << "file" << true << false;
+    QTest::newRow("seven digits") << ".@.gizmora-save-0123abc.tmp" << "file" << true << false;
+    QTest::newRow("capital digits") << ".@.gizmora-save-0123ABCD.tmp" << "file" << true << false;
+    QTest::newRow("more after them") << ".@.gizmora-save-0123abcd.tmp.bak" << "file" << true << false;
+    QTest::newRow("another file's") << ".other.xml.gizmora-save-0123abcd.tmp" << "file" << true << false;
+    QTest::newRow("the name in other letter case") << ".#.gizmora-save-0123abcd.tmp" << "file" << true << false;
+    QTest::newRow("a folder of that name") << ".@.gizmora-save-0123abcd.tmp" << "folder" << true << false;
+    QTest::newRow("a link of that name") << ".@.gizmora-save-0123abcd.tmp" << "link" << true << false;
 }
 
 // A save killed before its rename leaves its temporary beside the file: the next save removes
-// those, and nothing that only looks like one.
+// those once no save can still be writing them, and nothing else, however it is named.
 void TestPreferences::saveRemovesItsOwnLeftovers()
 {
     QFETCH(QString, name);
     QFETCH(QString, kind);
+    QFETCH(bool, stale);
     QFETCH(bool, removed);
     QTemporaryDir elsewhere;
     QVERIFY(elsewhere.isValid());
@@ -354,6 +367,10 @@ void TestPreferences::saveRemovesItsOwnLeftovers()
         QVERIFY(QDir().mkpath(leftover + "/inside"));
     else
         QVERIFY(QFile::link(target, leftover));
+    if (stale) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 3600, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, AT_SYMLINK_NOFOLLOW) == 0);
+    }
 
     Preferences::Load();
     Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
@@ -364,6 +381,82 @@ void TestPreferences::saveRemovesItsOwnLeftovers()
     if (kind == "folder")
         QVERIFY(QFileInfo(leftover + "/inside").isDir());
     QCOMPARE(readFile(target), QByteArray("kept"));
+    QFile::remove(leftover);
+}
+
+// Two copies of the program saving their preferences at the same time: every save of each
+// succeeds, and the file is always one of them whole.
+void TestPreferences::twoProcessesSaveAtOnce()
+{
+    writeFile(dataFolderFile(), kTrueDocument);
+    Preferences::Load();
+    constexpr int kSaves = 300;
+    int go[2];
+    QVERIFY(::pipe(go) == 0);
+    QList<ForkedChild::Started> children;
+    for (const char *writer : {"first", "second"}) {
+        children << ForkedChild::start([&go, writer] {
+            ::close(go[1]);
+            char start = 0;
+            if (::read(go[0], &start, 1) != 0) // both begin when the parent lets go
+                return QByteArray("no start");
+            int failures = 0;
+            for (int n = 0; n < kSaves; ++n) {
+                Preferences::setBooleanValue(QLatin1String(writer), n % 2 == 0);
+                Preferences::Save();
+                failures += Preferences::pLastError != 0;
+            }
+            return QByteArray::number(failures) + '\n' + RuntimeExceptionPlus::mDebugLog().value(0).toUtf8();
+        });
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const ForkedChild::Started &child : std::as_const(children)) {
+        const ForkedChild::Outcome outcome = ForkedChild::finish(child);
+        QVERIFY2(outcome.exited && outcome.exitCode == 0, outcome.output.constData());
+        QVERIFY2(outcome.output.startsWith("0\n"), outcome.output.constData());
+    }
+    Preferences::MyDict.reset();
+    Preferences::Load();
+    QVERIFY(Preferences::MyDict);
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("softwrap_editor"), false), true);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(dataFolderFile()).fileName()});
+}
+
+// A save killed in the middle of its write leaves the earlier file whole and its own temporary
+// beside it, which a later save removes once it is old.
+void TestPreferences::killedSaveKeepsTheEarlierFile()
+{
+    writeFile(dataFolderFile(), kTrueDocument);
+    Preferences::Load();
+    Preferences::setBooleanValue(QStringLiteral("softwrap_editor"), false);
+    Preferences::setBooleanValue(QStringLiteral("another_setting"), true);
+    const ForkedChild::Outcome outcome = ForkedChild::run(
+        [] {
+            ForkedChild::killAtFileSizeLimit();
+            Preferences::Save();
+            return QByteArray("not killed");
+        },
+        40);
+    QVERIFY2(outcome.killed, outcome.output.constData());
+    QCOMPARE(readFile(dataFolderFile()), kTrueDocument);
+    const QStringList left = QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".gizmora-save-"));
+    QCOMPARE(left.size(), 1);
+    const QString leftover = QDir(dataFolder()).filePath(left.first());
+
+    Preferences::Save(); // while the leftover may still be a save at work, it stays
+    QCOMPARE(Preferences::pLastError, 0);
+    QVERIFY(QFileInfo::exists(leftover));
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 3600, 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0) == 0);
+    Preferences::Save();
+    QCOMPARE(Preferences::pLastError, 0);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(dataFolderFile()).fileName()});
+    Preferences::MyDict.reset();
+    Preferences::Load();
+    QCOMPARE(Preferences::BooleanValue(QStringLiteral("another_setting"), false), true);
 }
 
 QTEST_MAIN(TestPreferences)
