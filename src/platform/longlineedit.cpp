@@ -401,7 +401,13 @@ void LongLineEdit::removeSelectedText()
     const qsizetype length = m_selEnd - m_selStart;
     if (at == 0 && length == m_text.size())
         m_text = QString(QLatin1String(""));
-    else
+    else if (length > m_text.size() / 2) {
+        // Most of it goes: what stays is copied, not all of a value shared with its owner.
+        QString rest;
+        rest.reserve(m_text.size() - length);
+        rest.append(QStringView(m_text).left(at)).append(QStringView(m_text).mid(at + length));
+        m_text = rest;
+    } else
         m_text.remove(at, length);
     if (m_cursor > m_selStart)
         m_cursor -= std::min(m_cursor, m_selEnd) - m_selStart;
@@ -729,6 +735,9 @@ namespace {
 // nor one of the marks that end a word (those are all ASCII).
 bool insideAWord(QChar c)
 {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
     return c.isLetterOrNumber() || c.isMark() || c.isSurrogate();
 }
 
