@@ -59,6 +59,14 @@ struct ShownField
     LongLineEdit field;
 };
 
+// The rule a number cell's editor is given.
+LongLineEdit::InputRule numberRule()
+{
+    return [](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
+        return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
+    };
+}
+
 QImage picture(QWidget &widget)
 {
     return widget.grab().toImage();
@@ -420,9 +428,7 @@ void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes()
     new DigitFieldValidator(number, DigitFieldValidator::kNumberDigits);
     auto *cell = new LongLineEdit(&window);
     cell->move(0, 40);
-    cell->setInputRule([](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
-        return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
-    });
+    cell->setInputRule(numberRule());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     number->setText(loaded);
@@ -513,9 +519,7 @@ void TestLongLineEdit::ruleJudgesAllAnInputMethodChanges()
     QFETCH(QString, expected);
     QFETCH(QString, selected);
     LongLineEdit field;
-    field.setInputRule([](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
-        return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
-    });
+    field.setInputRule(numberRule());
     field.setText(text);
     field.setSelection(selStart, selLength);
     QInputMethodEvent event(preedit, {});
@@ -577,7 +581,7 @@ void TestLongLineEdit::dropLeavesTheCaretAfterTheText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("dropped");
-    QTest::addColumn<bool>("numberRule");
+    QTest::addColumn<bool>("digitsOnly");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("cursor"); // -1: where it was
     QTest::newRow("text from another program") << "abcd" << "XY" << false << "aXYbcd" << 3;
@@ -592,16 +596,14 @@ void TestLongLineEdit::dropLeavesTheCaretAfterTheText()
 {
     QFETCH(QString, text);
     QFETCH(QString, dropped);
-    QFETCH(bool, numberRule);
+    QFETCH(bool, digitsOnly);
     QFETCH(QString, expected);
     QFETCH(int, cursor);
     ShownField shown;
     QVERIFY(shown.ready());
     LongLineEdit &field = shown.field;
-    if (numberRule)
-        field.setInputRule([](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
-            return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
-        });
+    if (digitsOnly)
+        field.setInputRule(numberRule());
     field.setText(text);
     field.setSelection(0, int(text.size()));
     const QPointF at(field.positionRect(1).center().x(), field.height() / 2);
