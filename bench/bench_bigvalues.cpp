@@ -20,7 +20,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTextBoundaryFinder>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -450,5 +453,110 @@ void BM_FieldManyTinyEdits(benchmark::State &state)
 BENCHMARK(BM_FieldManyTinyEdits)->Arg(400000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FindNextBesideScintillaFind)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A data URI: its base64 text, letters and digits only, is one word of `size` characters.
+QString dataUri(qsizetype size)
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString text = QStringLiteral("data:image/png;base64,");
+    text.reserve(text.size() + size + 16);
+    quint32 x = 2026;
+    for (qsizetype i = 0; i < size; ++i) {
+        x = x * 1103515245u + 12345u;
+        text += alphabet.at((x >> 16) % alphabet.size());
+    }
+    return text + QStringLiteral("== end");
+}
+
+void sendKey(QWidget *field, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(field, &release);
+}
+
+void sendMouse(QWidget *field, QEvent::Type type, const QPointF &at)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, field->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(field, &event);
+}
+
+// The word keys in the 2 MB data URI's one word, beside a QTextBoundaryFinder pass over that word
+// (the floor: the key must cross it) and the same key in a field of 1,000 characters. Arguments:
+// Ctrl+Right from the word's start (0), Ctrl+Left from its end (1), a double click (2) and a
+// triple click (3) in its middle, Ctrl+Delete from its start (4), Ctrl+Backspace from its end (5).
+void BM_WordKeysInALongWord(benchmark::State &state)
+{
+    const int which = int(state.range(0));
+    const qsizetype wordStart = dataUri(0).size() - 6;
+    const QString values[2] = {dataUri(1000 - wordStart - 6), dataUri(2 * 1024 * 1024)};
+    const auto key = [which, wordStart](const QString &value) {
+        // A new field each time: a click soon after a double click at the same place would be a
+        // triple click.
+        LongLineEdit field;
+        field.resize(300, field.sizeHint().height());
+        field.show();
+        settle();
+        const qsizetype wordEnd = value.size() - 6;
+        const qsizetype middle = (wordStart + wordEnd) / 2;
+        field.setText(value);
+        field.setCursorPosition(int(which == 0 || which == 4 ? wordStart : which == 1 || which == 5 ? wordEnd : middle));
+        field.repaint();
+        const QPointF at = QRectF(field.cursorRect()).center();
+        QElapsedTimer timer;
+        timer.start();
+        switch (which) {
+        case 0: sendKey(&field, Qt::Key_Right, Qt::ControlModifier); break;
+        case 1: sendKey(&field, Qt::Key_Left, Qt::ControlModifier); break;
+        case 4: sendKey(&field, Qt::Key_Delete, Qt::ControlModifier); break;
+        case 5: sendKey(&field, Qt::Key_Backspace, Qt::ControlModifier); break;
+        default:
+            sendMouse(&field, QEvent::MouseButtonPress, at);
+            sendMouse(&field, QEvent::MouseButtonRelease, at);
+            sendMouse(&field, QEvent::MouseButtonDblClick, at);
+            sendMouse(&field, QEvent::MouseButtonRelease, at);
+            if (which == 3) {
+                sendMouse(&field, QEvent::MouseButtonPress, at);
+                sendMouse(&field, QEvent::MouseButtonRelease, at);
+            }
+        }
+        const double ms = msSince(timer);
+        // Each key reaches across the word: its end, its start, or selects or deletes it whole.
+        const qsizetype reached[] = {wordEnd, wordStart, wordEnd - wordStart, value.size(), wordStart + 6, wordStart + 6};
+        const qsizetype got = which == 0 || which == 1 ? field.cursorPosition()
+                              : which == 2 || which == 3 ? field.selectionLength()
+                                                         : field.text().size();
+        if (got != reached[which])
+            qFatal("key %d did not cross the word: %lld, not %lld", which, qlonglong(got), qlonglong(reached[which]));
+        return ms;
+    };
+    for (auto _ : state) {
+        benchtiming::Pairs passes;
+        benchtiming::Pairs shortKeys;
+        for (int i = 0; i < kPairs; ++i) {
+            const QString &big = values[1];
+            QElapsedTimer timer;
+            timer.start();
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Word, QStringView(big).mid(wordStart, big.size() - 6 - wordStart));
+            finder.toNextBoundary();
+            const double pass = msSince(timer);
+            if (finder.position() != big.size() - 6 - wordStart)
+                state.SkipWithError("the word is not one word");
+            const double shortKey = key(values[0]);
+            const double bigKey = key(big);
+            passes.add(pass, bigKey);
+            shortKeys.add(shortKey, bigKey);
+        }
+        state.counters["boundary_pass_ms"] = passes.floor();
+        state.counters["short_key_ms"] = shortKeys.floor();
+        state.counters["key_ms"] = passes.ours();
+        state.counters["ratio"] = passes.ratio();
+        state.counters["short_ratio"] = shortKeys.ratio();
+    }
+    state.counters["word_chars"] = double(values[1].size() - 6 - wordStart);
+}
+BENCHMARK(BM_WordKeysInALongWord)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

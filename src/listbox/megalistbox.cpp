@@ -1545,6 +1545,11 @@ int MegaListbox::editingColumn() const
     return isEditing() ? m_delegate->activeIndex.column() : -1;
 }
 
+QString MegaListbox::cellTextBeforeEdit() const
+{
+    return m_delegate->committedBefore;
+}
+
 bool MegaListbox::commitEditing()
 {
     if (!isEditing())

@@ -211,6 +211,8 @@ public:
     virtual bool commitEditing();
     // Inside CellAction: false when the edit that ended left the cell's text as it was.
     bool cellEditChanged() const { return m_cellEditChanged; }
+    // Inside CellAction: the text the cell held before that edit.
+    QString cellTextBeforeEdit() const;
     // A cell holding a number: its editor takes what a number field takes.
     virtual bool isNumberCell(int row, int column) const;
 

@@ -94,6 +94,7 @@ void MegaListboxDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
     const QVariant before = index.data(Qt::EditRole);
     QStyledItemDelegate::setModelData(editor, model, index);
     committedChange = index.data(Qt::EditRole) != before;
+    committedBefore = before.toString();
     // Announced once the editor has closed, so that the owner may open the cell again.
     committedEditor = editor;
     committedIndex = index;

@@ -33,8 +33,9 @@ public:
     // The editor whose value was committed and is waiting for its close to be announced.
     mutable QPointer<QWidget> committedEditor;
     mutable QPersistentModelIndex committedIndex;
-    // Whether that commit changed the cell's text.
+    // Whether that commit changed the cell's text, and the text it held before.
     mutable bool committedChange = true;
+    mutable QString committedBefore;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -12,6 +12,7 @@
 #include "model/universalextension.h"
 #include "platform/darkmode.h"
 #include "platform/designscale.h"
+#include "platform/digitfieldvalidator.h"
 #include "platform/menurouter.h"
 #include "platform/userinteraction.h"
 #include "platform/xmlreading.h"
@@ -573,11 +574,17 @@ void cLSTControlEditor::onCellAction(int row, int column)
     // A cell left as it was is no edit, also where the file held an empty required value.
     if (value == property->value)
         return;
-    if (property->Required && value.isEmpty()) {
+    // A sign without digits is no number: the property keeps its value.
+    const bool noNumber = property->Type == ePropertyType::Integer && DigitFieldValidator::isLoneSign(value);
+    if (property->Required && (value.isEmpty() || noNumber)) {
         userInteraction().message(QStringLiteral("This property requires a value."),
                                   QStringLiteral("Please enter a new value."), QStringList(), this);
         setCell(row, 1, property->value);
         reopenCell(row, 1);
+        return;
+    }
+    if (noNumber) {
+        setCell(row, 1, property->value);
         return;
     }
     property->value = value;

@@ -3,6 +3,7 @@
 #include "catalogue/pluginproperties.h"
 #include "model/epropertytype.h"
 #include "model/universalextension.h"
+#include "platform/digitfieldvalidator.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
 #include "typedvalues/transportabledictionary.h"
@@ -27,6 +28,11 @@ void cLSTMainProperties::onCellAction(int row, int column)
     // kept as the file held it.
     if (column != 1 || !cellEditChanged())
         return;
+    // A sign without digits is no number: the cell keeps its value.
+    if (isNumberCell(row, column) && DigitFieldValidator::isLoneSign(Cell(row, column))) {
+        setCell(row, column, cellTextBeforeEdit());
+        return;
+    }
     setCellTag(row, 0, QVariant());
     if (QWidget *w = window())
         w->setWindowModified(true);

@@ -29,6 +29,9 @@ public:
     static bool acceptsEdit(const QString &before, qsizetype from, qsizetype removed, const QString &inserted,
                             int maxDigits, bool minus = true);
 
+    // A sign without digits, which the rule lets a designer type on the way to a number: no number.
+    static bool isLoneSign(QStringView text) { return text == u"-"; }
+
     // The digits a number field takes.
     static constexpr int kNumberDigits = 7;
 

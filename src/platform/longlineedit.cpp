@@ -33,6 +33,9 @@ constexpr qsizetype kMostShown = Platform::kMostShownOnALine;
 // Characters on either side that decide where a character or a word ends; a word longer than
 // that is looked at in stretches four times as long each time.
 constexpr qsizetype kContext = 64;
+// An input method is told so many characters on either side of the caret, at every key: a
+// value of megabytes would be copied to it and read by it each time.
+constexpr qsizetype kToldAround = 2048;
 // The edit history holds at most so many characters of its own (text it shares with the value or
 // with the command before it is not counted): beyond it the oldest commands go.
 constexpr qsizetype kHistoryCharacters = 64 * 1024 * 1024;
@@ -398,7 +401,13 @@ void LongLineEdit::removeSelectedText()
     const qsizetype length = m_selEnd - m_selStart;
     if (at == 0 && length == m_text.size())
         m_text = QString(QLatin1String(""));
-    else
+    else if (length > m_text.size() / 2) {
+        // Most of it goes: what stays is copied, not all of a value shared with its owner.
+        QString rest;
+        rest.reserve(m_text.size() - length);
+        rest.append(QStringView(m_text).left(at)).append(QStringView(m_text).mid(at + length));
+        m_text = rest;
+    } else
         m_text.remove(at, length);
     if (m_cursor > m_selStart)
         m_cursor -= std::min(m_cursor, m_selEnd) - m_selStart;
@@ -517,16 +526,16 @@ void LongLineEdit::internalRedo()
         case Remove:
         case RemoveSelection:
         case DeleteSelection:
+            // A removal leaves nothing selected. (A line edit takes the (-1, 1) a removal records
+            // for its grouping as a selection of the first character, which the next key removes.)
             m_text.remove(cmd.pos - n + 1, n);
-            m_selStart = cmd.selStart;
-            m_selEnd = cmd.selEnd;
+            internalDeselect();
             m_cursor = cmd.pos - n + 1;
             textReplaced(m_cursor, n, QString());
             break;
         case Delete:
             m_text.remove(cmd.pos, n);
-            m_selStart = cmd.selStart;
-            m_selEnd = cmd.selEnd;
+            internalDeselect();
             m_cursor = cmd.pos;
             textReplaced(cmd.pos, n, QString());
             break;
@@ -720,10 +729,32 @@ void LongLineEdit::selectWordAt(qsizetype position)
 // ---------------------------------------------------------------------------------------------
 // Caret positions
 
+namespace {
+
+// A character a word move passes over as part of a word, whatever its neighbours: never a blank
+// nor one of the marks that end a word (those are all ASCII).
+bool insideAWord(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    return c.isLetterOrNumber() || c.isMark() || c.isSurrogate();
+}
+
+} // namespace
+
 qsizetype LongLineEdit::nextPosition(qsizetype position, QTextLayout::CursorMode mode) const
 {
     if (position >= m_text.size())
         return m_text.size();
+    if (mode == QTextLayout::SkipWords) {
+        // A word move in a word of megabytes (a data URI) goes on from near the word's end, found
+        // in one pass: from anywhere inside the word the move lands at the same place.
+        qsizetype end = position;
+        while (end < m_text.size() && insideAWord(m_text.at(end)))
+            ++end;
+        position = std::max(position, end - kContext);
+    }
     const qsizetype from = std::max<qsizetype>(0, position - kContext);
     for (qsizetype span = kContext;; span *= 4) {
         const qsizetype to = std::min(m_text.size(), position + span);
@@ -739,6 +770,12 @@ qsizetype LongLineEdit::previousPosition(qsizetype position, QTextLayout::Cursor
 {
     if (position <= 0)
         return 0;
+    if (mode == QTextLayout::SkipWords) {
+        qsizetype start = position;
+        while (start > 0 && insideAWord(m_text.at(start - 1)))
+            --start;
+        position = std::min(position, start + kContext);
+    }
     const qsizetype to = std::min(m_text.size(), position + kContext);
     for (qsizetype span = kContext;; span *= 4) {
         const qsizetype from = std::max<qsizetype>(0, position - span);
@@ -1170,18 +1207,21 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
     QString commit = event->commitString();
     int replacementStart = event->replacementStart();
     int replacementLength = event->replacementLength();
-    if (m_rule && (!commit.isEmpty() || replacementLength > 0)) {
-        const bool selected = hasSelectedText();
-        const qsizetype from = selected ? m_selStart : std::clamp<qsizetype>(m_cursor + replacementStart, 0, m_text.size());
-        const qsizetype removed = selected ? m_selEnd - m_selStart : std::min<qsizetype>(replacementLength, m_text.size() - from);
-        if (!allowed(from, removed, commit)) {
-            commit.clear();
-            replacementStart = replacementLength = 0;
-        }
+    bool gettingInput = !commit.isEmpty() || event->preeditString() != m_preedit || replacementLength > 0;
+    // The rule judges all the event changes at once: the selection it removes, the replacement
+    // range and the commit. Refused, the text, the caret and the selection stay.
+    bool refused = false;
+    if (m_rule && gettingInput && (hasSelectedText() || !commit.isEmpty() || replacementLength > 0)) {
+        const auto [from, removed, inserted] = inputMethodChange(commit, replacementStart, replacementLength);
+        refused = !allowed(from, removed, inserted);
     }
-    const bool gettingInput = !commit.isEmpty() || event->preeditString() != m_preedit || replacementLength > 0;
+    if (refused) {
+        commit.clear();
+        replacementStart = replacementLength = 0;
+        gettingInput = event->preeditString() != m_preedit;
+    }
     if (gettingInput) {
-        if (!hasSelectedText() || allowed(m_selStart, m_selEnd - m_selStart, QString()))
+        if (!refused)
             removeSelectedText();
         m_showStart = false;
     }
@@ -1189,10 +1229,12 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
     qsizetype c = m_cursor; // where the caret goes after the commit
     if (replacementStart <= 0)
         c += commit.size() - std::min(-replacementStart, replacementLength);
-    m_cursor = std::clamp<qsizetype>(m_cursor + replacementStart, 0, m_text.size());
+    // The range as far as it lies in the text: an input method knows only the stretch it is told.
+    const qsizetype rangeStart = m_cursor + replacementStart;
+    m_cursor = std::clamp<qsizetype>(rangeStart, 0, m_text.size());
     if (replacementLength > 0) {
         m_selStart = m_cursor;
-        m_selEnd = std::min<qsizetype>(m_selStart + replacementLength, m_text.size());
+        m_selEnd = std::clamp<qsizetype>(rangeStart + replacementLength, m_selStart, m_text.size());
         removeSelectedText();
     }
     if (!commit.isEmpty())
@@ -1235,45 +1277,88 @@ void LongLineEdit::inputMethodEvent(QInputMethodEvent *event)
     event->accept();
 }
 
+LongLineEdit::Change LongLineEdit::inputMethodChange(const QString &commit, int replacementStart,
+                                                     int replacementLength) const
+{
+    // The selection goes first and the caret stands where it was; the range is then taken from
+    // there in what is left, clamped to it, and the commit put in its place. As one replacement of
+    // the text as it is: from the first character removed to the last, with what stays between
+    // them kept in what is inserted.
+    const bool selected = hasSelectedText();
+    const qsizetype s0 = selected ? m_selStart : m_cursor;
+    const qsizetype width = selected ? m_selEnd - m_selStart : 0;
+    const qsizetype left = m_text.size() - width;
+    const qsizetype a = std::clamp<qsizetype>(s0 + replacementStart, 0, left);
+    const qsizetype b =
+        replacementLength > 0 ? std::clamp<qsizetype>(s0 + replacementStart + replacementLength, a, left) : a;
+    const qsizetype lo = std::min(s0, a);
+    const qsizetype hi = std::max(s0, b) + width;
+    QString inserted;
+    if (a > s0)
+        inserted += QStringView(m_text).mid(s0 + width, a - s0);
+    inserted += commit;
+    if (b < s0)
+        inserted += QStringView(m_text).mid(b, s0 - b);
+    return {lo, hi - lo, inserted};
+}
+
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     return inputMethodQuery(query, QVariant());
 }
 
+std::pair<qsizetype, qsizetype> LongLineEdit::toldStretch() const
+{
+    const qsizetype most = 2 * kToldAround;
+    if (m_text.size() <= most)
+        return {0, m_text.size()};
+    qsizetype to = std::min(m_text.size(), std::max<qsizetype>(m_cursor - kToldAround, 0) + most);
+    qsizetype from = to - most;
+    // Never half of a pair of surrogates.
+    if (from > 0 && m_text.at(from).isLowSurrogate() && m_text.at(from - 1).isHighSurrogate())
+        ++from;
+    if (to < m_text.size() && m_text.at(to).isLowSurrogate() && m_text.at(to - 1).isHighSurrogate())
+        --to;
+    return {from, to};
+}
+
 QVariant LongLineEdit::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const
 {
     const QPointF point = argument.toPointF();
+    // Positions are told within the stretch told, the caret's absolute position apart.
+    const auto [from, to] = toldStretch();
+    const auto told = [from = from, to = to](qsizetype position) { return int(std::clamp(position, from, to) - from); };
+    const qsizetype at = point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x());
+    const qsizetype anchor = !hasSelectedText() ? m_cursor : m_selStart == m_cursor ? m_selEnd : m_selStart;
     switch (query) {
     case Qt::ImEnabled:
         return isEnabled();
     case Qt::ImReadOnly:
         return false;
     case Qt::ImTextBeforeCursor:
-        return m_text.left(point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x()));
+        return m_text.mid(from, told(at));
     case Qt::ImTextAfterCursor:
-        return m_text.mid(point.isNull() ? m_cursor : positionAt(point.x() - textOrigin().x()));
+        return m_text.mid(from + told(at), to - from - told(at));
     case Qt::ImAbsolutePosition:
         return int(m_cursor);
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle:
-        return positionRect(int(hasSelectedText() ? (m_cursor == m_selStart ? m_selEnd : m_selStart) : m_cursor));
+        return positionRect(int(anchor));
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        if (!point.isNull())
-            return int(positionAt(point.x() - textOrigin().x()));
-        return int(m_cursor);
+        return told(at);
     case Qt::ImSurroundingText:
-        return m_text; // shared, not copied
+        return from == 0 && to == m_text.size() ? m_text : m_text.mid(from, to - from); // whole: shared, not copied
     case Qt::ImCurrentSelection:
-        return selectedText();
+        if (!hasSelectedText())
+            return QString();
+        return m_text.mid(from + told(m_selStart), told(m_selEnd) - told(m_selStart));
     case Qt::ImMaximumTextLength:
         return std::numeric_limits<int>::max();
     case Qt::ImAnchorPosition:
-        if (!hasSelectedText())
-            return int(m_cursor);
-        return int(m_selStart == m_cursor ? m_selEnd : m_selStart);
+        return told(anchor);
     default:
         return QWidget::inputMethodQuery(query);
     }
@@ -1389,26 +1474,32 @@ void LongLineEdit::dropEvent(QDropEvent *event)
         update();
         return;
     }
+    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
+    m_dropCursor = false;
+    // Refused, the drop is not taken: a program that moved the text keeps it.
+    if (!allowed(at, 0, text)) {
+        event->ignore();
+        update();
+        return;
+    }
     if (event->source() == this && event->dropAction() == Qt::CopyAction)
         deselect();
-    const qsizetype at = positionAt(event->position().x() - textOrigin().x());
     const qsizetype oldStart = selectionStart();
     const qsizetype oldEnd = selectionEnd();
     moveCursor(at, false);
-    m_dropCursor = false;
     event->acceptProposedAction();
     insert(text);
+    // As a line edit: text dragged within the field stays selected; from elsewhere the caret
+    // stands after it.
+    if (event->source() != this)
+        return;
     const int length = int(text.size());
-    if (event->source() == this && event->dropAction() == Qt::MoveAction) {
-        if (at > oldStart && at <= oldEnd)
-            setSelection(int(oldStart), length);
-        else if (at > oldEnd)
-            setSelection(int(at) - length, length);
-        else
-            setSelection(int(at), length);
-    } else {
+    if (event->dropAction() == Qt::MoveAction && at > oldStart && at <= oldEnd)
+        setSelection(int(oldStart), length);
+    else if (event->dropAction() == Qt::MoveAction && at > oldEnd)
+        setSelection(int(at) - length, length);
+    else
         setSelection(int(at), length);
-    }
 }
 
 void LongLineEdit::focusInEvent(QFocusEvent *event)

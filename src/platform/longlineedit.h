@@ -129,6 +129,16 @@ private:
     };
 
     bool allowed(qsizetype from, qsizetype removed, const QString &inserted) const;
+    // An edit as the input rule is asked about it: `removed` characters at `from` give way to
+    // `inserted`.
+    struct Change
+    {
+        qsizetype from = 0;
+        qsizetype removed = 0;
+        QString inserted;
+    };
+    // What an input method's commit with its replacement range makes of the text and its selection.
+    Change inputMethodChange(const QString &commit, int replacementStart, int replacementLength) const;
     void addCommand(CommandType type, qsizetype pos, const QString &chars, qsizetype selStart, qsizetype selEnd);
     void dropOldestCommands();
     void separate() { m_separator = true; }
@@ -149,6 +159,9 @@ private:
     void selectWordAt(qsizetype position);
     void textReplaced(qsizetype at, qsizetype removedLength, const QString &inserted);
 
+    // The stretch of the text an input method is told: all of a text of a few thousand
+    // characters, otherwise as many around the caret.
+    std::pair<qsizetype, qsizetype> toldStretch() const;
     // Positions where the caret may stand, found from the characters around them.
     qsizetype nextPosition(qsizetype position, QTextLayout::CursorMode mode) const;
     qsizetype previousPosition(qsizetype position, QTextLayout::CursorMode mode) const;

@@ -11,6 +11,7 @@
 #include "model/epropertytype.h"
 #include "model/runtimeexceptionplus.h"
 #include "model/universalextension.h"
+#include "platform/digitfieldvalidator.h"
 #include "platform/edgelocks.h"
 #include "platform/exceptions.h"
 #include "codeeditor/graffitisyntaxeditor.h"
@@ -261,7 +262,8 @@ QString WNDValueEditor::pageValueText() const
     case ePropertyType::Text:
         return TXTStringValue()->text();
     case ePropertyType::Integer:
-        return txtIntValue()->text();
+        // A sign without digits is no number: the value stays as it was.
+        return DigitFieldValidator::isLoneSign(txtIntValue()->text()) ? mycProp->value : txtIntValue()->text();
     case ePropertyType::Boolean:
         return UniversalExtension::Bool2String(chkBooleanValue()->isChecked());
     case ePropertyType::ControlList:
@@ -324,6 +326,12 @@ bool WNDValueEditor::DoSave()
     // Every route to a save comes here: what an open cell shows is what is stored.
     if (!mycProp || !commitCellEdits())
         return false;
+    if (mycProp->Required && PagePanel1()->currentIndex() == ePropertyType::Integer
+        && DigitFieldValidator::isLoneSign(txtIntValue()->text())) {
+        userInteraction().message(QStringLiteral("This property requires a value."),
+                                  QStringLiteral("Please enter a new value."), QStringList(), this);
+        return false;
+    }
     const QString text = pageValueText();
     const QString previous = mycProp->value;
     mycProp->value = text;

@@ -157,7 +157,7 @@ private slots:
         QTest::newRow("number, letters refused") << "Preview Delay" << "2" << "000x" << "2000";
         QTest::newRow("number, eight digits refused") << "Default Height" << "300" << "12345" << "3001234";
         QTest::newRow("number, negative") << "Preview Delay" << "" << "-20" << "-20";
-        QTest::newRow("number, a lone minus sign") << "Preview Delay" << "" << "-" << "-";
+        QTest::newRow("number, a lone minus sign") << "Preview Delay" << "" << "-" << "";
         QTest::newRow("number, a second minus sign refused") << "Preview Delay" << "" << "--5" << "-5";
         QTest::newRow("number, a minus sign after a digit refused") << "Preview Delay" << "" << "5-" << "5";
         QTest::newRow("number, seven digits after the sign") << "Default Height" << "" << "-12345678" << "-1234567";
@@ -180,6 +180,25 @@ private slots:
         QTRY_VERIFY(!w.list->isEditing());
         QCOMPARE(w.list->Cell(0, 1).size(), stored.size());
         QVERIFY(w.list->Cell(0, 1) == stored);
+    }
+
+    // A "-" without digits committed in a number cell is no number: the cell keeps its value.
+    void loneSignIsNoNumber()
+    {
+        Window w;
+        w.window.show();
+        w.list->AddNewPropery(setting("Preview Delay"));
+        w.list->setCell(0, 1, "250");
+        w.list->EditCell(0, 1);
+        QTRY_VERIFY(w.list->ActiveCell());
+        w.list->ActiveCell()->selectAll();
+        QTest::keyClicks(w.list->ActiveCell(), "-");
+        QCOMPARE(w.list->ActiveCell()->text(), QString("-"));
+        QTest::keyClick(w.list->ActiveCell(), Qt::Key_Return);
+        QTRY_VERIFY(!w.list->isEditing());
+        QCOMPARE(w.list->Cell(0, 1), QString("250"));
+        QVERIFY(!w.window.isWindowModified());
+        QVERIFY(w.list->AsCode(false).contains("250"));
     }
 
     void settingsBlock_data()

@@ -51,7 +51,7 @@ private slots:
         QTest::newRow("2 MB help text, typed at the end") << "helpText" << help << "!" << help + "!";
         QTest::newRow("number, letters refused") << "minValue" << "2" << "000x" << "2000";
         QTest::newRow("number, negative") << "minValue" << "" << "-20" << "-20";
-        QTest::newRow("number, a lone minus sign") << "minValue" << "" << "-" << "-";
+        QTest::newRow("number, a lone minus sign") << "minValue" << "" << "-" << "";
         QTest::newRow("number, a second minus sign refused") << "minValue" << "" << "--5" << "-5";
         QTest::newRow("number, a minus sign after a digit refused") << "minValue" << "" << "5-" << "5";
         QTest::newRow("number, seven digits after the sign") << "minValue" << "" << "-12345678" << "-1234567";
@@ -133,6 +133,43 @@ private slots:
             QTRY_VERIFY(w.list->isEditing());       // and the cell open again
             QCOMPARE(w.list->editingRow(), row);
             QCOMPARE(w.list->editingColumn(), 1);
+        }
+    }
+
+    void loneSignIsNoNumber_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("message"); // "" when the value is kept without one
+        QTest::newRow("optional number") << qint64(eControlType::Slider) << "maxValue" << QString();
+        QTest::newRow("required number") << qint64(eControlType::TextArea) << "height" << "This property requires a value.";
+    }
+    // A "-" without digits committed in a number cell is no number: the property keeps its value,
+    // and a required one says so and opens the cell again.
+    void loneSignIsNoNumber()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, property);
+        QFETCH(QString, message);
+        ListWindow w;
+        w.show();
+        w.list->FromCode(QStringLiteral("<option><controlType>%1</controlType><optionName>a</optionName><%2>120</%2></option>")
+                             .arg(type)
+                             .arg(property));
+        w.list->setExpanded(0, true);
+        const int row = w.propertyRow(0, property);
+        QVERIFY(row > 0);
+        QCOMPARE(w.list->propertyAt(row)->value, QString("120"));
+        w.window.setWindowModified(false);
+        typeInto(w, row, 1, "-");
+        QCOMPARE(w.list->propertyAt(row)->value, QString("120"));
+        QCOMPARE(w.list->Cell(row, 1), QString("120"));
+        QVERIFY(!w.window.isWindowModified());
+        QCOMPARE(w.user.messages.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(w.user.messages.first().message, message);
+            QTRY_VERIFY(w.list->isEditing());
+            QCOMPARE(w.list->editingRow(), row);
         }
     }
 

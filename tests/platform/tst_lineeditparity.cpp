@@ -34,6 +34,12 @@
 //   sequences end a composition first; the table's rows of a preedit then a key or click stay.
 // - A commit whose replacement range reaches outside the text is not sent: QLineEdit leaves a
 //   selection past the text's end, which is Qt's fault; the field clamps the range.
+// - An input method is told a stretch of a long text around the caret (QLineEdit tells all of it,
+//   at every key): the stretch is compared with the same stretch of QLineEdit's text, the caret
+//   and anchor within it. A text of a few thousand characters is told whole by both.
+// - Redo after a removal of a selection that held the caret at its start: QLineEdit leaves its
+//   first character selected (the next key removes a character nobody touched); the field
+//   selects nothing. Where QLineEdit shows that selection the sequence is not compared further.
 //
 // A step of a sequence, as written in the tables and printed when a sequence differs:
 //   'text          typed, one key event per character (astral ones included)
@@ -50,6 +56,8 @@
 namespace {
 
 constexpr int kFieldWidth = 240;
+// The most characters the field tells an input method of a long text.
+constexpr qsizetype kToldMost = 4096;
 
 QString longText()
 {
@@ -111,6 +119,7 @@ struct State
     QString surrounding; // what an input method is told
     int imCursor = 0;
     int imAnchor = 0;
+    int imAbsolute = 0;
     qsizetype changed = 0; // signals, keys and shortcuts during the step
     qsizetype edited = 0;
     qsizetype returns = 0;
@@ -148,10 +157,26 @@ qsizetype firstDifference(const QString &a, const QString &b)
     return i;
 }
 
+// What QLineEdit tells an input method, cut to the stretch of a long text the field tells.
+State toldAsTheField(State r, const State &f)
+{
+    if (r.surrounding.size() <= kToldMost)
+        return r;
+    const int from = f.imAbsolute - f.imCursor;
+    const int length = int(f.surrounding.size());
+    r.surrounding = r.surrounding.mid(from, length);
+    r.imCursor = r.imAbsolute - from;
+    r.imAnchor = std::clamp(r.imAnchor - from, 0, length);
+    return r;
+}
+
 // Each difference between the reference's state and the field's, named.
-QStringList differences(const State &r, const State &f)
+QStringList differences(const State &reference, const State &f)
 {
     QStringList out;
+    const State r = toldAsTheField(reference, f);
+    if (f.surrounding.size() > kToldMost)
+        out << QStringLiteral("ImSurroundingText: LongLineEdit tells %1 characters").arg(f.surrounding.size());
     const auto text = [&out](const char *what, const QString &a, const QString &b) {
         if (a != b) {
             const qsizetype at = firstDifference(a, b);
@@ -174,6 +199,7 @@ QStringList differences(const State &r, const State &f)
     text("ImSurroundingText", r.surrounding, f.surrounding);
     number("ImCursorPosition", r.imCursor, f.imCursor);
     number("ImAnchorPosition", r.imAnchor, f.imAnchor);
+    number("ImAbsolutePosition", r.imAbsolute, f.imAbsolute);
     number("textChanged", r.changed, f.changed);
     number("textEdited", r.edited, f.edited);
     number("returnPressed", r.returns, f.returns);
@@ -256,6 +282,7 @@ public:
         s.surrounding = m_field->inputMethodQuery(Qt::ImSurroundingText).toString();
         s.imCursor = m_field->inputMethodQuery(Qt::ImCursorPosition).toInt();
         s.imAnchor = m_field->inputMethodQuery(Qt::ImAnchorPosition).toInt();
+        s.imAbsolute = m_field->inputMethodQuery(Qt::ImAbsolutePosition).toInt();
         s.changed = m_changed.count();
         s.edited = m_edited.count();
         s.returns = m_returns.count();
@@ -381,6 +408,9 @@ public:
         }
         return differences(states[0], states[1]);
     }
+
+    // QLineEdit's redo has left a selection that starts before the text (see above).
+    bool referenceSlipped() const { return m_reference->hasSelectedText() && m_reference->selectionStart() < 0; }
 
     QWidget *reference() const { return m_reference; }
     QWidget *field() const { return m_field; }
@@ -744,6 +774,8 @@ QString TestLineEditParity::run(const QString &start, const QStringList &steps, 
             return QStringLiteral("step %1 %2 aims where the fields do not both show").arg(n + 1).arg(quoted(all.at(n)));
         if (sent && !skipped)
             ++*sent;
+        if (m_pair->referenceSlipped())
+            return {};
         if (!found.isEmpty())
             return QStringLiteral("after step %1 %2: %3").arg(n + 1).arg(quoted(all.at(n)), found.join(QLatin1String("; ")));
     }
@@ -806,6 +838,13 @@ void TestLineEditParity::handPicked_data()
     // Word moves and double clicks in a long word.
     QTest::newRow("word moves in a 3000-character word") << longWord << QStringList{"Home", "C-Right", "C-Right", "C-Left", "S-C-Left"};
     QTest::newRow("double click in a 3000-character word") << longWord << QStringList{"Home", "C-Right", "1100*Right", "dclick:2000"};
+    QString mixedWord = QStringLiteral("x, ");
+    for (int n = 0; n < 2000; ++n)
+        mixedWord += QStringLiteral("ab9e\u0301\u65e5\U0001F600\u05d0");
+    mixedWord += QStringLiteral(" y.z");
+    QTest::newRow("word keys in a word of letters, marks and pairs of 18,000 characters")
+        << mixedWord
+        << QStringList{"=cur:9001", "C-Right", "=cur:9001", "C-Left", "=cur:9001", "C-Del", "C-Z", "=cur:9001", "C-BS", "C-Z", "=cur:6", "C-S-Right"};
     // Tabs take their width.
     QTest::newRow("clicks after tabs") << "a\tb\tc" << QStringList{"click:@100", "click:@150", "click:@60"};
 }

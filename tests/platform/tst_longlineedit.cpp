@@ -8,11 +8,15 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
+
+// The most characters of a long value an input method is told.
+constexpr qsizetype kToldMost = 4096;
 
 // One step of a row: "'text" types text; otherwise a key, "S-" for Shift, "C-" for Control.
 void press(QWidget *field, const QString &step)
@@ -55,6 +59,14 @@ struct ShownField
     LongLineEdit field;
 };
 
+// The rule a number cell's editor is given.
+LongLineEdit::InputRule numberRule()
+{
+    return [](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
+        return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
+    };
+}
+
 QImage picture(QWidget &widget)
 {
     return widget.grab().toImage();
@@ -81,6 +93,16 @@ private slots:
     void rightToLeftTextLiesAndMovesAsInALineEdit();
     void digitRuleTakesWhatANumberFieldTakes_data();
     void digitRuleTakesWhatANumberFieldTakes();
+    void redoLeavesNothingSelected_data();
+    void redoLeavesNothingSelected();
+    void ruleJudgesAllAnInputMethodChanges_data();
+    void ruleJudgesAllAnInputMethodChanges();
+    void replacementRangesOutsideTheTextAreCut_data();
+    void replacementRangesOutsideTheTextAreCut();
+    void dropLeavesTheCaretAfterTheText_data();
+    void dropLeavesTheCaretAfterTheText();
+    void inputMethodIsToldAStretchAroundTheCaret_data();
+    void inputMethodIsToldAStretchAroundTheCaret();
 };
 
 void TestLongLineEdit::keepsEveryCharacter_data()
@@ -195,8 +217,10 @@ void TestLongLineEdit::showsTheTextFromItsStartAndFollowsTheCaret()
     const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QVERIFY(field.rect().contains(caret));
     QVERIFY2(caret.x() > field.width() / 2, "the characters before the caret fill the view");
-    QVERIFY(field.inputMethodQuery(Qt::ImSurroundingText).toString() == value);
-    QCOMPARE(field.inputMethodQuery(Qt::ImCursorPosition).toInt(), int(value.size()));
+    // An input method is told the stretch before the caret, not megabytes at every key.
+    const QString told = field.inputMethodQuery(Qt::ImSurroundingText).toString();
+    QVERIFY(told.size() <= kToldMost && value.endsWith(told));
+    QCOMPARE(field.inputMethodQuery(Qt::ImCursorPosition).toInt(), int(told.size()));
 
     QTest::keyClick(&field, Qt::Key_Home);
     field.clearFocus();
@@ -404,9 +428,7 @@ void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes()
     new DigitFieldValidator(number, DigitFieldValidator::kNumberDigits);
     auto *cell = new LongLineEdit(&window);
     cell->move(0, 40);
-    cell->setInputRule([](const QString &before, qsizetype from, qsizetype removed, const QString &inserted) {
-        return DigitFieldValidator::acceptsEdit(before, from, removed, inserted, DigitFieldValidator::kNumberDigits);
-    });
+    cell->setInputRule(numberRule());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     number->setText(loaded);
@@ -417,6 +439,247 @@ void TestLongLineEdit::digitRuleTakesWhatANumberFieldTakes()
             press(field, step);
     }
     QCOMPARE(cell->text(), number->text());
+}
+
+void TestLongLineEdit::redoLeavesNothingSelected_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor");
+    const QStringList toO{"Home", "Right", "Right", "Right", "Right", "Right"};
+    QTest::newRow("one character typed over, the caret at its start")
+        << (toO + QStringList{"S-Left", "'X", "C-Z", "C-S-Z"}) << "hellX world" << 5;
+    QTest::newRow("three characters typed over, the caret at their start")
+        << (toO + QStringList{"S-Left", "S-Left", "S-Left", "'X", "C-Z", "C-S-Z"}) << "heX world" << 3;
+    QTest::newRow("one character deleted, the caret at its start")
+        << (toO + QStringList{"S-Left", "Del", "C-Z", "C-S-Z"}) << "hell world" << 4;
+    QTest::newRow("one character deleted, the caret at its end")
+        << (toO + QStringList{"S-Right", "Del", "C-Z", "C-S-Z"}) << "helloworld" << 5;
+}
+
+// After redo nothing is selected and the caret stands after what was redone: the next key takes
+// nothing away, and undo still reaches the value the field opened with. (A line edit selects the
+// first character there.)
+void TestLongLineEdit::redoLeavesNothingSelected()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    QFETCH(int, cursor);
+    ShownField shown;
+    QVERIFY(shown.ready());
+    LongLineEdit &field = shown.field;
+    field.setText(QStringLiteral("hello world"));
+    for (const QString &step : std::as_const(steps))
+        press(&field, step);
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.selectedText(), QString());
+    QCOMPARE(field.cursorPosition(), cursor);
+    press(&field, QStringLiteral("'Y"));
+    QCOMPARE(field.text(), QString(expected).insert(cursor, QLatin1Char('Y')));
+    while (field.isUndoAvailable())
+        field.undo();
+    QCOMPARE(field.text(), QStringLiteral("hello world"));
+}
+
+void TestLongLineEdit::ruleJudgesAllAnInputMethodChanges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength"); // the caret at the selection's start when negative
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaceLength");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("a commit placed before the sign, over a selection")
+        << "-12" << 3 << -1 << "4" << -2 << 0 << "" << "-12" << "2";
+    QTest::newRow("a commit placed before the sign") << "-12" << 3 << 0 << "4" << -3 << 0 << "" << "-12" << "";
+    QTest::newRow("a commit replacing the sign") << "-12" << 3 << 0 << "4" << -3 << 1 << "" << "412" << "";
+    QTest::newRow("a commit replacing the digit before a selection")
+        << "123" << 3 << -1 << "9" << -1 << 1 << "" << "19" << "";
+    QTest::newRow("a letter with a preedit, over a selection")
+        << "12" << 0 << 2 << "a" << 0 << 0 << "b" << "12" << "12";
+    QTest::newRow("a digit with a preedit, over a selection") << "12" << 0 << 2 << "7" << 0 << 0 << "b" << "7" << "";
+    QTest::newRow("a replacement range putting letters between digits")
+        << "1234" << 2 << 0 << "x" << 0 << 1 << "" << "1234" << "";
+}
+
+// The input rule of a number cell judges everything an input method's event changes: the selection
+// it removes, its replacement range and its commit. Refused, nothing changes.
+void TestLongLineEdit::ruleJudgesAllAnInputMethodChanges()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, commit);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+    QFETCH(QString, preedit);
+    QFETCH(QString, expected);
+    QFETCH(QString, selected);
+    LongLineEdit field;
+    field.setInputRule(numberRule());
+    field.setText(text);
+    field.setSelection(selStart, selLength);
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit, replaceFrom, replaceLength);
+    QApplication::sendEvent(&field, &event);
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.selectedText(), selected);
+}
+
+void TestLongLineEdit::replacementRangesOutsideTheTextAreCut_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaceLength");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor");
+    const struct
+    {
+        const char *where;
+        int caret;
+    } places[] = {{"at the start", 0}, {"in the middle", 1}, {"at the end", 3}};
+    for (const auto &place : places) {
+        const int c = place.caret;
+        const QString before = QStringLiteral("abc").left(c);
+        QTest::addRow("longer than the text after the caret, %s", place.where)
+            << c << 0 << 5 << before + "Z" << c + 1;
+        QTest::addRow("starting past the end, %s", place.where) << c << 5 - c << 0 << "abcZ" << 4;
+        QTest::addRow("starting past the end, with a length, %s", place.where) << c << 4 - c << 2 << "abcZ" << 4;
+        QTest::addRow("starting before the start, %s", place.where) << c << -c - 2 << 0 << "Zabc" << 1;
+        // Only what lies in the text goes: the characters before the caret that the range reaches.
+        QTest::addRow("starting before the start, with a length, %s", place.where)
+            << c << -c - 2 << c + 2 << "Z" + QStringLiteral("abc").mid(c) << 1;
+        QTest::addRow("starting before the start, reaching past the end, %s", place.where)
+            << c << -c - 2 << 10 << "Z" << 1;
+    }
+}
+
+// A commit whose replacement range reaches outside the text replaces what of it lies in the text,
+// and the committed text is never lost.
+void TestLongLineEdit::replacementRangesOutsideTheTextAreCut()
+{
+    QFETCH(int, caret);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+    QFETCH(QString, expected);
+    QFETCH(int, cursor);
+    LongLineEdit field;
+    field.setText(QStringLiteral("abc"));
+    field.setCursorPosition(caret);
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(QStringLiteral("Z"), replaceFrom, replaceLength);
+    QApplication::sendEvent(&field, &event);
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.cursorPosition(), cursor);
+    QCOMPARE(field.selectedText(), QString());
+}
+
+void TestLongLineEdit::dropLeavesTheCaretAfterTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("digitsOnly");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor"); // -1: where it was
+    QTest::newRow("text from another program") << "abcd" << "XY" << false << "aXYbcd" << 3;
+    QTest::newRow("digits into a number") << "12" << "34" << true << "1342" << 3;
+    QTest::newRow("letters into a number, refused") << "12" << "ab" << true << "12" << -1;
+}
+
+// Text dropped from another program goes in before the character dropped at, with the caret after it
+// and nothing selected, as in a line edit: the next key adds to it. A drop the input rule refuses
+// changes nothing and is not taken, so that a program moving the text keeps it.
+void TestLongLineEdit::dropLeavesTheCaretAfterTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, dropped);
+    QFETCH(bool, digitsOnly);
+    QFETCH(QString, expected);
+    QFETCH(int, cursor);
+    ShownField shown;
+    QVERIFY(shown.ready());
+    LongLineEdit &field = shown.field;
+    if (digitsOnly)
+        field.setInputRule(numberRule());
+    field.setText(text);
+    field.setSelection(0, int(text.size()));
+    const QPointF at(field.positionRect(1).center().x(), field.height() / 2);
+    QMimeData data;
+    data.setText(dropped);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the field: the application passes drag events only to the target of a drag of
+    // its own.
+    QObject *target = &field;
+    target->event(&move);
+    const int overAt = field.cursorPosition(); // a drag over the field shows where it would go
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    target->event(&drop);
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.selectedText(), QString());
+    QCOMPARE(field.cursorPosition(), cursor < 0 ? overAt : cursor);
+    QCOMPARE(drop.isAccepted(), cursor >= 0);
+    press(&field, QStringLiteral("'5"));
+    QCOMPARE(field.text().size(), expected.size() + 1);
+}
+
+void TestLongLineEdit::inputMethodIsToldAStretchAroundTheCaret_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("anchor");
+    const QString uri = QStringLiteral("data:image/png;base64,") + QString(2000000, QLatin1Char('Q'));
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    QString pairs;
+    for (int n = 0; n < 1000000; ++n)
+        pairs += smile;
+    QTest::newRow("2 MB, caret at the start") << uri << 0 << 0;
+    QTest::newRow("2 MB, caret in the middle") << uri << 1000000 << 1000000;
+    QTest::newRow("2 MB, caret at the end") << uri << int(uri.size()) << int(uri.size());
+    QTest::newRow("2 MB, a selection within the stretch") << uri << 1000000 << 999000;
+    QTest::newRow("2 MB, all selected") << uri << int(uri.size()) << 0;
+    QTest::newRow("pairs of surrogates, cut between pairs") << pairs << 1000000 << 1000000;
+    QTest::newRow("pairs of surrogates, the stretch's edges shifted") << pairs << 1000001 << 1000001;
+    QTest::newRow("short, told whole") << QStringLiteral("hello world") << 5 << 2;
+    QTest::newRow("4096 characters, told whole") << QString(kToldMost, QLatin1Char('w')) << 100 << 100;
+}
+
+// An input method is told a stretch of a few thousand characters around the caret whatever the
+// value's length, cut between characters, with the caret and the anchor given within it; the rest
+// of what it is told agrees. A short text is told whole.
+void TestLongLineEdit::inputMethodIsToldAStretchAroundTheCaret()
+{
+    QFETCH(QString, value);
+    QFETCH(int, caret);
+    QFETCH(int, anchor);
+    LongLineEdit field;
+    field.setText(value);
+    field.setSelection(anchor, caret - anchor);
+    QCOMPARE(field.cursorPosition(), caret);
+    const QString told = field.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int cursor = field.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    const int absolute = field.inputMethodQuery(Qt::ImAbsolutePosition).toInt();
+    QCOMPARE(absolute, caret);
+    const int from = absolute - cursor;
+    if (value.size() <= kToldMost) {
+        QCOMPARE(told, value);
+        QCOMPARE(from, 0);
+    } else {
+        QVERIFY2(told.size() <= kToldMost && told.size() >= kToldMost - 2, qPrintable(QString::number(told.size())));
+    }
+    QVERIFY(from >= 0 && cursor >= 0 && cursor <= told.size());
+    QVERIFY(told == QStringView(value).mid(from, told.size()));
+    QVERIFY2(!told.isEmpty() || value.isEmpty(), "the stretch holds the caret's neighbours");
+    QVERIFY(!told.front().isLowSurrogate() && !told.back().isHighSurrogate());
+    const int toldAnchor = field.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+    QCOMPARE(toldAnchor, std::clamp(anchor - from, 0, int(told.size())));
+    QCOMPARE(field.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), told.left(cursor));
+    QCOMPARE(field.inputMethodQuery(Qt::ImTextAfterCursor).toString(), told.mid(cursor));
+    QCOMPARE(field.inputMethodQuery(Qt::ImCurrentSelection).toString(),
+             told.mid(std::min(cursor, toldAnchor), std::abs(cursor - toldAnchor)));
 }
 
 QTEST_MAIN(TestLongLineEdit)

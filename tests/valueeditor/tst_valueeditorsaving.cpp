@@ -144,7 +144,7 @@ private slots:
             QTest::addRow("%s: integer", via) << 1 << "12" << "3" << "123" << menu;
             QTest::addRow("%s: empty integer", via) << 1 << "" << "" << "" << menu;
             QTest::addRow("%s: negative integer", via) << 1 << "" << "-20" << "-20" << menu;
-            QTest::addRow("%s: a lone minus sign", via) << 1 << "" << "-" << "-" << menu;
+            QTest::addRow("%s: a lone minus sign", via) << 1 << "" << "-" << "" << menu;
             QTest::addRow("%s: a second minus sign refused", via) << 1 << "" << "--5" << "-5" << menu;
             QTest::addRow("%s: a minus sign after a digit refused", via) << 1 << "" << "5-" << "5" << menu;
             QTest::addRow("%s: seven digits after the sign", via) << 1 << "" << "-12345678" << "-1234567" << menu;
@@ -200,6 +200,46 @@ private slots:
         QVERIFY(!w->isWindowModified());
         processDeletes();
         QCOMPARE(o.editor.isNull(), !viaMenu);
+    }
+
+    void aLoneSignIsNoNumber_data()
+    {
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<bool>("viaMenu");
+        QTest::newRow("OK") << false << false;
+        QTest::newRow("File Save") << false << true;
+        QTest::newRow("required, OK") << true << false;
+        QTest::newRow("required, File Save") << true << true;
+    }
+    // A "-" without digits in the number field is no number: saving keeps the value as it was, and
+    // for a required value it is refused with the control list's message.
+    void aLoneSignIsNoNumber()
+    {
+        QFETCH(bool, required);
+        QFETCH(bool, viaMenu);
+        OpenedEditor o;
+        const auto property = makeProperty("value", 1, "12");
+        property->Required = required;
+        WNDValueEditor *w = openShown(o, property, nullptr);
+        w->txtIntValue()->selectAll();
+        QTest::keyClicks(w->txtIntValue(), "-");
+        QCOMPARE(w->txtIntValue()->text(), QString("-"));
+        if (viaMenu)
+            QVERIFY(MenuRouter::dispatch("FileSave", w->PBOk()));
+        else
+            QTest::mouseClick(w->PBOk(), Qt::LeftButton);
+        QCOMPARE(property->value, QString("12"));
+        if (required) {
+            QCOMPARE(o.user.messages.size(), 1);
+            QCOMPARE(o.user.messages.first().message, QString("This property requires a value."));
+            QCOMPARE(o.user.messages.first().explanation, QString("Please enter a new value."));
+            QVERIFY(!o.opener.names().contains("ValueSet"));
+            QVERIFY(w->isVisible());
+            QVERIFY(w->isWindowModified());
+        } else {
+            QVERIFY(o.user.messages.isEmpty());
+            QCOMPARE(o.opener.messages.first().valueAtSend, QString("12"));
+        }
     }
 
     void controlListSavesItsCode()
