@@ -7,8 +7,10 @@
 #include "typedvalues/transportablestring.h"
 
 #include "bundlefixtures.h"
+#include "typedvalues/typedvaluedescription.h"
 
 #include <QDomDocument>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -68,6 +70,107 @@ bool wellFormed(const QString &text)
         reader.readNext();
     return !reader.hasError();
 }
+
+
+// Item contents from a small grammar: values of every kind, with markup, comments, instructions,
+// text, CDATA, blanks and unknown elements inside and beside them, nested a few levels.
+class SettingItemGrammar
+{
+public:
+    explicit SettingItemGrammar(quint32 seed) : m_random(seed) {}
+
+    QString item()
+    {
+        static const QStringList keys = {"HTMLCode", "Plugin Name", "DefaultWidth", "PreviewDelay", "FullWidth",
+                                         "UniqueHeadCode", "Javascript", "StyleSheets", "headcode", "future", "Future",
+                                         "other.setting"};
+        QString content = around() + "<key>" + pick(keys) + "</key>" + around();
+        const int values = pickOf({1, 1, 1, 1, 0, 2});
+        for (int i = 0; i < values; ++i)
+            content += value(0) + around();
+        return content;
+    }
+
+private:
+    int below(int n) { return int(m_random.bounded(n)); }
+    bool chance(int inTen) { return below(10) < inTen; }
+    QString pick(const QStringList &list) { return list.at(below(int(list.size()))); }
+    int pickOf(const QList<int> &list) { return list.at(below(int(list.size()))); }
+
+    QString text()
+    {
+        static const QStringList pieces = {"a", "b.js", "250", "1", "0", "true", " ", "\n", "&amp;", "&lt;div&gt;",
+                                           "file:///x/y.js", "é", "&#13;", "-7", "]]&gt;"};
+        QString t;
+        for (int i = below(3); i >= 0; --i)
+            t += pick(pieces);
+        return t;
+    }
+    // Layout or stray content beside a value, or nothing.
+    QString around()
+    {
+        switch (below(12)) {
+        case 0:
+            return "<!-- c" + QString::number(below(9)) + " -->";
+        case 1:
+            return "<?tool run " + QString::number(below(9)) + "?>";
+        case 2:
+            return "\n\t ";
+        case 3:
+            return text().trimmed().isEmpty() ? QString("x") : text();
+        case 4:
+            return "<![CDATA[" + QString(pick({"<p>", "a&b", " ", "]"})) + "]]>";
+        case 5:
+            return "<note" + QString(chance(3) ? " a=\"1\"" : "") + ">" + text() + "</note>";
+        default:
+            return QString();
+        }
+    }
+    // Text content, with markup inside now and then.
+    QString content(int depth)
+    {
+        QString c = text();
+        if (chance(2))
+            c += around();
+        if (depth < 3 && chance(2))
+            c += "<b>" + content(depth + 1) + "</b>";
+        if (chance(2))
+            c += text();
+        return c;
+    }
+    QString value(int depth)
+    {
+        static const QStringList kinds = {"string", "string", "value", "integer", "boolean", "array", "array",
+                                          "dictionary", "double", "color", "file", "unknown"};
+        const QString kind = depth < 3 ? pick(kinds) : QStringLiteral("string");
+        if (kind == "array") {
+            QString c;
+            for (int i = below(4); i > 0; --i)
+                c += (chance(7) ? value(depth + 1) : around());
+            return "<array>" + c + "</array>";
+        }
+        if (kind == "dictionary") {
+            QString c;
+            for (int i = below(3); i > 0; --i)
+                c += "<item><key>k" + QString::number(i) + "</key>" + value(depth + 1) + around() + "</item>" + around();
+            return "<dictionary>" + c + "</dictionary>";
+        }
+        if (kind == "unknown")
+            return "<w" + QString::number(depth) + ">" + (depth < 3 && chance(5) ? value(depth + 1) : content(depth)) + "</w"
+                   + QString::number(depth) + ">";
+        if (kind == "integer" && chance(6))
+            return "<integer>" + QString::number(int(m_random.bounded(2000)) - 1000) + "</integer>";
+        if (kind == "boolean" && chance(6))
+            return QString(chance(5) ? "<boolean>1</boolean>" : "<boolean>0</boolean>");
+        if (kind == "color" && chance(6))
+            return "<color>" + QString("%1,%2,%3").arg(below(256)).arg(below(256)).arg(below(256)) + "</color>";
+        if (kind == "file" && chance(6))
+            return "<file>AAAA</file>";
+        return "<" + kind + ">" + (chance(6) ? text() : content(depth)) + "</" + kind + ">";
+    }
+
+    QRandomGenerator m_random;
+};
 
 } // namespace
 
@@ -532,6 +635,54 @@ private slots:
             WidgetLists third;
             third.fill(WidgetInfoXML::parse(second));
             QCOMPARE(WidgetInfoXML::write(third.info()), second);
+        }
+    }
+
+
+    // Files of generated items, each opened, saved, opened again and saved again: no save fails,
+    // every setting comes back, the two saves are the same text, and no value changes meaning.
+    void generatedSettingItemsThroughASave()
+    {
+        constexpr quint32 kSeed = 58;
+        constexpr int kFiles = 250;
+        SettingItemGrammar grammar(kSeed);
+        const auto meanings = [](const WidgetInfoContent &content) {
+            QStringList got;
+            for (const WidgetSettingEntry &entry : content.settings)
+                got << entry.name + "=" + (entry.kept ? "kept:" + entry.kept->content : describe(entry.value));
+            return got;
+        };
+        for (int n = 0; n < kFiles; ++n) {
+            QString items;
+            for (int i = 1 + int(QRandomGenerator(kSeed + n).bounded(4)); i > 0; --i)
+                items += "<item>" + grammar.item() + "</item>";
+            const QString file = "<widget>\n<info><PluginVersion>1</PluginVersion></info>\n<dict>" + items + "</dict>\n</widget>";
+            const QByteArray where = QStringLiteral("seed %1, file %2:\n%3").arg(kSeed).arg(n).arg(file).toUtf8();
+            WidgetInfoContent first;
+            try {
+                first = WidgetInfoXML::parse(file);
+            } catch (const RuntimeException &error) {
+                QFAIL(where + "\nnot read: " + error.Message.toUtf8());
+            }
+            QString file2;
+            QString file3;
+            WidgetInfoContent second;
+            try {
+                WidgetLists opened;
+                opened.fill(first);
+                file2 = WidgetInfoXML::write(opened.info());
+                second = WidgetInfoXML::parse(file2);
+                WidgetLists reopened;
+                reopened.fill(second);
+                file3 = WidgetInfoXML::write(reopened.info());
+            } catch (const RuntimeException &error) {
+                QFAIL(where + "\nthe save failed: " + error.Message.toUtf8());
+            }
+            QVERIFY2(wellFormed(file2), where.constData());
+            // Every setting, and what it means: a kept item as held, a value read whole as read.
+            QVERIFY2(meanings(second) == meanings(first),
+                     where + "\nsaved:\n" + file2.toUtf8());
+            QVERIFY2(file3 == file2, where + "\nfirst save:\n" + file2.toUtf8() + "\nsecond:\n" + file3.toUtf8());
         }
     }
 

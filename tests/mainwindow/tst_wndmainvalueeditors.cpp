@@ -1,5 +1,6 @@
 #include "wndmainfixture.h"
 
+#include "bundle/widgetinfoxml.h"
 #include "catalogue/pluginproperties.h"
 #include "lists/listfixture.h"
 #include "lists/clstcontroleditor.h"
@@ -12,6 +13,7 @@
 #include "codeeditor/graffitisyntaxeditor.h"
 
 #include <QCheckBox>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -212,6 +214,92 @@ private slots:
         if (opener.contains("control"))
             QCOMPARE(controls->controlAt(0)->GetPropertyByInternalName(QStringLiteral("helpText"))->value,
                      edit ? QStringLiteral("!") : QString());
+    }
+
+    // A setting kept as the file held it gives way to a value given by any route, an emptied one
+    // too; a cell left as it was and an editor closed with OK untouched give nothing.
+    void keptSettingGivesWayToAGivenValue_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("saved"); // the text setting's item as the save writes it
+        const QString held = "<key>Plugin Name</key><string>a<b>bold</b>c</string>";
+        QTest::newRow("cell, a value") << "cell value" << "<key>Plugin Name</key><string>Gallery</string>";
+        QTest::newRow("cell, emptied") << "cell emptied" << "<key>Plugin Name</key><string></string>";
+        QTest::newRow("cell, a value then emptied") << "cell value, cell emptied" << "<key>Plugin Name</key><string></string>";
+        QTest::newRow("cell left as it was") << "cell untouched" << held;
+        QTest::newRow("value editor, a value") << "editor value" << "<key>Plugin Name</key><string>Gallery</string>";
+        QTest::newRow("value editor, emptied") << "editor emptied" << "<key>Plugin Name</key><string></string>";
+        QTest::newRow("value editor, a value then emptied")
+            << "editor value, editor emptied" << "<key>Plugin Name</key><string></string>";
+        QTest::newRow("value editor, OK untouched") << "editor untouched" << held;
+    }
+    void keptSettingGivesWayToAGivenValue()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, saved);
+        const QString held = "<key>Plugin Name</key><string>a<b>bold</b>c</string>";
+        auto *window = new WNDMain;
+        window->loadMainPluginProperties(
+            WidgetInfoXML::parse("<widget><dict><item>" + held + "</item></dict></widget>").settings);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        cLSTMainProperties *settings = window->LSTPluginProps();
+        QCOMPARE(settings->Cell(0, 1), "ac");
+        QCOMPARE(settings->AsCode(false), "<dict><item>" + held + "</item></dict>");
+
+        for (const QString &step : route.split(", ")) {
+            const QString value = step.endsWith("value") ? QStringLiteral("Gallery") : QString();
+            if (step.startsWith("cell")) {
+                settings->EditCell(0, 1);
+                LongLineEdit *cell = settings->ActiveCell();
+                QVERIFY(cell);
+                if (!step.endsWith("untouched")) {
+                    cell->selectAll();
+                    QTest::keyClick(cell, Qt::Key_Backspace);
+                    QTest::keyClicks(cell, value);
+                }
+                QTest::keyClick(cell, Qt::Key_Return);
+                QTRY_VERIFY(!settings->ActiveCell());
+            } else {
+                pressEdit(settings, 0);
+                WNDValueEditor *editor = onlyEditor();
+                QVERIFY(editor);
+                QVERIFY(bringForward(editor));
+                if (!step.endsWith("untouched")) {
+                    editor->TXTStringValue()->selectAll();
+                    QTest::keyClick(editor->TXTStringValue(), Qt::Key_Backspace);
+                    QTest::keyClicks(editor->TXTStringValue(), value);
+                }
+                QTest::mouseClick(editor->PBOk(), Qt::LeftButton);
+                QTRY_VERIFY(!onlyEditor() || !onlyEditor()->isVisible());
+                for (WNDValueEditor *closed : WindowRegistry::windowsOf<WNDValueEditor>())
+                    delete closed;
+            }
+        }
+        QCOMPARE(settings->AsCode(false), "<dict><item>" + saved + "</item></dict>");
+        QCOMPARE(window->isWindowModified(), saved != held);
+    }
+
+    // A kept boolean gives way to a click on its box.
+    void keptCheckBoxGivesWayToAClick()
+    {
+        auto *window = new WNDMain;
+        window->loadMainPluginProperties(
+            WidgetInfoXML::parse("<widget><dict><item><key>FullWidth</key><boolean>yes</boolean></item></dict></widget>")
+                .settings);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        cLSTMainProperties *settings = window->LSTPluginProps();
+        QCOMPARE(settings->AsCode(false), "<dict><item><key>FullWidth</key><boolean>yes</boolean></item></dict>");
+        QStyleOptionViewItem option;
+        option.initFrom(settings->viewport());
+        option.rect = settings->cellRect(0, 1).translated(-settings->viewport()->pos());
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QPoint box = settings->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, settings).center();
+        QTest::mouseClick(settings->viewport(), Qt::LeftButton, {}, box);
+        QVERIFY(settings->CellCheck(0, 1));
+        QCOMPARE(settings->AsCode(false), "<dict><item><key>FullWidth</key><boolean>1</boolean></item></dict>");
+        QVERIFY(window->isWindowModified());
     }
 };
 
