@@ -220,31 +220,37 @@ private slots:
     // too; a cell left as it was and an editor closed with OK untouched give nothing.
     void keptSettingGivesWayToAGivenValue_data()
     {
-        QTest::addColumn<QString>("route");
-        QTest::addColumn<QString>("saved"); // the text setting's item as the save writes it
-        const QString held = "<key>Plugin Name</key><string>a<b>bold</b>c</string>";
-        QTest::newRow("cell, a value") << "cell value" << "<key>Plugin Name</key><string>Gallery</string>";
-        QTest::newRow("cell, emptied") << "cell emptied" << "<key>Plugin Name</key><string></string>";
-        QTest::newRow("cell, a value then emptied") << "cell value, cell emptied" << "<key>Plugin Name</key><string></string>";
-        QTest::newRow("cell left as it was") << "cell untouched" << held;
-        QTest::newRow("value editor, a value") << "editor value" << "<key>Plugin Name</key><string>Gallery</string>";
-        QTest::newRow("value editor, emptied") << "editor emptied" << "<key>Plugin Name</key><string></string>";
-        QTest::newRow("value editor, a value then emptied")
-            << "editor value, editor emptied" << "<key>Plugin Name</key><string></string>";
-        QTest::newRow("value editor, OK untouched") << "editor untouched" << held;
+        QTest::addColumn<QString>("held");  // the text setting's item in the file
+        QTest::addColumn<QString>("route"); // the steps, ", " between two
+        QTest::addColumn<QString>("saved"); // the item as the save writes it, "" when as the file held it
+        const QString markup = "<key>Plugin Name</key><string>a<b>bold</b>c</string>";
+        const QString unknown = "<key>Plugin Name</key><note>n</note>";
+        const QString gallery = "<key>Plugin Name</key><string>Gallery</string>";
+        const QString empty = "<key>Plugin Name</key><string></string>";
+        QTest::newRow("cell, a value") << markup << "cell value" << gallery;
+        QTest::newRow("cell, emptied") << markup << "cell emptied" << empty;
+        QTest::newRow("cell, a value then emptied") << markup << "cell value, cell emptied" << empty;
+        QTest::newRow("cell left as it was") << markup << "cell untouched" << QString();
+        QTest::newRow("value editor, a value") << markup << "editor value" << gallery;
+        QTest::newRow("value editor, emptied") << markup << "editor emptied" << empty;
+        QTest::newRow("value editor, a value then emptied") << markup << "editor value, editor emptied" << empty;
+        QTest::newRow("value editor, OK untouched") << markup << "editor untouched" << QString();
+        QTest::newRow("element kept, cell, a value then emptied") << unknown << "cell value, cell emptied" << empty;
+        QTest::newRow("element kept, value editor, a value then emptied")
+            << unknown << "editor value, editor emptied" << empty;
+        QTest::newRow("element kept, value editor, OK untouched") << unknown << "editor untouched" << QString();
     }
     void keptSettingGivesWayToAGivenValue()
     {
+        QFETCH(QString, held);
         QFETCH(QString, route);
         QFETCH(QString, saved);
-        const QString held = "<key>Plugin Name</key><string>a<b>bold</b>c</string>";
         auto *window = new WNDMain;
         window->loadMainPluginProperties(
             WidgetInfoXML::parse("<widget><dict><item>" + held + "</item></dict></widget>").settings);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         cLSTMainProperties *settings = window->LSTPluginProps();
-        QCOMPARE(settings->Cell(0, 1), "ac");
         QCOMPARE(settings->AsCode(false), "<dict><item>" + held + "</item></dict>");
 
         for (const QString &step : route.split(", ")) {
@@ -276,8 +282,8 @@ private slots:
                     delete closed;
             }
         }
-        QCOMPARE(settings->AsCode(false), "<dict><item>" + saved + "</item></dict>");
-        QCOMPARE(window->isWindowModified(), saved != held);
+        QCOMPARE(settings->AsCode(false), "<dict><item>" + (saved.isNull() ? held : saved) + "</item></dict>");
+        QCOMPARE(window->isWindowModified(), !saved.isNull());
     }
 
     // A kept boolean gives way to a click on its box.
