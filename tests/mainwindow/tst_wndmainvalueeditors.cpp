@@ -13,6 +13,8 @@
 #include "codeeditor/graffitisyntaxeditor.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QPushButton>
@@ -231,6 +233,7 @@ private slots:
         QTest::newRow("cell, emptied") << markup << "cell emptied" << empty;
         QTest::newRow("cell, a value then emptied") << markup << "cell value, cell emptied" << empty;
         QTest::newRow("cell left as it was") << markup << "cell untouched" << QString();
+        QTest::newRow("cell, a value pasted") << markup << "cell pasted value" << gallery;
         QTest::newRow("value editor, a value") << markup << "editor value" << gallery;
         QTest::newRow("value editor, emptied") << markup << "editor emptied" << empty;
         QTest::newRow("value editor, a value then emptied") << markup << "editor value, editor emptied" << empty;
@@ -259,7 +262,11 @@ private slots:
                 settings->EditCell(0, 1);
                 LongLineEdit *cell = settings->ActiveCell();
                 QVERIFY(cell);
-                if (!step.endsWith("untouched")) {
+                if (step.contains("pasted")) {
+                    QGuiApplication::clipboard()->setText(value);
+                    cell->selectAll();
+                    QTest::keySequence(cell, QKeySequence::Paste);
+                } else if (!step.endsWith("untouched")) {
                     cell->selectAll();
                     QTest::keyClick(cell, Qt::Key_Backspace);
                     QTest::keyClicks(cell, value);
