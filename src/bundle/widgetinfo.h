@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/controlxmlreader.h"
+#include "lists/keptsetting.h"
 #include "model/cpluginproperty.h"
 #include "typedvalues/transportableitem.h"
 
@@ -35,21 +36,20 @@ struct WidgetSettingEntry
     QString name; // the name cell: the display name of the definition of that key, else the key
     // The definition whose internal name is the key (any letter case); nullptr when none.
     std::shared_ptr<cPluginProperty> definition;
-    // The stored typed value; nil when the item held none or one that could not be read, and for a
-    // setting without definition also when it could not be written back.
+    // The stored typed value, the last element of the item that reads as one; nil when none does.
     TransportableItemPtr value;
     // The value cell: a check box for a stored boolean, else text of the list's default kind
     // (a string's text, an integer in decimal, an array's strings joined by LF, "" otherwise).
     bool isCheckBox = false;
     bool checked = false;
     QString text;
-    // False when the item held more than its key and one value the cell shows (comments,
-    // processing instructions and blanks are layout): text or another element beside the value,
-    // or a value that could not be read or, for a known setting, shown.
+    // True when the item held its key and one value of a kind the setting's cell shows exactly,
+    // with nothing beside them but layout (comments, processing instructions, blanks), under a
+    // key not met before in the file. Settings not read whole are named to the designer.
     bool readWhole = true;
-    // The element that held a value that could not be read or shown, as the file held it, for
-    // saving to write back while the setting has no value; nullptr otherwise.
-    TransportableItemPtr kept;
+    // The item as the file held it, for saving to write back until the setting is given a value:
+    // for every setting not read whole, and for every setting without definition.
+    std::optional<KeptSetting> kept;
 };
 
 // What a definition file holds, in plain values.

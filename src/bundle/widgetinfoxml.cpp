@@ -4,6 +4,7 @@
 #include "xmlcharacters.h"
 
 #include "catalogue/pluginproperties.h"
+#include "model/epropertytype.h"
 #include "model/optionxml.h"
 #include "model/runtimeexceptionplus.h"
 #include "model/universalextension.h"
@@ -12,7 +13,6 @@
 #include "platform/numbers.h"
 #include "platform/xmlreading.h"
 #include "platform/xmltext.h"
-#include "typedvalues/keptxmlvalue.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
 #include "typedvalues/transportableinteger.h"
@@ -21,6 +21,7 @@
 
 #include <QDomDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <exception>
@@ -81,24 +82,173 @@ void fillValueCell(WidgetSettingEntry &entry)
     }
 }
 
-// Whether the value cell shows the stored value: kinds without text show nothing, nor does an
-// array of items none of which is text.
-bool shows(const WidgetSettingEntry &entry)
+// An element's content when it is text alone (text and CDATA, nothing else); nothing otherwise.
+std::optional<QString> textOnly(const QDomElement &element)
 {
-    switch (entry.value->Type()) {
-    case eTransportableType::String:
-    case eTransportableType::Integer:
-    case eTransportableType::Boolean:
-        return true;
-    case eTransportableType::Array: {
-        const auto &array = static_cast<const TransportableArray &>(*entry.value);
-        for (qint64 i = 0; i < array.Count(); ++i)
-            if (const TransportableItemPtr item = array.Item(i); item && item->Type() == eTransportableType::String)
-                return true;
-        return array.Count() == 0;
+    if (element.hasAttributes())
+        return std::nullopt;
+    QString text;
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isText()) // CDATA sections are text nodes too
+            return std::nullopt;
+        text += child.nodeValue();
+    }
+    return text;
+}
+
+bool isTextElement(const QDomElement &element)
+{
+    return isNamed(element, QLatin1String("string")) || isNamed(element, QLatin1String("value"));
+}
+
+// Whether a setting's cell shows this value element exactly, so that saving it from the cell
+// writes the same value: an element of the kind the writer writes for the setting's type, holding
+// nothing but its text (a file list: strings alone, between layout blanks, as many as the lines
+// the cell will split into). A setting without definition is judged by the kind it holds.
+bool cellShowsExactly(const QDomElement &value, const std::shared_ptr<cPluginProperty> &definition)
+{
+    qint64 type = ePropertyType::Text;
+    if (definition)
+        type = definition->Type;
+    else if (isNamed(value, QLatin1String("integer")))
+        type = ePropertyType::Integer;
+    else if (isNamed(value, QLatin1String("boolean")))
+        type = ePropertyType::Boolean;
+    else if (isNamed(value, QLatin1String("array")))
+        type = ePropertyType::FileList;
+    else if (!isTextElement(value))
+        return false;
+
+    switch (type) {
+    case ePropertyType::Integer: {
+        const std::optional<QString> text = textOnly(value);
+        return isNamed(value, QLatin1String("integer")) && text
+            && Platform::int64ToText(TransportableInteger::integerFromText(*text)) == *text;
+    }
+    case ePropertyType::Boolean: {
+        const std::optional<QString> text = textOnly(value);
+        if (!text)
+            return false;
+        const auto is = [&text](const char *word) { return text->compare(QLatin1String(word), Qt::CaseInsensitive) == 0; };
+        if (isNamed(value, QLatin1String("boolean")))
+            return is("1") || is("0") || is("true") || is("false") || is("t") || is("f");
+        // The old-host form of the one setting the writer stores as text.
+        return definition && isTextElement(value)
+            && definition->internalName.compare(QLatin1String("UniqueHeadCode"), Qt::CaseInsensitive) == 0
+            && (is("true") || is("false"));
+    }
+    case ePropertyType::FileList: {
+        if (!isNamed(value, QLatin1String("array")) || value.hasAttributes())
+            return false;
+        // The cell joins the entries by LF and the writer splits them again, and writes a file URL
+        // as a file name: an entry holding either, or no entry at all, would not come back.
+        int entries = 0;
+        for (QDomNode child = value.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isText() && !child.isCDATASection() && Platform::isXmlBlank(child.nodeValue()))
+                continue;
+            if (!child.isElement() || !isTextElement(child.toElement()))
+                return false;
+            const std::optional<QString> text = textOnly(child.toElement());
+            if (!text || text->contains(QLatin1Char('\n')) || Platform::startsWithTag(*text, QLatin1String("file://")))
+                return false;
+            ++entries;
+        }
+        return entries > 0;
     }
     default:
-        return false;
+        return isTextElement(value) && textOnly(value);
+    }
+}
+
+// One item of a settings block as a row: read whole, or kept as the file held it. This is the one
+// place that decides which. heldContent is the item's content as written back, unresolved tells
+// of an entity reference the reader could not resolve, and seenKeys the keys met so far in the
+// file (case folded).
+std::optional<WidgetSettingEntry> readItem(const QDomElement &item, const QString &heldContent, bool unresolved,
+                                           QSet<QString> &seenKeys)
+{
+    QDomElement keyElement;
+    int keys = 0;
+    QList<QDomElement> elements;
+    bool textBeside = false;
+    for (QDomNode part = item.firstChild(); !part.isNull(); part = part.nextSibling()) {
+        if (part.isElement() && isNamed(part, QLatin1String("key"))) {
+            keyElement = part.toElement();
+            ++keys;
+        } else if (part.isElement()) {
+            elements.append(part.toElement());
+        } else if (!TransportManager::isLayout(part)) {
+            textBeside = true;
+        }
+    }
+    // No key, no setting.
+    if (keyElement.isNull() || !keyElement.hasChildNodes())
+        return std::nullopt;
+
+    WidgetSettingEntry entry;
+    entry.key = TransportManager::contentText(keyElement);
+    entry.definition = mWidgetControlHelper::GetPluginPropertyFromInternalname(entry.key);
+    entry.name = entry.definition ? entry.definition->displayName() : entry.key;
+    // What the row shows: the last element that reads as a value.
+    for (qsizetype i = elements.size() - 1; i >= 0 && !entry.value; --i) {
+        try {
+            entry.value = TransportManager::DecodeTransportableItem(elements.at(i));
+        } catch (const RuntimeException &error) {
+            RuntimeExceptionPlus::DebugLog(
+                QStringLiteral("The value of the setting \"%1\" was not read: %2").arg(entry.key, error.Message));
+        }
+    }
+    fillValueCell(entry);
+
+    // A key met again, in any letter case, is a second setting of that name: both go back.
+    bool repeated = false;
+    const QString folded = entry.key.toCaseFolded();
+    if (seenKeys.contains(folded))
+        repeated = true;
+    else
+        seenKeys.insert(folded);
+    entry.readWhole = !unresolved && !repeated && keys == 1 && !textBeside && elements.size() == 1
+                   && textOnly(keyElement) && cellShowsExactly(elements.first(), entry.definition);
+    // A setting without definition has no cell to be saved from.
+    if (!entry.readWhole || !entry.definition)
+        entry.kept = KeptSetting{heldContent};
+    return entry;
+}
+
+// The settings of the "dict" element whose start the reader has just read, appended in file order.
+void readSettingsBlock(Platform::LimitedXmlReader &reader, QList<WidgetSettingEntry> &settings, QSet<QString> &seenKeys)
+{
+    const int level = reader.depth();
+    QDomDocument document;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.hasError() || (token == QXmlStreamReader::EndElement && reader.depth() < level))
+            return;
+        // Text, comments and instructions between the items hold no setting.
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const int itemLevel = reader.depth();
+        Platform::XmlTokenText held;
+        bool unresolved = false;
+        const QDomElement item = Platform::readXmlElement(
+            reader, document, Platform::XmlWhitespace::KeepInLeaves, [&](QXmlStreamReader::TokenType part) {
+                if (part == QXmlStreamReader::EndElement && reader.depth() < itemLevel)
+                    return; // the item's own end tag
+                if (part == QXmlStreamReader::EntityReference) {
+                    // Written as the reference, it would make the saved file unreadable: the file
+                    // that declared it is not written. Its name is kept, as text.
+                    unresolved = true;
+                    held.text += QLatin1String("&amp;");
+                    held.text += reader.stream().name();
+                    held.text += QLatin1Char(';');
+                    return;
+                }
+                held.add(reader.stream(), part);
+            });
+        if (item.isNull())
+            return;
+        if (std::optional<WidgetSettingEntry> entry = readItem(item, held.text, unresolved, seenKeys))
+            settings.append(std::move(*entry));
     }
 }
 
@@ -172,82 +322,6 @@ QString write(const WidgetInfo &info)
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<WidgetSettingEntry> readSettings(const QDomElement &dict)
-{
-    // What one item gave, under its key.
-    struct Item
-    {
-        TransportableItemPtr value;
-        bool readWhole = true;
-        QDomElement unreadValue; // the element in the value's place when none could be read
-    };
-    // Read item by item rather than by the dictionary's own constructor, so that one value that
-    // cannot be read costs only its own cell. Keys compare, and are kept, as the dictionary does.
-    CaseInsensitiveDictionary<Item> items;
-    for (QDomNode node = dict.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        QDomElement keyElement;
-        QList<QDomElement> elements;
-        bool textBeside = false;
-        for (QDomNode part = node.firstChild(); !part.isNull(); part = part.nextSibling()) {
-            if (part.isElement() && isNamed(part, QLatin1String("key")))
-                keyElement = part.toElement();
-            else if (part.isElement())
-                elements.append(part.toElement());
-            else if (part.isCDATASection() || (part.isText() && !Platform::isXmlBlank(part.nodeValue())))
-                textBeside = true;
-            // Comments, processing instructions and blanks are layout, as everywhere in the file.
-        }
-        if (keyElement.isNull() || !keyElement.hasChildNodes())
-            continue;
-        const QString key = TransportManager::contentText(keyElement);
-        Item item;
-        // The last element that reads as a value is the value.
-        for (qsizetype i = elements.size() - 1; i >= 0 && !item.value; --i) {
-            try {
-                item.value = TransportManager::DecodeTransportableItem(elements.at(i));
-            } catch (const RuntimeException &error) {
-                RuntimeExceptionPlus::DebugLog(
-                    QStringLiteral("The value of the setting \"%1\" was not read: %2").arg(key, error.Message));
-            }
-        }
-        if (!item.value && !elements.isEmpty())
-            item.unreadValue = elements.last();
-        item.readWhole = !textBeside && elements.size() <= 1 && item.unreadValue.isNull();
-        items.insert(key, item);
-    }
-
-    QList<WidgetSettingEntry> entries;
-    for (const auto &[key, item] : items) {
-        WidgetSettingEntry entry;
-        entry.key = key;
-        entry.value = item.value;
-        entry.readWhole = item.readWhole;
-        entry.definition = mWidgetControlHelper::GetPluginPropertyFromInternalname(entry.key);
-        entry.name = entry.definition ? entry.definition->displayName() : entry.key;
-        fillValueCell(entry);
-        if (!item.unreadValue.isNull()) {
-            entry.kept = std::make_shared<KeptXmlValue>(item.unreadValue);
-        } else if (entry.definition && entry.value && !shows(entry)) {
-            // A known setting is saved from its cell: a value the cell cannot show would be lost.
-            entry.kept = entry.value;
-            entry.readWhole = false;
-        }
-        if (!entry.definition && entry.value) {
-            // An unknown setting goes back as stored, so it must be one the writer can write (an array
-            // with an element of no known kind cannot be).
-            try {
-                TransportManager::AsString(*entry.value);
-            } catch (const RuntimeException &error) {
-                RuntimeExceptionPlus::DebugLog(
-                    QStringLiteral("The setting \"%1\" cannot be written back and is left out: %2").arg(entry.key, error.Message));
-                entry.value = nullptr;
-            }
-        }
-        entries.append(entry);
-    }
-    return entries;
-}
-
 QStringList unreadSettingsMessage(const QList<WidgetSettingEntry> &settings)
 {
     // A message box must stay readable however many items a file holds.
@@ -269,9 +343,8 @@ QStringList unreadSettingsMessage(const QList<WidgetSettingEntry> &settings)
         listed += QStringLiteral(" and %1 more").arg(unnamed);
     return {names.size() == 1 ? QStringLiteral("The setting %1 could not be read whole.").arg(names.constFirst())
                               : QStringLiteral("These settings could not be read whole: %1.").arg(listed),
-            QStringLiteral("The Widget Settings list shows the value that could be read, and saving the widget writes "
-                           "that value without what stood beside it. A value that could not be read or shown is saved "
-                           "as the file holds it until you give the setting a value.")};
+            QStringLiteral("The Widget Settings list shows what could be read of them, and saving the widget writes "
+                           "each of them as the file holds it until you give the setting a value.")};
 }
 
 namespace {
@@ -341,6 +414,7 @@ WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsRea
         throw UnsupportedFormatException(QStringLiteral("The widget definition holds no element"));
 
     WidgetInfoContent content;
+    QSet<QString> settingKeys; // of every settings block, case folded
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement && reader.depth() == 0)
@@ -352,10 +426,7 @@ WidgetInfoContent parseDefinition(Platform::LimitedXmlReader &reader, OptionsRea
             QDomDocument document;
             readIdentity(readBlock(reader, document), content);
         } else if (isNamed(name, QLatin1String("dict"))) {
-            QDomDocument document;
-            const QDomElement dict = readBlock(reader, document);
-            if (!dict.isNull())
-                content.settings += readSettings(dict);
+            readSettingsBlock(reader, content.settings, settingKeys);
         } else if (isNamed(name, QLatin1String("options"))) {
             if (options == OptionsReading::AsControls)
                 ControlXmlReader::readOptions(reader, content.controls);

@@ -39,19 +39,15 @@ enum class OptionsReading {
 // know.
 WidgetInfoContent parse(const QString &text, OptionsReading options = OptionsReading::AsText);
 
+// Settings are read item by item in file order: each either read whole or kept as the file held
+// it (see WidgetSettingEntry); none is left out, and no reading of one fails another.
+
 // Reads the file at the path (bytes decoded by its byte-order mark or XML declaration, UTF-8 by
 // default) and parses it. Throws IOException for a missing or unreadable file, and for a pipe,
 // device or socket without opening it; UnsupportedFormatException for a file over the size
 // limit of outside text, before reading it, and for one that is not well-formed XML. Every
 // message names the file; nothing is read half.
 WidgetInfoContent read(const QString &infoXmlPath, OptionsReading options = OptionsReading::AsText);
-
-// The settings of a "dict" element in the order of their keys (a key met again in another
-// letter case replaces the earlier value in its place). In an item, comments, processing
-// instructions and blanks are layout; the value is its last element that reads as a value. Never
-// throws: an item read only in part is marked so, and an element that could not be read as a
-// value is kept for saving.
-QList<WidgetSettingEntry> readSettings(const QDomElement &dict);
 
 // What the designer is told of the settings that were not read whole: a sentence naming them,
 // then what saving does with them; nothing when every setting was read whole.

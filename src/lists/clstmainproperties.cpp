@@ -6,7 +6,6 @@
 #include "platform/digitfieldvalidator.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
-#include "typedvalues/transportabledictionary.h"
 #include "typedvalues/transportableinteger.h"
 #include "typedvalues/transportablestring.h"
 #include "typedvalues/transportmanager.h"
@@ -24,8 +23,8 @@ cLSTMainProperties::cLSTMainProperties(QWidget *parent) : MegaListbox(parent)
 
 void cLSTMainProperties::onCellAction(int row, int column)
 {
-    // A cell left as it was is no edit. A value entered, an empty one too, takes the place of one
-    // kept as the file held it.
+    // A cell left as it was is no edit. A value entered or a box clicked, an emptied value too,
+    // is a value given.
     if (column != 1 || !cellEditChanged())
         return;
     // A sign without digits is no number: the cell keeps its value.
@@ -33,9 +32,41 @@ void cLSTMainProperties::onCellAction(int row, int column)
         setCell(row, column, cellTextBeforeEdit());
         return;
     }
+    dropKept(row);
+}
+
+bool cLSTMainProperties::GiveValue(int row, const QString &value)
+{
+    if (row < 0 || row >= ListCount())
+        return false;
+    // The cell decides, not the type: a boolean stored as text keeps a text cell.
+    if (effectiveCellType(row, 1) == TypeCheckbox) {
+        const bool checked = UniversalExtension::StringToBool(value);
+        if (CellCheck(row, 1) == checked)
+            return false;
+        setCellCheck(row, 1, checked);
+    } else {
+        if (Cell(row, 1) == value)
+            return false;
+        setCell(row, 1, value);
+    }
+    dropKept(row);
+    return true;
+}
+
+void cLSTMainProperties::dropKept(int row)
+{
     setCellTag(row, 0, QVariant());
     if (QWidget *w = window())
         w->setWindowModified(true);
+}
+
+std::optional<KeptSetting> cLSTMainProperties::keptSetting(int row) const
+{
+    const QVariant tag = CellTag(row, 0);
+    if (tag.metaType() != QMetaType::fromType<KeptSetting>())
+        return std::nullopt;
+    return tag.value<KeptSetting>();
 }
 
 void cLSTMainProperties::AddNewPropery(const std::shared_ptr<cPluginProperty> &definition)
@@ -75,7 +106,7 @@ bool cLSTMainProperties::isNumberCell(int row, int column) const
 }
 
 void cLSTMainProperties::AddStoredSetting(const QString &name, const QString &text, std::optional<bool> checked,
-                                          const TransportableItemPtr &stored, const TransportableItemPtr &kept)
+                                          const TransportableItemPtr &stored, const std::optional<KeptSetting> &kept)
 {
     AddRow(name);
     const int row = LastIndex();
@@ -88,7 +119,7 @@ void cLSTMainProperties::AddStoredSetting(const QString &name, const QString &te
     if (stored)
         setCellTag(row, 1, QVariant::fromValue(stored));
     if (kept)
-        setCellTag(row, 0, QVariant::fromValue(kept));
+        setCellTag(row, 0, QVariant::fromValue(*kept));
 }
 
 QString cLSTMainProperties::fileListEntry(const QString &line)
@@ -106,29 +137,28 @@ QString cLSTMainProperties::fileListEntry(const QString &line)
 
 QString cLSTMainProperties::AsCode(bool asOldHost) const
 {
+    // Item by item in list order, not through a dictionary: two rows whose keys differ only in
+    // letter case (or do not differ) are two settings, and neither may be lost.
+    QString text = QStringLiteral("<dict>");
     const int count = ListCount();
-    TransportableDictionary settings;
     for (int row = 0; row < count; ++row) {
+        if (const std::optional<KeptSetting> kept = keptSetting(row)) {
+            text += QLatin1String("<item>");
+            text += kept->content;
+            text += QLatin1String("</item>");
+            continue;
+        }
         const std::shared_ptr<cPluginProperty> definition =
             mWidgetControlHelper::GetPluginPropertyFromDisplayName(Cell(row, 0));
-        // A value read from the file that the cell could not show goes back as the file held it.
-        const TransportableItemPtr kept = CellTag(row, 0).value<TransportableItemPtr>();
         if (!definition) {
             // A setting this program does not know goes back as it was stored; only its box
             // can have been changed here.
             TransportableItemPtr stored = CellTag(row, 1).value<TransportableItemPtr>();
             if (stored && stored->Type() == eTransportableType::Boolean && effectiveCellType(row, 1) == TypeCheckbox)
                 stored = std::make_shared<TransportableBoolean>(CellCheck(row, 1));
-            if (!stored)
-                stored = kept;
-            if (stored)
-                settings.Value(Cell(row, 0), stored);
-            continue;
-        }
-        // A known setting keeps it until it is given a value: saving never writes an empty value
-        // in its place.
-        if (kept && effectiveCellType(row, 1) != TypeCheckbox && Cell(row, 1).isEmpty()) {
-            settings.Value(definition->internalName, kept);
+            // A file value without a file writes nothing, as in a dictionary.
+            if (stored && !stored->AsXMLElement().isNull())
+                text += TransportManager::ItemAsString(Cell(row, 0), *stored);
             continue;
         }
         const QString value = effectiveCellType(row, 1) == TypeCheckbox
@@ -163,16 +193,8 @@ QString cLSTMainProperties::AsCode(bool asOldHost) const
             item = std::make_shared<TransportableString>(value);
             break;
         }
-        settings.Value(definition->internalName, item);
+        text += TransportManager::ItemAsString(definition->internalName, *item);
     }
-
-    QString text = TransportManager::AsString(settings);
-    if (text == QLatin1String("<dictionary/>"))
-        return QStringLiteral("<dict></dict>");
-    const QLatin1String open("<dictionary>");
-    const QLatin1String close("</dictionary>");
-    if (text.startsWith(open) && text.endsWith(close) && text.size() >= open.size() + close.size())
-        text = QStringLiteral("<dict>") + text.mid(open.size(), text.size() - open.size() - close.size())
-               + QStringLiteral("</dict>");
+    text += QLatin1String("</dict>");
     return text;
 }

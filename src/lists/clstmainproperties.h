@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keptsetting.h"
+
 #include "listbox/megalistbox.h"
 #include "model/cpluginproperty.h"
 #include "typedvalues/transportableitem.h"
@@ -19,14 +21,21 @@ public:
     virtual void AddNewPropery(const std::shared_ptr<cPluginProperty> &definition);
     // Appends a row read from a settings block: a check box when checked is given, otherwise a
     // text cell of the list's default kind. The stored value stays with the row, so that a
-    // setting that no definition names is written back under its name as it came; so does a kept
-    // value that the cell could not show, written back while the cell stays empty.
+    // setting that no definition names is written back under its name as it came. A kept item is
+    // written back as the file held it until the setting is given a value.
     void AddStoredSetting(const QString &name, const QString &text, std::optional<bool> checked,
-                          const TransportableItemPtr &stored, const TransportableItemPtr &kept = nullptr);
-    // The settings block of "info.xml": the typed dictionary of the settings keyed by internal
-    // name, its element named "dict" (also when empty). asOldHost writes UniqueHeadCode as a
-    // string. A row without definition is written only with a stored (or kept) value, under its
-    // name.
+                          const TransportableItemPtr &stored, const std::optional<KeptSetting> &kept = std::nullopt);
+    // Gives the row's setting a value, an empty one too: the text of a text cell, the state of a
+    // check box (read as StringToBool reads it). Every way a designer sets a value ends here; from
+    // then on the row is written from its cell, not as the file held it. True when the cell's
+    // value changed; a value equal to the cell's gives nothing and keeps what the file held.
+    bool GiveValue(int row, const QString &value);
+    // The item the row keeps as the file held it, while it has not been given a value.
+    std::optional<KeptSetting> keptSetting(int row) const;
+    // The settings block of "info.xml": one "item" per row in list order, keyed by internal name,
+    // in the typed-value form, in an element named "dict" (also when empty); a row that keeps its
+    // item writes it as the file held it. asOldHost writes UniqueHeadCode as a string. A row
+    // without definition is written only with a stored or kept value, under its name.
     virtual QString AsCode(bool asOldHost) const;
 
     // The file name a file-list line names in the block: the last component of a "file://" URL's
@@ -38,4 +47,6 @@ public:
 
 private:
     void onCellAction(int row, int column);
+    // The row's value was given by the designer: what the file held gives way to it.
+    void dropKept(int row);
 };

@@ -285,19 +285,11 @@ bool WNDMain::ValueSetMessage(const QVariant &payload)
         userInteraction().beep();
         return false;
     }
-    // The cell decides, not the type: a boolean stored as text keeps a text cell. A value saved
-    // unchanged (OK on an untouched editor) is no edit of the widget.
+    // A value saved unchanged (OK on an untouched editor) is no edit of the widget.
     bool changed = false;
-    if (settings->effectiveCellType(row, 1) == MegaListbox::TypeCheckbox) {
-        const bool checked = UniversalExtension::StringToBool(property->value);
-        changed = settings->CellCheck(row, 1) != checked;
-        settings->setCellCheck(row, 1, checked);
-    } else {
-        if (property->Type == ePropertyType::FileList)
-            changed = addExtraFiles(property->value);
-        changed = settings->Cell(row, 1) != property->value || changed;
-        settings->setCell(row, 1, property->value);
-    }
+    if (property->Type == ePropertyType::FileList && settings->effectiveCellType(row, 1) != MegaListbox::TypeCheckbox)
+        changed = addExtraFiles(property->value);
+    changed = settings->GiveValue(row, property->value) || changed;
     if (changed)
         setWindowModified(true);
     return true;

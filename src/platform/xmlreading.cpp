@@ -660,7 +660,8 @@ bool readXmlDocument(const QByteArray &bytes, QDomDocument &document, XmlWhitesp
     return readDocument(bytes, document, whitespace, errorMessage);
 }
 
-QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, XmlWhitespace whitespace)
+QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, XmlWhitespace whitespace,
+                           const XmlTokenObserver &observe)
 {
     if (document.isNull())
         document = newDocument();
@@ -671,6 +672,8 @@ QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, Xml
         if (reader.hasError())
             return QDomElement();
         builder.take(reader.stream(), token);
+        if (observe)
+            observe(token);
     }
     return builder.isOpen() ? QDomElement() : element;
 }

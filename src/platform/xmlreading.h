@@ -175,9 +175,13 @@ bool readXmlDocument(const QString &text, QDomDocument &document, XmlWhitespace 
 // Bytes are decoded as the XML declaration says (UTF-8 without one).
 bool readXmlDocument(const QByteArray &bytes, QDomDocument &document, XmlWhitespace whitespace,
                      QString *errorMessage = nullptr);
+// Told of each token read after an element's start, its end tag included, with the reader
+// standing on it.
+using XmlTokenObserver = std::function<void(QXmlStreamReader::TokenType token)>;
 // The element whose start the reader has just read, with everything in it, built in document
 // (not attached); the reader then stands at its end. A null element when the reader fails inside.
-QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, XmlWhitespace whitespace);
+QDomElement readXmlElement(LimitedXmlReader &reader, QDomDocument &document, XmlWhitespace whitespace,
+                           const XmlTokenObserver &observe = {});
 
 // Tokens of a reader written back out as XML that reads back to the same tokens: whitespace kept,
 // text escaped (&, <, > and every CR as a reference, so that it reads back as a CR; text of

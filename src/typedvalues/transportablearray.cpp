@@ -9,10 +9,12 @@ TransportableArray::TransportableArray() = default;
 
 TransportableArray::TransportableArray(const QDomNode &node)
 {
-    // Every child counts: one that names no kind keeps its place as an empty slot.
+    // Comments, instructions and blanks between the entries are layout, not entries; any other
+    // child that names no kind keeps its place as an empty slot.
     // Sibling links, not a node list: a node list walks up to the document on every access.
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
-        Values.append(TransportManager::DecodeTransportableItem(child));
+        if (!TransportManager::isLayout(child))
+            Values.append(TransportManager::DecodeTransportableItem(child));
 }
 
 void TransportableArray::Append(const TransportableItemPtr &item)

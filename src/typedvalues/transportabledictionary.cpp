@@ -8,13 +8,15 @@ TransportableDictionary::TransportableDictionary() = default;
 
 TransportableDictionary::TransportableDictionary(const QDomNode &node)
 {
-    // The entry element's own name is not looked at; the last "key" child and the last other
-    // child win. Sibling links, not node lists: a node list walks up to the document on every
-    // access.
+    // The entry element's own name is not looked at; the last "key" element and the last other
+    // element win: a comment, text or blanks after the value are not the value. Sibling links, not
+    // node lists: a node list walks up to the document on every access.
     for (QDomNode entry = node.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
         QDomNode keyNode;
         QDomNode valueNode;
         for (QDomNode part = entry.firstChild(); !part.isNull(); part = part.nextSibling()) {
+            if (!part.isElement())
+                continue;
             if (part.nodeName().compare(QLatin1String("key"), Qt::CaseInsensitive) == 0)
                 keyNode = part;
             else
@@ -37,12 +39,7 @@ QDomElement TransportableDictionary::AsXMLElement() const
         const QDomElement valueElement = item->AsXMLElement();
         if (valueElement.isNull())
             continue; // a file value without a file: written like an empty entry
-        QDomElement itemElement = TransportManager::NewXMLElement(QStringLiteral("item"));
-        QDomElement keyElement = TransportManager::NewXMLElement(QStringLiteral("key"));
-        keyElement.appendChild(TransportManager::NewXMLText(key));
-        itemElement.appendChild(keyElement);
-        itemElement.appendChild(valueElement);
-        element.appendChild(itemElement);
+        element.appendChild(TransportManager::NewXMLItem(key, valueElement));
     }
     return element;
 }

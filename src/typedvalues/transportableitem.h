@@ -17,8 +17,6 @@ enum class eTransportableType : qint64 {
     Color = 7,
     FolderItem = 8,
     Binary = 9,
-    // An element kept as a file held it, not read as a value (KeptXmlValue).
-    Kept = 10,
 };
 
 // A value that carries its kind through TransportableXML and comes back as the same kind.

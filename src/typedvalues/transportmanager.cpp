@@ -56,9 +56,14 @@ QDomElement NewXMLElement(const QString &name)
     return myXMLDoc().createElement(name);
 }
 
-QDomElement CopyXMLElement(const QDomElement &element)
+QDomElement NewXMLItem(const QString &key, const QDomElement &value)
 {
-    return myXMLDoc().importNode(element, true).toElement();
+    QDomElement item = NewXMLElement(QStringLiteral("item"));
+    QDomElement keyElement = NewXMLElement(QStringLiteral("key"));
+    keyElement.appendChild(NewXMLText(key));
+    item.appendChild(keyElement);
+    item.appendChild(value);
+    return item;
 }
 
 QDomNode NewXMLText(const QString &text)
@@ -91,6 +96,14 @@ QString AsString(const TransportableItem &item)
     if (element.isNull())
         throw NilObjectException(QStringLiteral("The value writes no XML element"));
     return keepCarriageReturns(Platform::compactXml(element));
+}
+
+QString ItemAsString(const QString &key, const TransportableItem &value)
+{
+    const QDomElement element = value.AsXMLElement();
+    if (element.isNull())
+        throw NilObjectException(QStringLiteral("The value writes no XML element"));
+    return keepCarriageReturns(Platform::compactXml(NewXMLItem(key, element)));
 }
 
 QString Save(const TransportableItem &item)
@@ -156,6 +169,12 @@ QString contentText(const QDomNode &node)
         if (child.isText()) // CDATA sections are text nodes too
             text += child.nodeValue();
     return text;
+}
+
+bool isLayout(const QDomNode &node)
+{
+    return node.isComment() || node.isProcessingInstruction()
+        || (node.isText() && !node.isCDATASection() && Platform::isXmlBlank(node.nodeValue()));
 }
 
 bool parseDocument(const QString &text, QDomDocument &document, QString *errorMessage)

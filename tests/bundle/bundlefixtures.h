@@ -220,7 +220,9 @@ inline QStringList describedContent(const WidgetInfoContent &content)
     for (const WidgetSettingEntry &entry : content.settings)
         lines << QStringList{entry.key, entry.name, entry.text, QString::number(entry.isCheckBox),
                              QString::number(entry.checked),
-                             entry.value ? TransportManager::AsString(*entry.value) : QStringLiteral("none")}
+                             entry.kept    ? QStringLiteral("kept ") + entry.kept->content
+                             : entry.value ? TransportManager::AsString(*entry.value)
+                                           : QStringLiteral("none")}
                      .join(QLatin1Char('|'));
     lines << QStringLiteral("unread %1").arg(content.controls.unreadParts);
     for (const ReadControls::Entry &entry : content.controls.entries)

@@ -7,8 +7,10 @@
 #include "typedvalues/transportablestring.h"
 
 #include "bundlefixtures.h"
+#include "typedvalues/typedvaluedescription.h"
 
 #include <QDomDocument>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -68,6 +70,107 @@ bool wellFormed(const QString &text)
         reader.readNext();
     return !reader.hasError();
 }
+
+
+// Item contents from a small grammar: values of every kind, with markup, comments, instructions,
+// text, CDATA, blanks and unknown elements inside and beside them, nested a few levels.
+class SettingItemGrammar
+{
+public:
+    explicit SettingItemGrammar(quint32 seed) : m_random(seed) {}
+
+    QString item()
+    {
+        static const QStringList keys = {"HTMLCode", "Plugin Name", "DefaultWidth", "PreviewDelay", "FullWidth",
+                                         "UniqueHeadCode", "Javascript", "StyleSheets", "headcode", "future", "Future",
+                                         "other.setting"};
+        QString content = around() + "<key>" + pick(keys) + "</key>" + around();
+        const int values = pickOf({1, 1, 1, 1, 0, 2});
+        for (int i = 0; i < values; ++i)
+            content += value(0) + around();
+        return content;
+    }
+
+private:
+    int below(int n) { return int(m_random.bounded(n)); }
+    bool chance(int inTen) { return below(10) < inTen; }
+    QString pick(const QStringList &list) { return list.at(below(int(list.size()))); }
+    int pickOf(const QList<int> &list) { return list.at(below(int(list.size()))); }
+
+    QString text()
+    {
+        static const QStringList pieces = {"a", "b.js", "250", "1", "0", "true", " ", "\n", "&amp;", "&lt;div&gt;",
+                                           "file:///x/y.js", "é", "&#13;", "-7", "]]&gt;"};
+        QString t;
+        for (int i = below(3); i >= 0; --i)
+            t += pick(pieces);
+        return t;
+    }
+    // Layout or stray content beside a value, or nothing.
+    QString around()
+    {
+        switch (below(12)) {
+        case 0:
+            return "<!-- c" + QString::number(below(9)) + " -->";
+        case 1:
+            return "<?tool run " + QString::number(below(9)) + "?>";
+        case 2:
+            return "\n\t ";
+        case 3:
+            return text().trimmed().isEmpty() ? QString("x") : text();
+        case 4:
+            return "<![CDATA[" + QString(pick({"<p>", "a&b", " ", "]"})) + "]]>";
+        case 5:
+            return "<note" + QString(chance(3) ? " a=\"1\"" : "") + ">" + text() + "</note>";
+        default:
+            return QString();
+        }
+    }
+    // Text content, with markup inside now and then.
+    QString content(int depth)
+    {
+        QString c = text();
+        if (chance(2))
+            c += around();
+        if (depth < 3 && chance(2))
+            c += "<b>" + content(depth + 1) + "</b>";
+        if (chance(2))
+            c += text();
+        return c;
+    }
+    QString value(int depth)
+    {
+        static const QStringList kinds = {"string", "string", "value", "integer", "boolean", "array", "array",
+                                          "dictionary", "double", "color", "file", "unknown"};
+        const QString kind = depth < 3 ? pick(kinds) : QStringLiteral("string");
+        if (kind == "array") {
+            QString c;
+            for (int i = below(4); i > 0; --i)
+                c += (chance(7) ? value(depth + 1) : around());
+            return "<array>" + c + "</array>";
+        }
+        if (kind == "dictionary") {
+            QString c;
+            for (int i = below(3); i > 0; --i)
+                c += "<item><key>k" + QString::number(i) + "</key>" + value(depth + 1) + around() + "</item>" + around();
+            return "<dictionary>" + c + "</dictionary>";
+        }
+        if (kind == "unknown")
+            return "<w" + QString::number(depth) + ">" + (depth < 3 && chance(5) ? value(depth + 1) : content(depth)) + "</w"
+                   + QString::number(depth) + ">";
+        if (kind == "integer" && chance(6))
+            return "<integer>" + QString::number(int(m_random.bounded(2000)) - 1000) + "</integer>";
+        if (kind == "boolean" && chance(6))
+            return QString(chance(5) ? "<boolean>1</boolean>" : "<boolean>0</boolean>");
+        if (kind == "color" && chance(6))
+            return "<color>" + QString("%1,%2,%3").arg(below(256)).arg(below(256)).arg(below(256)) + "</color>";
+        if (kind == "file" && chance(6))
+            return "<file>AAAA</file>";
+        return "<" + kind + ">" + (chance(6) ? text() : content(depth)) + "</" + kind + ">";
+    }
+
+    QRandomGenerator m_random;
+};
 
 } // namespace
 
@@ -312,9 +415,9 @@ private slots:
         QTest::newRow("key in other letter case, last key and value win")
             << "<entry><KEY>x</KEY><string>lost</string><key>defaultheight</key><integer>7</integer></entry>"
             << QStringList{"Default Height=7"};
-        QTest::newRow("keys differing in case give one row, later value")
+        QTest::newRow("keys differing in case give two rows")
             << "<item><key>DefaultWidth</key><integer>1</integer></item><item><key>DEFAULTWIDTH</key><integer>2</integer></item>"
-            << QStringList{"Default Width=2"};
+            << QStringList{"Default Width=1", "Default Width=2"};
         QTest::newRow("display name as key and unknown key keep their names")
             << "<item><key>Default Width</key><integer>5</integer></item><item><key>futureSetting</key><string>f</string></item>"
             << QStringList{"Default Width=5", "futureSetting=f"};
@@ -348,102 +451,239 @@ private slots:
         QVERIFY(RuntimeExceptionPlus::mDebugLog().first().contains("HeadCode"));
     }
 
-    // An unknown setting that the writer could not write back is kept as a row without its value,
-    // so that saving still works.
-    void unknownSettingThatCannotBeWrittenBack()
-    {
-        WidgetLists widget;
-        widget.fill(WidgetInfoXML::parse("<widget><dict><item><key>future</key><array><foo/><string>a</string></array>"
-                                         "</item><item><key>DefaultWidth</key><integer>3</integer></item></dict></widget>"));
-        QCOMPARE(widget.settings->ListCount(), 2);
-        QCOMPARE(widget.settings->Cell(0, 1), "a");
-        QCOMPARE(widget.info().settingsBlock, "<dict><item><key>DefaultWidth</key><integer>3</integer></item></dict>");
-    }
-
-    // Comments, instructions and blanks in an item are layout; anything else beside the value, and a
-    // value that cannot be read or shown, is told, and no save writes an empty value in its place.
+    // Every item a file holds is either read whole, and saved from its cell, or kept, named when
+    // the widget opens and saved as the file held it: no setting is lost, no save fails, and a
+    // second save writes what the first wrote.
     void settingItemShapesThroughASave_data()
     {
-        QTest::addColumn<QString>("item");   // the content of one item in the file
-        QTest::addColumn<QString>("shown");  // the value cell; [x] / [ ] for a check box
-        QTest::addColumn<QString>("told");   // the first line of what the designer is told, "" for nothing
-        QTest::addColumn<QString>("saved");  // the item as the save writes it
-        QTest::addColumn<bool>("toldAgain"); // when the saved file is opened
+        QTest::addColumn<QString>("items");      // the content of the file's items, "</item><item>" between two
+        QTest::addColumn<QString>("shown");      // the value cells joined by "|"; [x] / [ ] for a check box
+        QTest::addColumn<QString>("told");       // the first line of what the designer is told, "" for nothing
+        QTest::addColumn<QString>("saved");      // the items as the save writes them, "" when as the file held them
+        QTest::addColumn<QString>("shownAgain"); // when the saved file is opened
+        QTest::addColumn<QString>("toldAgain");
+        QTest::addColumn<QString>("savedAgain"); // "" when the first save's items
+        const auto told = [](const QString &name) { return "The setting “" + name + "” could not be read whole."; };
+        // A row whose saved file opens as the file did.
+        const auto row = [](const char *name, const QString &items, const QString &shown, const QString &told,
+                            const QString &saved = QString()) {
+            QTest::newRow(name) << items << shown << told << saved << shown << told << QString();
+        };
         const QString html = "<key>HTMLCode</key>";
-        const QString htmlTold = "The setting “HTML Code” could not be read whole.";
-        const QString a = "<item><key>HTMLCode</key><string>a</string></item>";
-        QTest::newRow("value then comment") << html + "<string>a</string><!-- keep -->" << "a" << "" << a << false;
-        QTest::newRow("value then instruction") << html + "<string>a</string><?tool keep?>" << "a" << "" << a << false;
-        QTest::newRow("value then blanks") << html + "<string>a</string>\n\t " << "a" << "" << a << false;
-        QTest::newRow("layout everywhere") << "\n<!-- c -->" + html + "<?p?>\n<string>a</string>\n<!-- d -->\n" << "a"
-                                           << "" << a << false;
-        QTest::newRow("the issue's HTML code then comment")
-            << html + "<string>&lt;div id=\"w\"&gt;my widget&lt;/div&gt;</string><!-- keep -->"
-            << "<div id=\"w\">my widget</div>" << ""
-            << "<item><key>HTMLCode</key><string><![CDATA[<div id=\"w\">my widget</div>]]></string></item>" << false;
-        QTest::newRow("integer then comment") << "<key>DefaultWidth</key><integer>300</integer><!-- width in px -->"
-                                              << "300" << ""
-                                              << "<item><key>DefaultWidth</key><integer>300</integer></item>" << false;
-        QTest::newRow("boolean then instruction") << "<key>FullWidth</key><boolean>1</boolean><?x?>" << "[x]" << ""
-                                                  << "<item><key>FullWidth</key><boolean>1</boolean></item>" << false;
-        QTest::newRow("array then comment")
-            << "<key>Javascript</key><array><string>a.js</string></array><!-- c -->" << "a.js" << ""
-            << "<item><key>Javascript</key><array><string>a.js</string></array></item>" << false;
-        QTest::newRow("value then text") << html + "<string>a</string>stray" << "a" << htmlTold << a << false;
-        QTest::newRow("value then CDATA") << html + "<string>a</string><![CDATA[b]]>" << "a" << htmlTold << a << false;
-        QTest::newRow("value then unknown element") << html + "<string>a</string><note>n</note>" << "a" << htmlTold << a << false;
-        QTest::newRow("two value elements: the later shown") << html + "<string>b</string><string>a</string>" << "a"
-                                                             << htmlTold << a << false;
-        QTest::newRow("element of no known kind kept") << html + "<note>n</note>" << "" << htmlTold
-                                                       << "<item><key>HTMLCode</key><note>n</note></item>" << true;
-        QTest::newRow("value that cannot be read kept") << "<key>FooterCode</key><color>1</color>" << ""
-                                                        << "The setting “Footer Code” could not be read whole."
-                                                        << "<item><key>FooterCode</key><color>1</color></item>" << true;
-        QTest::newRow("value the cell cannot show kept") << "<key>DefaultWidth</key><double>2.5</double>" << ""
-                                                         << "The setting “Default Width” could not be read whole."
-                                                         << "<item><key>DefaultWidth</key><double>2.5</double></item>" << true;
-        QTest::newRow("array without text kept") << "<key>StyleSheets</key><array><integer>1</integer></array>" << ""
-                                                 << "The setting “External StyleSheets Files/Links” could not be read whole."
-                                                 << "<item><key>StyleSheets</key><array><integer>1</integer></array></item>"
-                                                 << true;
-        QTest::newRow("unknown setting of no known kind kept") << "<key>future</key><note a=\"1\">n</note>" << ""
-                                                               << "The setting “future” could not be read whole."
-                                                               << "<item><key>future</key><note a=\"1\">n</note></item>" << true;
+        const QString future = "<key>future</key>";
+        const QString a = html + "<string>a</string>";
+
+        // Read whole: one value of the setting's kind, layout beside it.
+        row("value then comment", html + "<string>a</string><!-- keep -->", "a", "", a);
+        row("value then instruction", html + "<string>a</string><?tool keep?>", "a", "", a);
+        row("value then blanks", html + "<string>a</string>\n\t ", "a", "", a);
+        row("layout everywhere", "\n<!-- c -->" + html + "<?p?>\n<string>a</string>\n<!-- d -->\n", "a", "", a);
+        row("escaped markup then comment", html + "<string>&lt;div id=\"w\"&gt;my widget&lt;/div&gt;</string><!-- keep -->",
+            "<div id=\"w\">my widget</div>", "", html + "<string><![CDATA[<div id=\"w\">my widget</div>]]></string>");
+        row("integer then comment", "<key>DefaultWidth</key><integer>300</integer><!-- width in px -->", "300", "",
+            "<key>DefaultWidth</key><integer>300</integer>");
+        row("boolean then instruction", "<key>FullWidth</key><boolean>1</boolean><?x?>", "[x]", "",
+            "<key>FullWidth</key><boolean>1</boolean>");
+        row("array then comment", "<key>Javascript</key><array><string>a.js</string></array><!-- c -->", "a.js", "",
+            "<key>Javascript</key><array><string>a.js</string></array>");
+        row("array on lines", "<key>Javascript</key><array>\n<string>a.js</string>\n<string>b.js</string>\n</array>",
+            "a.js\nb.js", "", "<key>Javascript</key><array><string>a.js</string><string>b.js</string></array>");
+        row("array of one empty entry", "<key>Javascript</key><array><string></string></array>", "", "",
+            "<key>Javascript</key><array><string></string></array>");
+        row("old-host text under a boolean", "<key>UniqueHeadCode</key><string>TRUE</string>", "TRUE", "",
+            "<key>UniqueHeadCode</key><string>TRUE</string>");
+        row("unknown text", future + "<string>a</string><!-- c -->", "a", "");
+        row("unknown boolean", future + "<boolean>1</boolean>", "[x]", "");
+
+        // An empty file list, on two lines, with a comment, or with text (a save failed on each).
+        row("array on two lines", "<key>Javascript</key><array>\n</array>", "", told("External Javascript Files/Links"));
+        row("unknown array on two lines", future + "<array>\n</array>", "", told("future"));
+        row("array of a comment", "<key>Javascript</key><array><!-- none yet --></array>", "",
+            told("External Javascript Files/Links"));
+        row("integer array with a comment", "<key>StyleSheets</key><array><integer>1</integer><!-- c --></array>", "",
+            told("External StyleSheets Files/Links"));
+        row("array of text", "<key>PreviewHTMLCode</key><array>text</array>", "", told("Preview HTML Code"));
+        row("unknown array of text", future + "<array>text</array>", "", told("future"));
+        row("empty array", "<key>Javascript</key><array></array>", "", told("External Javascript Files/Links"));
+
+        // Markup inside a value.
+        row("string holding markup", html + "<string><div id=\"w\">my widget</div></string>", "", told("HTML Code"));
+        row("string holding markup among text", html + "<string>a<b>bold</b>c</string>", "ac", told("HTML Code"));
+        row("unknown string holding markup", future + "<string>a<b>bold</b>c</string>", "ac", told("future"));
+        row("integer holding markup", "<key>DefaultHeight</key><integer><b>250</b></integer>", "0",
+            told("Default Height"));
+        row("file-list entry holding markup", "<key>Javascript</key><array><string><b>a.js</b></string></array>", "",
+            told("External Javascript Files/Links"));
+        row("string holding a comment", html + "<string>a<!-- c -->b</string>", "ab", told("HTML Code"));
+
+        // Unknown arrays and dictionaries the writer could not write back.
+        row("unknown array with a comment", future + "<array><string>a</string><!-- c --></array>", "a", told("future"));
+        row("unknown array with an unknown element", future + "<array><foo></foo><string>a</string></array>", "a",
+            told("future"));
+        row("unknown dictionary with a comment after a value",
+            future + "<dictionary><item><key>k</key><string>v</string><!-- c --></item></dictionary>", "", told("future"));
+        row("dictionary with a comment after a value",
+            "<key>HeadCode</key><dictionary><item><key>k</key><string>v</string><!-- c --></item></dictionary>", "",
+            told("Head Code"));
+
+        // Keys that differ only in letter case: two settings.
+        row("keys differing in case", "<key>DefaultWidth</key><integer>1</integer></item><item><key>DEFAULTWIDTH</key><integer>2</integer>",
+            "1|2", told("Default Width"));
+        row("unknown keys differing in case", future + "<string>a</string></item><item><key>FUTURE</key><string>b</string>",
+            "a|b", told("FUTURE"));
+        row("the same key twice", html + "<string>a</string></item><item>" + html + "<string>b</string>", "a|b",
+            told("HTML Code"));
+
+        // Two values, text or CDATA beside or instead of a value, a value of another kind.
+        row("two values of different kinds", "<key>DefaultHeight</key><integer>200</integer><string>two values</string>",
+            "two values", told("Default Height"));
+        row("unknown with two values", future + "<integer>200</integer><string>two values</string>", "two values",
+            told("future"));
+        row("text only", html + "&lt;div&gt;my widget&lt;/div&gt;", "", told("HTML Code"));
+        row("unknown text only", future + "&lt;div&gt;", "", told("future"));
+        row("CDATA only", html + "<![CDATA[<div>my widget</div>]]>", "", told("HTML Code"));
+        row("unknown CDATA only", future + "<![CDATA[<div>]]>", "", told("future"));
+        row("value then text", html + "<string>a</string>stray", "a", told("HTML Code"));
+        row("value then CDATA", html + "<string>a</string><![CDATA[b]]>", "a", told("HTML Code"));
+        row("value then unknown element", html + "<string>a</string><note>n</note>", "a", told("HTML Code"));
+        row("two value elements: the later shown", html + "<string>b</string><string>a</string>", "a", told("HTML Code"));
+        row("array under a boolean", "<key>useJquery</key><array><string>a</string></array>", "a", told("Use jQuery"));
+        row("text under an integer", "<key>PreviewDelay</key><string>250ms</string>", "250ms", told("Preview Delay"));
+        row("integer of no number", "<key>PreviewDelay</key><integer>fast</integer>", "0", told("Preview Delay"));
+        row("integer under a text", html + "<integer>5</integer>", "5", told("HTML Code"));
+        row("boolean of another word", "<key>FullWidth</key><boolean>yes</boolean>", "[ ]", told("Can Be Full Width"));
+        row("file URL entry", "<key>Javascript</key><array><string>file:///a/b.js</string></array>", "file:///a/b.js",
+            told("External Javascript Files/Links"));
+        row("element of no known kind", html + "<note>n</note>", "", told("HTML Code"));
+        row("value that cannot be read", "<key>FooterCode</key><color>1</color>", "", told("Footer Code"));
+        row("value the cell cannot show", "<key>DefaultWidth</key><double>2.5</double>", "", told("Default Width"));
+        row("unknown value the cell cannot show", future + "<double>2.5</double>", "", told("future"));
+        row("array without text", "<key>StyleSheets</key><array><integer>1</integer></array>", "",
+            told("External StyleSheets Files/Links"));
+        row("unknown setting of no known kind", future + "<note a=\"1\">n</note>", "", told("future"));
+        row("value with an attribute", html + "<string a=\"1\">x</string>", "x", told("HTML Code"));
+
+        // Instructions, comments and blanks inside a kept value stay as they are, save after save.
+        row("instruction inside a kept value", html + "<note><?php echo 1; ?></note>", "", told("HTML Code"));
+        row("instruction inside a string", html + "<string><?php echo 1; ?></string>", "", told("HTML Code"));
+        row("unknown instruction inside a value", future + "<note><?php echo 1; ?></note>", "", told("future"));
+        row("comment inside a kept value", html + "<note><!-- c --><b>x</b></note>", "", told("HTML Code"));
+        row("blanks between a kept value's elements", html + "<note>\n  <b>x</b>\n  <i>y</i>\n</note>", "",
+            told("HTML Code"));
+
+        // An entity reference the reader cannot resolve: its name is kept, as text, since the saved
+        // file does not declare it; that text is then read whole.
+        QTest::newRow("unresolved entity")
+            << html + "<string>a&undeclared;b</string>" << "ab" << told("HTML Code")
+            << html + "<string>a&amp;undeclared;b</string>" << "a&undeclared;b" << ""
+            << html + "<string><![CDATA[a&undeclared;b]]></string>";
+        QTest::newRow("unknown unresolved entity")
+            << future + "<string>a&undeclared;b</string>" << "ab" << told("future")
+            << future + "<string>a&amp;undeclared;b</string>" << "a&undeclared;b" << "" << QString();
     }
     void settingItemShapesThroughASave()
     {
-        QFETCH(QString, item);
+        QFETCH(QString, items);
         QFETCH(QString, shown);
         QFETCH(QString, told);
         QFETCH(QString, saved);
-        QFETCH(bool, toldAgain);
-        const auto cell = [](const cLSTMainProperties &list) {
-            if (list.ListCount() != 1)
-                return QStringLiteral("%1 rows").arg(list.ListCount());
-            if (list.effectiveCellType(0, 1) == MegaListbox::TypeCheckbox)
-                return QString(list.CellCheck(0, 1) ? "[x]" : "[ ]");
-            return list.Cell(0, 1);
+        QFETCH(QString, shownAgain);
+        QFETCH(QString, toldAgain);
+        QFETCH(QString, savedAgain);
+        const auto cells = [](const cLSTMainProperties &list) {
+            QStringList got;
+            for (int row = 0; row < list.ListCount(); ++row)
+                got << (list.effectiveCellType(row, 1) == MegaListbox::TypeCheckbox
+                            ? QString(list.CellCheck(row, 1) ? "[x]" : "[ ]")
+                            : list.Cell(row, 1));
+            return got.join('|');
         };
-        const QString file = "<?xml version=\"1.0\"?>\n<widget>\n<info><PluginVersion>1</PluginVersion></info>\n<dict><item>"
-                             + item + "</item></dict>\n<options>\n</options>\n</widget>";
+        const qsizetype count = items.count("</item><item>") + 1;
+        // An external document type lets a reference stand unresolved.
+        const QString file = "<?xml version=\"1.0\"?>\n<!DOCTYPE widget SYSTEM \"widget.dtd\">\n<widget>\n"
+                             "<info><PluginVersion>1</PluginVersion></info>\n<dict><item>"
+                             + items + "</item></dict>\n<options>\n</options>\n</widget>";
         const WidgetInfoContent content = WidgetInfoXML::parse(file);
+        QCOMPARE(content.settings.size(), count);
         QCOMPARE(WidgetInfoXML::unreadSettingsMessage(content.settings).value(0), told);
         WidgetLists opened;
         opened.fill(content);
-        QCOMPARE(cell(*opened.settings), shown);
+        QCOMPARE(cells(*opened.settings), shown);
 
         // A change elsewhere, then a save.
         opened.identity.PluginVersion = "2";
-        const QString first = WidgetInfoXML::write(opened.info());
-        QCOMPARE(opened.info().settingsBlock, "<dict>" + saved + "</dict>");
+        QString first;
+        try {
+            first = WidgetInfoXML::write(opened.info());
+        } catch (const RuntimeException &error) {
+            QFAIL(qPrintable("The save failed: " + error.Message));
+        }
+        QCOMPARE(opened.info().settingsBlock, "<dict><item>" + (saved.isNull() ? items : saved) + "</item></dict>");
+        QVERIFY2(wellFormed(first), qPrintable(first));
 
         const WidgetInfoContent again = WidgetInfoXML::parse(first);
-        QCOMPARE(again.settings.size(), 1);
-        QCOMPARE(WidgetInfoXML::unreadSettingsMessage(again.settings).value(0), toldAgain ? told : QString());
+        QCOMPARE(again.settings.size(), count);
+        QCOMPARE(WidgetInfoXML::unreadSettingsMessage(again.settings).value(0), toldAgain);
         WidgetLists reopened;
         reopened.fill(again);
-        QCOMPARE(cell(*reopened.settings), shown);
-        QCOMPARE(WidgetInfoXML::write(reopened.info()), first);
+        QCOMPARE(cells(*reopened.settings), shownAgain);
+        if (savedAgain.isNull()) {
+            QCOMPARE(WidgetInfoXML::write(reopened.info()), first);
+        } else {
+            QCOMPARE(reopened.info().settingsBlock, "<dict><item>" + savedAgain + "</item></dict>");
+            const QString second = WidgetInfoXML::write(reopened.info());
+            WidgetLists third;
+            third.fill(WidgetInfoXML::parse(second));
+            QCOMPARE(WidgetInfoXML::write(third.info()), second);
+        }
+    }
+
+
+    // Files of generated items, each opened, saved, opened again and saved again: no save fails,
+    // every setting comes back, the two saves are the same text, and no value changes meaning.
+    void generatedSettingItemsThroughASave()
+    {
+        constexpr quint32 kSeed = 58;
+        constexpr int kFiles = 250;
+        SettingItemGrammar grammar(kSeed);
+        const auto meanings = [](const WidgetInfoContent &content) {
+            QStringList got;
+            for (const WidgetSettingEntry &entry : content.settings)
+                got << entry.name + "=" + (entry.kept ? "kept:" + entry.kept->content : describe(entry.value));
+            return got;
+        };
+        for (int n = 0; n < kFiles; ++n) {
+            QString items;
+            for (int i = 1 + int(QRandomGenerator(kSeed + n).bounded(4)); i > 0; --i)
+                items += "<item>" + grammar.item() + "</item>";
+            const QString file = "<widget>\n<info><PluginVersion>1</PluginVersion></info>\n<dict>" + items + "</dict>\n</widget>";
+            const QByteArray where = QStringLiteral("seed %1, file %2:\n%3").arg(kSeed).arg(n).arg(file).toUtf8();
+            WidgetInfoContent first;
+            try {
+                first = WidgetInfoXML::parse(file);
+            } catch (const RuntimeException &error) {
+                QFAIL(where + "\nnot read: " + error.Message.toUtf8());
+            }
+            QString file2;
+            QString file3;
+            WidgetInfoContent second;
+            try {
+                WidgetLists opened;
+                opened.fill(first);
+                file2 = WidgetInfoXML::write(opened.info());
+                second = WidgetInfoXML::parse(file2);
+                WidgetLists reopened;
+                reopened.fill(second);
+                file3 = WidgetInfoXML::write(reopened.info());
+            } catch (const RuntimeException &error) {
+                QFAIL(where + "\nthe save failed: " + error.Message.toUtf8());
+            }
+            QVERIFY2(wellFormed(file2), where.constData());
+            // Every setting, and what it means: a kept item as held, a value read whole as read.
+            QVERIFY2(meanings(second) == meanings(first),
+                     where + "\nsaved:\n" + file2.toUtf8());
+            QVERIFY2(file3 == file2, where + "\nfirst save:\n" + file2.toUtf8() + "\nsecond:\n" + file3.toUtf8());
+        }
     }
 
     // A kept value goes back only while the setting has none: a value given since is saved instead.
@@ -454,8 +694,7 @@ private slots:
                                          "<item><key>future</key><note>f</note></item></dict></widget>"));
         QCOMPARE(widget.info().settingsBlock, "<dict><item><key>HTMLCode</key><note>n</note></item>"
                                               "<item><key>future</key><note>f</note></item></dict>");
-        widget.settings->setCell(0, 1, "<p>new</p>");
-        widget.settings->setCell(1, 1, "f2");
+        QVERIFY(widget.settings->GiveValue(0, "<p>new</p>"));
         QCOMPARE(widget.info().settingsBlock,
                  "<dict><item><key>HTMLCode</key><string><![CDATA[<p>new</p>]]></string></item>"
                  "<item><key>future</key><note>f</note></item></dict>");

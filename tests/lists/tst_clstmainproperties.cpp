@@ -2,7 +2,6 @@
 
 #include "catalogue/controltypes.h"
 #include "catalogue/pluginproperties.h"
-#include "typedvalues/keptxmlvalue.h"
 #include "typedvalues/transportablearray.h"
 #include "typedvalues/transportableboolean.h"
 #include "typedvalues/transportableinteger.h"
@@ -120,10 +119,8 @@ private slots:
     {
         Window w;
         w.window.show();
-        QDomDocument document;
-        QVERIFY(bool(document.setContent(QStringLiteral("<note>as held</note>"))));
         w.list->AddStoredSetting("Plugin Name", QString(), std::nullopt, nullptr,
-                                 std::make_shared<KeptXmlValue>(document.documentElement()));
+                                 KeptSetting{"<key>Plugin Name</key><note>as held</note>"});
         const auto enter = [&w](const QList<QKeySequence> &keys, const QString &typed) {
             w.list->EditCell(0, 1);
             QTRY_VERIFY(w.list->ActiveCell());

@@ -299,7 +299,10 @@ void TestWNDMainDocument::loadFillsTheWindow()
     QCOMPARE(shownTitle(*window), QStringLiteral("Hand [*] Written.qvwdgt"));
     QVERIFY(window->isVisible());
     QVERIFY(!window->isWindowModified());
-    QVERIFY(m_user.calls.isEmpty());
+    // The file list holds a number beside its names: kept as the file held it, and named.
+    QCOMPARE(m_user.calls, QStringList({"message"}));
+    QCOMPARE(m_user.messages.constFirst().message,
+             QStringLiteral("The setting “External Javascript Files/Links” could not be read whole."));
 }
 
 void TestWNDMainDocument::loadTakesThePictures_data()
@@ -393,15 +396,16 @@ void TestWNDMainDocument::unreadSettingsAreToldAndKept()
 
     QCOMPARE(m_user.calls, QStringList({"message"}));
     QCOMPARE(m_user.messages.constFirst().message,
-             QStringLiteral("These settings could not be read whole: “Head Code”, “Footer Code”."));
-    QVERIFY(m_user.messages.constFirst().explanation.contains("is saved as the file holds it"));
+             QStringLiteral("These settings could not be read whole: “Head Code”, “Footer Code”, "
+                            "“External Javascript Files/Links”."));
+    QVERIFY(m_user.messages.constFirst().explanation.contains("as the file holds it"));
     QCOMPARE(window->LSTPluginProps()->Cell(0, 1), QStringLiteral("<div id=\"w\">my widget</div>"));
     QCOMPARE(window->LSTPluginProps()->Cell(1, 1), QStringLiteral("h"));
     QCOMPARE(window->LSTPluginProps()->Cell(2, 1), QString());
     window->txtPluginVersion()->setText(QStringLiteral("2.1"));
     QVERIFY(window->AsCode().contains(
         "<dict><item><key>HTMLCode</key><string><![CDATA[<div id=\"w\">my widget</div>]]></string></item>"
-        "<item><key>HeadCode</key><string>h</string></item><item><key>FooterCode</key><note>n</note></item>"));
+        "<item><key>HeadCode</key><string>h</string>stray</item><item><key>FooterCode</key><note>n</note></item>"));
 }
 
 void TestWNDMainDocument::openingMessageTellsItsHeadlineOnce_data()

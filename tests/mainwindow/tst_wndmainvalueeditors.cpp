@@ -1,5 +1,6 @@
 #include "wndmainfixture.h"
 
+#include "bundle/widgetinfoxml.h"
 #include "catalogue/pluginproperties.h"
 #include "lists/listfixture.h"
 #include "lists/clstcontroleditor.h"
@@ -12,6 +13,9 @@
 #include "codeeditor/graffitisyntaxeditor.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -212,6 +216,103 @@ private slots:
         if (opener.contains("control"))
             QCOMPARE(controls->controlAt(0)->GetPropertyByInternalName(QStringLiteral("helpText"))->value,
                      edit ? QStringLiteral("!") : QString());
+    }
+
+    // A setting kept as the file held it gives way to a value given by any route, an emptied one
+    // too; a cell left as it was and an editor closed with OK untouched give nothing.
+    void keptSettingGivesWayToAGivenValue_data()
+    {
+        QTest::addColumn<QString>("held");  // the text setting's item in the file
+        QTest::addColumn<QString>("route"); // the steps, ", " between two
+        QTest::addColumn<QString>("saved"); // the item as the save writes it, "" when as the file held it
+        const QString markup = "<key>Plugin Name</key><string>a<b>bold</b>c</string>";
+        const QString unknown = "<key>Plugin Name</key><note>n</note>";
+        const QString gallery = "<key>Plugin Name</key><string>Gallery</string>";
+        const QString empty = "<key>Plugin Name</key><string></string>";
+        QTest::newRow("cell, a value") << markup << "cell value" << gallery;
+        QTest::newRow("cell, emptied") << markup << "cell emptied" << empty;
+        QTest::newRow("cell, a value then emptied") << markup << "cell value, cell emptied" << empty;
+        QTest::newRow("cell left as it was") << markup << "cell untouched" << QString();
+        QTest::newRow("cell, a value pasted") << markup << "cell pasted value" << gallery;
+        QTest::newRow("value editor, a value") << markup << "editor value" << gallery;
+        QTest::newRow("value editor, emptied") << markup << "editor emptied" << empty;
+        QTest::newRow("value editor, a value then emptied") << markup << "editor value, editor emptied" << empty;
+        QTest::newRow("value editor, OK untouched") << markup << "editor untouched" << QString();
+        QTest::newRow("element kept, cell, a value then emptied") << unknown << "cell value, cell emptied" << empty;
+        QTest::newRow("element kept, value editor, a value then emptied")
+            << unknown << "editor value, editor emptied" << empty;
+        QTest::newRow("element kept, value editor, OK untouched") << unknown << "editor untouched" << QString();
+    }
+    void keptSettingGivesWayToAGivenValue()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, route);
+        QFETCH(QString, saved);
+        auto *window = new WNDMain;
+        window->loadMainPluginProperties(
+            WidgetInfoXML::parse("<widget><dict><item>" + held + "</item></dict></widget>").settings);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        cLSTMainProperties *settings = window->LSTPluginProps();
+        QCOMPARE(settings->AsCode(false), "<dict><item>" + held + "</item></dict>");
+
+        for (const QString &step : route.split(", ")) {
+            const QString value = step.endsWith("value") ? QStringLiteral("Gallery") : QString();
+            if (step.startsWith("cell")) {
+                settings->EditCell(0, 1);
+                LongLineEdit *cell = settings->ActiveCell();
+                QVERIFY(cell);
+                if (step.contains("pasted")) {
+                    QGuiApplication::clipboard()->setText(value);
+                    cell->selectAll();
+                    QTest::keySequence(cell, QKeySequence::Paste);
+                } else if (!step.endsWith("untouched")) {
+                    cell->selectAll();
+                    QTest::keyClick(cell, Qt::Key_Backspace);
+                    QTest::keyClicks(cell, value);
+                }
+                QTest::keyClick(cell, Qt::Key_Return);
+                QTRY_VERIFY(!settings->ActiveCell());
+            } else {
+                pressEdit(settings, 0);
+                WNDValueEditor *editor = onlyEditor();
+                QVERIFY(editor);
+                QVERIFY(bringForward(editor));
+                if (!step.endsWith("untouched")) {
+                    editor->TXTStringValue()->selectAll();
+                    QTest::keyClick(editor->TXTStringValue(), Qt::Key_Backspace);
+                    QTest::keyClicks(editor->TXTStringValue(), value);
+                }
+                QTest::mouseClick(editor->PBOk(), Qt::LeftButton);
+                QTRY_VERIFY(!onlyEditor() || !onlyEditor()->isVisible());
+                for (WNDValueEditor *closed : WindowRegistry::windowsOf<WNDValueEditor>())
+                    delete closed;
+            }
+        }
+        QCOMPARE(settings->AsCode(false), "<dict><item>" + (saved.isNull() ? held : saved) + "</item></dict>");
+        QCOMPARE(window->isWindowModified(), !saved.isNull());
+    }
+
+    // A kept boolean gives way to a click on its box.
+    void keptCheckBoxGivesWayToAClick()
+    {
+        auto *window = new WNDMain;
+        window->loadMainPluginProperties(
+            WidgetInfoXML::parse("<widget><dict><item><key>FullWidth</key><boolean>yes</boolean></item></dict></widget>")
+                .settings);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        cLSTMainProperties *settings = window->LSTPluginProps();
+        QCOMPARE(settings->AsCode(false), "<dict><item><key>FullWidth</key><boolean>yes</boolean></item></dict>");
+        QStyleOptionViewItem option;
+        option.initFrom(settings->viewport());
+        option.rect = settings->cellRect(0, 1).translated(-settings->viewport()->pos());
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QPoint box = settings->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, settings).center();
+        QTest::mouseClick(settings->viewport(), Qt::LeftButton, {}, box);
+        QVERIFY(settings->CellCheck(0, 1));
+        QCOMPARE(settings->AsCode(false), "<dict><item><key>FullWidth</key><boolean>1</boolean></item></dict>");
+        QVERIFY(window->isWindowModified());
     }
 };
 

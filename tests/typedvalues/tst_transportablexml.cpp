@@ -266,7 +266,7 @@ void TestTransportableXML::reads_data()
     QTest::newRow("array with unknown child")
         << "<array><string>a</string><unknown/><integer>1</integer></array>" << "array[string:a,nil,integer:1]";
     QTest::newRow("array with stray text") << "<array><string>a</string>stray</array>" << "array[string:a,nil]";
-    QTest::newRow("array with comment") << "<array><!--c--><string>a</string></array>" << "array[nil,string:a]";
+    QTest::newRow("array with comment") << "<array><!--c--><string>a</string></array>" << "array[string:a]";
     QTest::newRow("item without key") << "<dictionary><item><string>v</string></item></dictionary>" << "dict{}";
     QTest::newRow("empty key") << "<dictionary><item><key/><string>v</string></item></dictionary>" << "dict{}";
     QTest::newRow("key without value") << "<dictionary><item><key>k</key></item></dictionary>" << "dict{k=nil}";
@@ -276,7 +276,9 @@ void TestTransportableXML::reads_data()
         << "<dictionary><item><key>a</key><integer>1</integer><integer>2</integer></item></dictionary>"
         << "dict{a=integer:2}";
     QTest::newRow("text after value") << "<dictionary><item><key>k</key><string>v</string>tail</item></dictionary>"
-                                      << "dict{k=nil}";
+                                      << "dict{k=string:v}";
+    QTest::newRow("comment after value")
+        << "<dictionary><item><key>k</key><string>v</string><!-- c --></item></dictionary>" << "dict{k=string:v}";
     QTest::newRow("entry element") << "<dictionary><entry><KEY>k</KEY><string>v</string></entry></dictionary>"
                                    << "dict{k=string:v}";
     QTest::newRow("keys differing in case")

@@ -50,8 +50,6 @@ inline QString describe(const TransportableItemPtr &item)
             parts << dict.Key(i) + u'=' + describe(dict.Value(dict.Key(i)));
         return QStringLiteral("dict{") + parts.join(u',') + u'}';
     }
-    case eTransportableType::Kept:
-        return QStringLiteral("kept:") + TransportManager::AsString(*item);
     }
     return QStringLiteral("?");
 }
