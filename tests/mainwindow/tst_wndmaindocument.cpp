@@ -436,11 +436,10 @@ void TestWNDMainDocument::openingMessageTellsItsHeadlineOnce()
     if (controls)
         told << QStringLiteral("Some controls of this widget could not be read.")
              << QStringLiteral("They are not shown in the Controls list, and saving the widget will leave them out.");
-    if (settings) {
-        const QStringList settingsTold = WidgetInfoXML::unreadSettingsMessage(WidgetInfoXML::parse(QString::fromUtf8(text)).settings);
-        QCOMPARE(settingsTold.size(), 2);
-        told << settingsTold;
-    }
+    // The hand-written file's own file list holds a number, so every row names settings too.
+    const QStringList settingsTold = WidgetInfoXML::unreadSettingsMessage(WidgetInfoXML::parse(QString::fromUtf8(text)).settings);
+    QCOMPARE(settingsTold.size(), 2);
+    told << settingsTold;
     QCOMPARE(m_user.calls, QStringList({"message"}));
     QCOMPARE(m_user.messages.constFirst().message, told.takeFirst());
     QCOMPARE(m_user.messages.constFirst().explanation, told.join(QStringLiteral("\n\n")));
