@@ -36,11 +36,9 @@ enum class OptionsReading {
 
 // The values of a definition file's text, read in one pass. Throws UnsupportedFormatException,
 // with the parser's reason, when the text is not well-formed XML; never for content it does not
-// know.
+// know. Settings are read item by item in file order: each either read whole or kept as the file
+// held it (see WidgetSettingEntry); none is left out, and no reading of one fails another.
 WidgetInfoContent parse(const QString &text, OptionsReading options = OptionsReading::AsText);
-
-// Settings are read item by item in file order: each either read whole or kept as the file held
-// it (see WidgetSettingEntry); none is left out, and no reading of one fails another.
 
 // Reads the file at the path (bytes decoded by its byte-order mark or XML declaration, UTF-8 by
 // default) and parses it. Throws IOException for a missing or unreadable file, and for a pipe,

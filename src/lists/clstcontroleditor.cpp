@@ -510,6 +510,12 @@ bool cLSTControlEditor::isDarkMode() const
     return Platform::isDarkMode(*this);
 }
 
+void cLSTControlEditor::tellValueRequired(QWidget *parent)
+{
+    userInteraction().message(QStringLiteral("This property requires a value."),
+                              QStringLiteral("Please enter a new value."), QStringList(), parent);
+}
+
 bool cLSTControlEditor::commitEditing()
 {
     // A refused entry opens its cell again only once the editor has closed; until then (the focus
@@ -577,8 +583,7 @@ void cLSTControlEditor::onCellAction(int row, int column)
     // A sign without digits is no number: the property keeps its value.
     const bool noNumber = property->Type == ePropertyType::Integer && DigitFieldValidator::isLoneSign(value);
     if (property->Required && (value.isEmpty() || noNumber)) {
-        userInteraction().message(QStringLiteral("This property requires a value."),
-                                  QStringLiteral("Please enter a new value."), QStringList(), this);
+        tellValueRequired(this);
         setCell(row, 1, property->value);
         reopenCell(row, 1);
         return;

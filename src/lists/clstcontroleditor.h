@@ -22,6 +22,9 @@ public:
 
     // The allowed characters of an option name, matched without regard to letter case.
     static const QString kOptionNameCharacters;
+    // Tells the designer that a required property cannot be left without a value (empty, or a
+    // sign without digits); the value editor's number field says the same.
+    static void tellValueRequired(QWidget *parent);
 
     // Row queries; none changes the list. A row outside the list is neither kind.
     bool isControl(int row) const;

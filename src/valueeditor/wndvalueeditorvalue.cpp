@@ -328,8 +328,7 @@ bool WNDValueEditor::DoSave()
         return false;
     if (mycProp->Required && PagePanel1()->currentIndex() == ePropertyType::Integer
         && DigitFieldValidator::isLoneSign(txtIntValue()->text())) {
-        userInteraction().message(QStringLiteral("This property requires a value."),
-                                  QStringLiteral("Please enter a new value."), QStringList(), this);
+        cLSTControlEditor::tellValueRequired(this);
         return false;
     }
     const QString text = pageValueText();
